@@ -1,0 +1,1 @@
+#include "AttributesSelectionDialog.h"

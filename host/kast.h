@@ -1,0 +1,74 @@
+#pragma once
+
+// The host's attribute catalogue. kast__atr_next hands out one read-only record per
+// attribute; records keep one address until the catalogue is cleared.
+
+#include <orv/catalogue/attributedefinition.h>
+
+#if defined(_WIN32)
+#  if defined(KAST_BUILD)
+#    define KAST_EXPORT __declspec(dllexport)
+#  else
+#    define KAST_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define KAST_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+
+// The next record of the iteration that `*cursor` (0 before the first call) stands for.
+// 0 = success, with *record null once every attribute whose entityMask shares a bit with
+// `mask` has been handed out; any other result is a failure. `selector` is always 1.
+KAST_EXPORT int kast__atr_next(int entityDID, int selector, unsigned int mask, int *cursor,
+                               OrvQt::AttributeDefinition **record);
+
+// Host side. kast__cat_add copies the fixed part of `record` into the catalogue and answers
+// the catalogue's copy; the texts and arrays its pointers name stay the caller's.
+KAST_EXPORT OrvQt::AttributeDefinition *kast__cat_add(const OrvQt::AttributeDefinition *record);
+KAST_EXPORT int kast__cat_count(void);
+KAST_EXPORT void kast__cat_clear(void);
+// The next iteration (a call with cursor 0) fails after handing out `records` records.
+KAST_EXPORT void kast__cat_fail_next_iteration(int records);
+
+} // extern "C"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace Kast {
+
+// One attribute as the host describes it; the catalogue keeps copies of all its texts.
+struct AttributeSpec
+{
+    OrvQt::AttributeType type = OrvQt::Boolean;
+    QString name;
+    QString prompt;
+    QString group;
+    unsigned int entityMask = 0xFFFFFFFFu;
+    bool boolDefault = false;
+    bool hasTextDefault = true;
+    QString textDefault;
+    QStringList textChoices;
+    int offerTextChoices = 0;
+    QStringList options;
+    int optionDefault = -1;
+    int intDefault = 0;
+    int minInt = 0;
+    int maxInt = 0;
+    float floatDefault = 0.0f;
+    double minFloat = 0.0;
+    double maxFloat = 0.0;
+    int floatUnits = -1;
+};
+
+// Adds the attribute with catalogue-owned texts, each cut to its field, and answers its record.
+KAST_EXPORT OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &spec);
+
+// Reads a JSON array of attribute objects and adds them all; on a fault adds none and sets
+// *error to a message naming the file, the attribute's index and the field.
+KAST_EXPORT bool loadJson(const QString &fileName, QString *error);
+KAST_EXPORT bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *error);
+
+} // namespace Kast

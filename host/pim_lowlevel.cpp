@@ -1,0 +1,1 @@
+#include "pim_lowlevel.h"

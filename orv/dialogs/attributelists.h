@@ -1,0 +1,44 @@
+#pragma once
+
+// List filling and filtering shared by both attribute dialogs. What differs between the
+// dialogs is data: an AttributeListKind each.
+
+#include <QVariant>
+
+class AttributesSelectionDialog;
+QT_BEGIN_NAMESPACE
+class QTableWidgetItem;
+QT_END_NAMESPACE
+
+namespace OrvQt {
+
+class KastAttrLWI;
+
+struct EntityEntry
+{
+    const char *key;                    // message-catalogue key of the entry's text
+    QVariant mask;                      // the entity-kind mask, as the entry's data
+};
+
+struct AttributeListKind
+{
+    const EntityEntry *entities;
+    int entityCount;
+    unsigned int groupsMask;            // entity-kind mask with which group names are collected
+    const char *allGroupsForGroups;     // the "All Groups" key of each site
+    const char *allGroupsForFill;
+    const char *allGroupsForFilter;
+    KastAttrLWI *(*createItem)();       // a new row of the dialog's class, owned by the caller
+    bool (*isRowItem)(QTableWidgetItem *item);
+    bool hideChosen;                    // chosen attributes are hidden in the upper table
+};
+
+namespace AttributeLists {
+
+void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+
+} // namespace AttributeLists
+} // namespace OrvQt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <orv/orv_global.h>
+
+#include <host/AttributesSelectionDialog.h>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QMenu;
+QT_END_NAMESPACE
+
+namespace OrvQt {
+
+class KastAttrLWI;
+
+// The dialog in which the user chooses attributes and gives each a condition; the host
+// reads one filter string per chosen attribute.
+class ORVQT_EXPORT AttributesFilterDialog : public AttributesSelectionDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(AttributesFilterDialog)
+
+public:
+    explicit AttributesFilterDialog(int entityDID = -1, QWidget *parent = nullptr,
+                                    Qt::WindowFlags flags = {});
+    ~AttributesFilterDialog() override;
+
+    QStringList getFiltersAsStringList() const;
+    // A new, empty filter row, owned by the caller.
+    KastAttrLWI *createNewItem();
+
+    void buildInitialLists() override;
+    void filterAttributeList() override;
+    void setupContextMenu() override;
+    void setDisplayUnits(int units) override;
+
+private Q_SLOTS:
+    void contextMenu_triggered(QAction *action);
+
+private:
+    void fillEntityList();
+    void fillGroupsList();
+    void fillAttributeList();
+
+    QMenu *m_contextMenu = nullptr;     // child of the dialog
+};
+
+} // namespace OrvQt

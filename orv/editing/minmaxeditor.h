@@ -1,0 +1,71 @@
+#pragma once
+
+#include <orv/orv_global.h>
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+QT_END_NAMESPACE
+
+namespace OrvQt {
+
+// From/To editors of a closed range: a label and a spin box for each bound, in one row.
+// They neither order nor check the bounds against each other. The children are owned
+// through the widget tree.
+
+class ORVQT_EXPORT MinMaxIntEditor : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MinMaxIntEditor)
+
+public:
+    explicit MinMaxIntEditor(QWidget *parent);
+    ~MinMaxIntEditor() override;
+
+    void setMinimum(int value);
+    void setMaximum(int value);
+    void setRange(int minimum, int maximum);
+    void setFromValue(int value);
+    int fromValue() const;
+    void setToValue(int value);
+    int toValue() const;
+
+private:
+    QHBoxLayout *m_layout = nullptr;
+    QLabel *label_From = nullptr;
+    QSpinBox *m_fromBox = nullptr;
+    QLabel *label_To = nullptr;
+    QSpinBox *m_toBox = nullptr;
+};
+
+// Bounds are 32-bit floats: widened to double for the spin boxes, narrowed when read back.
+class ORVQT_EXPORT MinMaxDoubleEditor : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MinMaxDoubleEditor)
+
+public:
+    explicit MinMaxDoubleEditor(QWidget *parent);
+    ~MinMaxDoubleEditor() override;
+
+    void setMinimum(float value);
+    void setMaximum(float value);
+    void setRange(float minimum, float maximum);
+    void setFromValue(float value);
+    float fromValue() const;
+    void setToValue(float value);
+    float toValue() const;
+
+private:
+    QHBoxLayout *m_layout = nullptr;
+    QLabel *label_From = nullptr;
+    QDoubleSpinBox *m_fromBox = nullptr;
+    QLabel *label_To = nullptr;
+    QDoubleSpinBox *m_toBox = nullptr;
+};
+
+} // namespace OrvQt

@@ -1,0 +1,1 @@
+#include "attrfilterlwi.h"

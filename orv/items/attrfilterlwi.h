@@ -1,0 +1,34 @@
+#pragma once
+
+#include <orv/items/kastattrlwi.h>
+
+namespace OrvQt {
+
+struct FilterCondition;
+
+// The row of the filter dialog: one attribute and one condition on it. The item owns its
+// condition block from construction to destruction and keeps its address as the value.
+class ORVQT_EXPORT AttrFilterLWI : public KastAttrLWI
+{
+public:
+    AttrFilterLWI();
+    AttrFilterLWI(const AttrFilterLWI &other);
+    AttrFilterLWI &operator=(const AttrFilterLWI &other);
+    ~AttrFilterLWI() override;
+
+    QTableWidgetItem *clone() const override;
+    QVariant data(int role) const override;
+    void setKastAttribute(QVariant attribute) override;
+    void setAttrValue(QVariant value) override;
+    QString toString() const override;
+    QString valueAsString() const override;
+    void setValueFromString(const QString &text) override;
+
+    // The block a value QVariant points to; null for a null QVariant or pointer.
+    static FilterCondition *conditionOf(const QVariant &value);
+
+private:
+    FilterCondition *condition() const { return conditionOf(attrValue()); }
+};
+
+} // namespace OrvQt

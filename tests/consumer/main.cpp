@@ -1,0 +1,30 @@
+// A minimal host: fills the catalogue, opens the filter dialog on it and reads its filters.
+#include <orv/orv_qt.h>
+#include <host/kast.h>
+#include <host/pim_lowlevel.h>
+
+#include <QApplication>
+#include <QTableWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    Kast::AttributeSpec spec;
+    spec.type = OrvQt::Integer;
+    spec.name = QStringLiteral("drill_count");
+    spec.group = QStringLiteral("Drill");
+    spec.minInt = 0;
+    spec.maxInt = 100;
+    Kast::addAttribute(spec);
+
+    int rows = 0;
+    {
+        OrvQt::AttributesFilterDialog dialog(0);
+        rows = dialog.topTable()->rowCount();
+        if (!dialog.getFiltersAsStringList().isEmpty())
+            return 2;
+    }
+    kast__cat_clear();
+    return rows == 1 && pim__mem_live_blocks() == 0 ? 0 : 1;
+}
