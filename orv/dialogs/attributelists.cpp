@@ -1,1 +1,226 @@
 #include "attributelists.h"
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/catalogueiteration.h>
+#include <orv/items/kastattrlwi.h>
+
+#include <host/AttributesSelectionDialog.h>
+#include <host/pim_lowlevel.h>
+
+#include <QList>
+#include <QRegExp>
+#include <QStringList>
+#include <QTableWidgetItem>
+#include <QTextCodec>
+
+#include <cstring>
+
+namespace OrvQt {
+namespace AttributeLists {
+
+namespace {
+
+constexpr const char *SourceFile = "orv_qt";
+constexpr const char *ByPromptKey = "edt_disp_attr_by_prompt";
+constexpr const char *ShowObsoleteKey = "edt_show_obsolete_attrs";
+// The catalogue's pattern matcher takes at most this many characters.
+constexpr int MaxPatternBytes = 64;
+
+// Reads a switch preset to false; answers false when the lookup fails.
+bool readSwitch(const char *key, bool *value)
+{
+    *value = false;
+    char unused = 0;
+    return pim__cfg_get(key, value, &unused) == 0;
+}
+
+// The filter text as the catalogue's matcher takes it: local 8-bit, at most 64 bytes, and
+// never cut inside a UTF-8 character (a torn character would match nothing).
+QByteArray matchPattern(const QString &filterText)
+{
+    if (filterText.isEmpty())
+        return QByteArrayLiteral("*");
+    QByteArray pattern = filterText.toLocal8Bit();
+    if (pattern.size() <= MaxPatternBytes)
+        return pattern;
+    int cut = MaxPatternBytes;
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    if (codec && codec->mibEnum() == 106) { // UTF-8
+        while (cut > 0 && (static_cast<unsigned char>(pattern.at(cut)) & 0xC0) == 0x80)
+            --cut;
+    }
+    pattern.truncate(cut);
+    return pattern;
+}
+
+// A record field as a C string: the field itself when it is terminated within its width,
+// else a terminated copy in `copy`, so that the services never read past the field.
+const char *terminatedField(const char *field, int width, QByteArray &copy)
+{
+    if (std::memchr(field, '\0', size_t(width)))
+        return field;
+    copy = QByteArray(field, width);
+    return copy.constData();
+}
+
+bool sharesEntity(const AttributeDefinition &record, int selectedMask)
+{
+    return (static_cast<quint32>(record.entityMask) & static_cast<quint32>(selectedMask)) != 0;
+}
+
+} // namespace
+
+QString messageText(const char *key)
+{
+    return QString::fromLocal8Bit(pim__nls_nlst(key));
+}
+
+void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    QList<DataItem *> entries;
+    entries.reserve(kind.entityCount);
+    for (int i = 0; i < kind.entityCount; ++i)
+        entries.append(new DataItem(messageText(kind.entities[i].key), kind.entities[i].mask, 0));
+    dialog.fillEntityList(entries); // the base owns the entries from here on
+}
+
+void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    if (dialog.getEntityDID() == -1)
+        return;
+
+    QStringList groups(messageText(kind.allGroupsForGroups));
+    CatalogueIteration iteration(kind.groupsMask);
+    for (;;) {
+        const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
+        if (step == CatalogueIteration::Failed) {
+            pim__log_status_check(SourceFile, __LINE__);
+            return;
+        }
+        if (step == CatalogueIteration::Complete)
+            break;
+        const QString group = recordGroup(*iteration.record());
+        if (!groups.contains(group))
+            groups.append(group);
+    }
+    dialog.fillGroupsList(groups);
+}
+
+void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    if (dialog.getEntityDID() < 0)
+        return;
+
+    bool byPrompt = false;
+    if (!readSwitch(ByPromptKey, &byPrompt)) {
+        pim__log_status_check(SourceFile, __LINE__);
+        return;
+    }
+    bool showObsolete = false;
+    if (!readSwitch(ShowObsoleteKey, &showObsolete)) {
+        pim__log_status_check(SourceFile, __LINE__);
+        return;
+    }
+
+    const int selectedMask = dialog.getSelectedEntityMask();
+    const QString selectedGroup = dialog.getSelectedGroupName();
+    const bool groupFilter = selectedGroup != messageText(kind.allGroupsForFill);
+    const QByteArray groupBytes = selectedGroup.toLocal8Bit();
+    const QByteArray pattern = matchPattern(dialog.getUserFilterText());
+    const int units = dialog.displayUnits();
+
+    QList<QTableWidgetItem *> rows;
+    CatalogueIteration iteration(AllEntities);
+    for (;;) {
+        const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
+        if (step == CatalogueIteration::Failed) {
+            pim__log_status_check(SourceFile, __LINE__);
+            qDeleteAll(rows);
+            return;
+        }
+        if (step == CatalogueIteration::Complete)
+            break;
+
+        const AttributeDefinition &record = *iteration.record();
+        if (!sharesEntity(record, selectedMask))
+            continue;
+        QByteArray groupCopy;
+        const char *group = terminatedField(record.group, AttributeDefinition::GroupWidth, groupCopy);
+        if (groupFilter && pim__str_cmp_nc(group, groupBytes.constData()) != 0)
+            continue;
+        if (!showObsolete && pim__str_cmp_nc(group, "Obsolete") == 0)
+            continue;
+        QByteArray nameCopy;
+        const char *name = terminatedField(record.name, AttributeDefinition::NameWidth, nameCopy);
+        const char *candidate = name;
+        QByteArray promptCopy;
+        if (byPrompt) {
+            const char *prompt =
+                terminatedField(record.prompt, AttributeDefinition::PromptWidth, promptCopy);
+            candidate = pim__nls_nlsa_get_att_prompt(name, prompt);
+        }
+        if ((pim__str_cmp_reg(candidate, pattern.constData()) & 0xFF) == 0)
+            continue;
+
+        KastAttrLWI *row = kind.createItem();
+        row->setDisplayPrompt(byPrompt);
+        row->setDisplayUnits(units);
+        row->setKastAttribute(
+            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
+        rows.append(row);
+    }
+
+    dialog.fillAttributeList(rows); // the base keeps copies
+    qDeleteAll(rows);
+}
+
+void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    const QString selectedGroup = dialog.getSelectedGroupName();
+    const int selectedMask = dialog.getSelectedEntityMask();
+    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
+
+    QStringList chosenNames;
+    if (kind.hideChosen) {
+        const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+        for (QTableWidgetItem *item : chosen) {
+            if (kind.isRowItem(item))
+                chosenNames.append(item->data(AttrNameRole).toString());
+        }
+    }
+
+    bool byPrompt = false;
+    if (!readSwitch(ByPromptKey, &byPrompt)) {
+        pim__log_status_check(SourceFile, __LINE__);
+        return;
+    }
+
+    const QString filterText = dialog.getUserFilterText();
+    const QRegExp textMatch(QLatin1Char('*') + filterText + QLatin1Char('*'), Qt::CaseInsensitive,
+                            QRegExp::Wildcard);
+    const QString allGroups = messageText(kind.allGroupsForFilter);
+
+    for (QTableWidgetItem *item : topItems) {
+        if (!kind.isRowItem(item))
+            continue;
+        const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
+        if (!record)
+            continue;
+
+        bool visible = true;
+        if (!sharesEntity(*record, selectedMask))
+            visible = false;
+        else if (kind.hideChosen && chosenNames.contains(recordName(*record)))
+            visible = false;
+        else if (!filterText.isEmpty()
+                 && textMatch.indexIn(byPrompt ? recordPrompt(*record) : recordName(*record)) == -1)
+            visible = false;
+        else if (selectedGroup != allGroups && selectedGroup != recordGroup(*record))
+            visible = false;
+        dialog.setTopViewRowsVisiblity(item->row(), visible);
+    }
+    dialog.setFirstVisibleItemAsCurrent();
+}
+
+} // namespace AttributeLists
+} // namespace OrvQt

@@ -3,6 +3,7 @@
 // List filling and filtering shared by both attribute dialogs. What differs between the
 // dialogs is data: an AttributeListKind each.
 
+#include <QString>
 #include <QVariant>
 
 class AttributesSelectionDialog;
@@ -39,6 +40,9 @@ void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &
 void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+
+// The message catalogue's text for `key`, decoded from the local 8-bit encoding.
+QString messageText(const char *key);
 
 } // namespace AttributeLists
 } // namespace OrvQt

@@ -1,1 +1,159 @@
 #include "attributesfilterdialog.h"
+
+#include <orv/dialogs/attributelists.h>
+#include <orv/editing/attritemdelegate.h>
+#include <orv/items/attrfilterlwi.h>
+#include <orv/items/filtercondition.h>
+
+#include <QAction>
+#include <QMenu>
+
+namespace OrvQt {
+
+namespace {
+
+enum ContextAction { SetCondition = 1, ClearCondition = 2 };
+
+KastAttrLWI *newFilterRow()
+{
+    return new AttrFilterLWI;
+}
+
+bool isFilterRow(QTableWidgetItem *item)
+{
+    return dynamic_cast<AttrFilterLWI *>(item) != nullptr;
+}
+
+const EntityEntry filterEntities[] = {
+    { "@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", QVariant(int(ComponentEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", QVariant(int(FeatureEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", QVariant(int(LayerEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", QVariant(int(JobEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", QVariant(int(StepEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", QVariant(int(NetEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", QVariant(int(SymbolEntity)) },
+    { "@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", QVariant(int(WheelEntity)) },
+    // "All Entities" carries every bit, as an unsigned value
+    { "@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", QVariant(uint(AllEntities)) },
+};
+
+const AttributeListKind filterLists = {
+    filterEntities,
+    int(sizeof(filterEntities) / sizeof(filterEntities[0])),
+    AllEntities,
+    "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
+    "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
+    "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups",
+    newFilterRow,
+    isFilterRow,
+    false,
+};
+
+} // namespace
+
+AttributesFilterDialog::AttributesFilterDialog(int entityDID, QWidget *parent,
+                                               Qt::WindowFlags flags)
+    : AttributesSelectionDialog(entityDID, parent, flags)
+{
+    static const int actionType = qRegisterMetaType<QAction *>();
+    Q_UNUSED(actionType);
+
+    buildInitialLists();
+    setItemDelegate(new AttrItemDelegate(this));
+    connectSignal2Slots();
+    setupContextMenu();
+    setHeaderTitle(0, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#967@$@#Name"));
+    setHeaderTitle(1, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition"));
+}
+
+AttributesFilterDialog::~AttributesFilterDialog() = default;
+
+QStringList AttributesFilterDialog::getFiltersAsStringList() const
+{
+    QStringList filters;
+    const QList<QTableWidgetItem *> chosen = getChosenList();
+    for (QTableWidgetItem *item : chosen) {
+        if (auto *row = dynamic_cast<AttrFilterLWI *>(item))
+            filters.append(row->toString());
+    }
+    return filters;
+}
+
+KastAttrLWI *AttributesFilterDialog::createNewItem()
+{
+    return filterLists.createItem();
+}
+
+void AttributesFilterDialog::buildInitialLists()
+{
+    fillEntityList();
+    fillGroupsList();
+    fillAttributeList();
+}
+
+void AttributesFilterDialog::filterAttributeList()
+{
+    AttributeLists::filterAttributeList(*this, filterLists);
+}
+
+void AttributesFilterDialog::setupContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->addAction(AttributeLists::messageText(
+        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition"))->setData(QVariant(int(SetCondition)));
+    m_contextMenu->addAction(AttributeLists::messageText(
+        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition"))->setData(QVariant(int(ClearCondition)));
+    setCustomContextMenu(m_contextMenu);
+    connect(m_contextMenu, &QMenu::triggered, this, &AttributesFilterDialog::contextMenu_triggered);
+}
+
+void AttributesFilterDialog::setDisplayUnits(int units)
+{
+    AttributesSelectionDialog::setDisplayUnits(units);
+    fillAttributeList();
+}
+
+void AttributesFilterDialog::contextMenu_triggered(QAction *action)
+{
+    if (!action)
+        return;
+    switch (action->data().toInt()) {
+    case SetCondition:
+        editCurrentItem();
+        break;
+    case ClearCondition: {
+        // the blocks change in place; the rows show it at the next repaint
+        const QList<QTableWidgetItem *> items = getItemsForContextMenuCallback();
+        const int count = items.size();
+        for (int i = 0; i < count; ++i) {
+            auto *row = dynamic_cast<AttrFilterLWI *>(items.at(i));
+            if (!row)
+                continue;
+            const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
+            FilterCondition *condition = AttrFilterLWI::conditionOf(row->attrValue());
+            if (record && condition)
+                resetCondition(*condition, *record);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AttributesFilterDialog::fillEntityList()
+{
+    AttributeLists::fillEntityList(*this, filterLists);
+}
+
+void AttributesFilterDialog::fillGroupsList()
+{
+    AttributeLists::fillGroupsList(*this, filterLists);
+}
+
+void AttributesFilterDialog::fillAttributeList()
+{
+    AttributeLists::fillAttributeList(*this, filterLists);
+}
+
+} // namespace OrvQt

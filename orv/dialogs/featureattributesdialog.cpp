@@ -1,1 +1,163 @@
 #include "featureattributesdialog.h"
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/dialogs/attributelists.h>
+#include <orv/editing/attritemdelegate.h>
+#include <orv/items/featureattrlwi.h>
+
+#include <QAction>
+#include <QMenu>
+
+namespace OrvQt {
+
+namespace {
+
+enum ContextAction { EditValue = 1, SetDefaultValue = 2 };
+
+KastAttrLWI *newFeatureRow()
+{
+    return new FeatureAttrLWI;
+}
+
+bool isFeatureRow(QTableWidgetItem *item)
+{
+    return dynamic_cast<FeatureAttrLWI *>(item) != nullptr;
+}
+
+const EntityEntry featureEntities[] = {
+    { "@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", QVariant(int(FeatureEntity)) },
+};
+
+const AttributeListKind featureLists = {
+    featureEntities,
+    int(sizeof(featureEntities) / sizeof(featureEntities[0])),
+    FeatureEntity,
+    "@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
+    "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
+    "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups",
+    newFeatureRow,
+    isFeatureRow,
+    true,
+};
+
+} // namespace
+
+FeatureAttributesDialog::FeatureAttributesDialog(int entityDID, QWidget *parent,
+                                                 Qt::WindowFlags flags)
+    : AttributesSelectionDialog(entityDID, parent, flags)
+{
+    static const int actionType = qRegisterMetaType<QAction *>();
+    Q_UNUSED(actionType);
+
+    buildInitialLists();
+    setItemDelegate(new AttrItemDelegate(this));
+    connectSignal2Slots();
+    setupContextMenu();
+    setButtonPixmap(AddButton, QStringLiteral("Add.ico"));
+    setButtonPixmap(RemoveButton, QStringLiteral("Delete.ico"));
+    setHeaderTitle(0, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name"));
+    setHeaderTitle(1, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value"));
+    setWindowTitle(QStringLiteral("Assign Attributes"));
+}
+
+FeatureAttributesDialog::~FeatureAttributesDialog() = default;
+
+KastAttrLWI *FeatureAttributesDialog::createNewItem()
+{
+    return featureLists.createItem();
+}
+
+void FeatureAttributesDialog::buildInitialLists()
+{
+    fillEntityList();
+    fillGroupsList();
+    fillAttributeList();
+}
+
+void FeatureAttributesDialog::filterAttributeList()
+{
+    AttributeLists::filterAttributeList(*this, featureLists);
+}
+
+void FeatureAttributesDialog::setupContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->addAction(AttributeLists::messageText(
+        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value"))->setData(QVariant(int(EditValue)));
+    m_contextMenu->addAction(AttributeLists::messageText(
+        "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value"))->setData(QVariant(int(SetDefaultValue)));
+    setCustomContextMenu(m_contextMenu);
+    connect(m_contextMenu, &QMenu::triggered, this, &FeatureAttributesDialog::contextMenu_triggered);
+}
+
+void FeatureAttributesDialog::setDisplayUnits(int units)
+{
+    AttributesSelectionDialog::setDisplayUnits(units);
+    fillAttributeList();
+}
+
+// Replaces the base's handler: the added attribute leaves the upper table.
+void FeatureAttributesDialog::addButtonClickedCB(QTableWidgetItem *item)
+{
+    if (!isFeatureRow(item))
+        return;
+    setTopViewRowsVisiblity(item->row(), false);
+    setFirstVisibleItemAsCurrent();
+}
+
+// Replaces the base's handler: the removed attribute comes back to the upper table.
+void FeatureAttributesDialog::removeButtonClickedCB(QTableWidgetItem *item)
+{
+    if (!isFeatureRow(item))
+        return;
+    QTableWidgetItem *top = findItemByAttrName(item->data(AttrNameRole).toString());
+    if (!isFeatureRow(top))
+        return;
+    setTopViewRowsVisiblity(top->row(), true);
+    setTopViewCurrentItem(top);
+}
+
+void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
+{
+    if (!action)
+        return;
+    switch (action->data().toInt()) {
+    case EditValue:
+        editCurrentItem();
+        break;
+    case SetDefaultValue: {
+        // the values change in place; the rows show them at the next repaint
+        const QList<QTableWidgetItem *> items = getItemsForContextMenuCallback();
+        const int count = items.size();
+        for (int i = 0; i < count; ++i) {
+            auto *row = dynamic_cast<FeatureAttrLWI *>(items.at(i));
+            if (!row)
+                continue;
+            const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
+            QVariant value;
+            if (record && FeatureAttrLWI::defaultValue(*record, &value))
+                row->setAttrValue(value);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FeatureAttributesDialog::fillEntityList()
+{
+    AttributeLists::fillEntityList(*this, featureLists);
+}
+
+void FeatureAttributesDialog::fillGroupsList()
+{
+    AttributeLists::fillGroupsList(*this, featureLists);
+}
+
+void FeatureAttributesDialog::fillAttributeList()
+{
+    AttributeLists::fillAttributeList(*this, featureLists);
+}
+
+} // namespace OrvQt
