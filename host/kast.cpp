@@ -1,1 +1,197 @@
 #include "kast.h"
+
+#include <QByteArray>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One catalogue entry: the record and the texts and arrays that it points into, when the
+// catalogue owns them. The entry lives in its own allocation, so the record keeps its
+// address until the catalogue is cleared.
+struct Entry
+{
+    OrvQt::AttributeDefinition record;
+    std::vector<std::unique_ptr<char[]>> texts;
+    std::vector<std::unique_ptr<const char *[]>> arrays;
+
+    Entry() { std::memset(&record, 0, sizeof(record)); }
+
+    const char *ownText(const QByteArray &text)
+    {
+        std::unique_ptr<char[]> copy(new char[size_t(text.size()) + 1]);
+        std::memcpy(copy.get(), text.constData(), size_t(text.size()));
+        copy[size_t(text.size())] = '\0';
+        texts.push_back(std::move(copy));
+        return texts.back().get();
+    }
+
+    // Null for an empty list: the record's count says there is nothing to read.
+    const char *const *ownArray(const QStringList &list)
+    {
+        if (list.isEmpty())
+            return nullptr;
+        std::unique_ptr<const char *[]> array(new const char *[size_t(list.size())]);
+        for (int i = 0; i < list.size(); ++i)
+            array[size_t(i)] = ownText(list.at(i).toUtf8());
+        arrays.push_back(std::move(array));
+        return arrays.back().get();
+    }
+};
+
+struct Catalogue
+{
+    std::vector<std::unique_ptr<Entry>> entries;
+    // Failure switch: armed by kast__cat_fail_next_iteration, taken by the next call with
+    // cursor 0, then counting the calls of that iteration down to the failing one.
+    int armedFailure = -1;
+    bool failing = false;
+    int callsBeforeFailure = 0;
+};
+
+Catalogue &catalogue()
+{
+    static Catalogue instance;
+    return instance;
+}
+
+const int IterationFailure = 5;
+
+// Copies the UTF-8 form of `text` into `field`, cut to `width` - 1 bytes at the last whole
+// character, and NUL-terminated; the rest of the field stays zero.
+void fillField(char *field, int width, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    int length = qMin(utf8.size(), width - 1);
+    if (length < utf8.size()) {
+        // the first byte left out must start a character, or the cut falls inside one
+        while (length > 0 && (static_cast<unsigned char>(utf8.at(length)) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(field, utf8.constData(), size_t(length));
+    field[length] = '\0';
+}
+
+} // namespace
+
+extern "C" {
+
+int kast__atr_next(int entityDID, int selector, unsigned int mask, int *cursor,
+                   OrvQt::AttributeDefinition **record)
+{
+    // Records are global to the catalogue: every entity DID sees them all.
+    (void)entityDID;
+    (void)selector;
+    if (!cursor || !record || *cursor < 0)
+        return 1;
+
+    Catalogue &cat = catalogue();
+    if (*cursor == 0) {
+        cat.failing = cat.armedFailure >= 0;
+        cat.callsBeforeFailure = cat.armedFailure;
+        cat.armedFailure = -1;
+    }
+    if (cat.failing) {
+        if (cat.callsBeforeFailure == 0) {
+            cat.failing = false;
+            return IterationFailure;
+        }
+        --cat.callsBeforeFailure;
+    }
+
+    size_t index = size_t(*cursor);
+    while (index < cat.entries.size()
+           && (static_cast<unsigned int>(cat.entries[index]->record.entityMask) & mask) == 0)
+        ++index;
+    if (index >= cat.entries.size()) {
+        cat.failing = false;
+        *cursor = int(cat.entries.size());
+        *record = nullptr;
+        return 0;
+    }
+    *cursor = int(index + 1);
+    *record = &cat.entries[index]->record;
+    return 0;
+}
+
+OrvQt::AttributeDefinition *kast__cat_add(const OrvQt::AttributeDefinition *record)
+{
+    if (!record)
+        return nullptr;
+    std::unique_ptr<Entry> entry(new Entry);
+    std::memcpy(&entry->record, record, sizeof(entry->record));
+    catalogue().entries.push_back(std::move(entry));
+    return &catalogue().entries.back()->record;
+}
+
+int kast__cat_count(void)
+{
+    return int(catalogue().entries.size());
+}
+
+void kast__cat_clear(void)
+{
+    Catalogue &cat = catalogue();
+    cat.entries.clear();
+    cat.armedFailure = -1;
+    cat.failing = false;
+}
+
+void kast__cat_fail_next_iteration(int records)
+{
+    catalogue().armedFailure = qMax(records, 0);
+}
+
+} // extern "C"
+
+namespace Kast {
+
+OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &spec)
+{
+    std::unique_ptr<Entry> entry(new Entry);
+    OrvQt::AttributeDefinition &record = entry->record;
+    record.type = spec.type;
+    fillField(record.name, OrvQt::AttributeDefinition::NameWidth, spec.name);
+    fillField(record.prompt, OrvQt::AttributeDefinition::PromptWidth, spec.prompt);
+    fillField(record.group, OrvQt::AttributeDefinition::GroupWidth, spec.group);
+    record.entityMask = static_cast<std::int32_t>(spec.entityMask);
+
+    switch (spec.type) {
+    case OrvQt::Boolean:
+        record.boolean.boolDefault = spec.boolDefault ? 1 : 0;
+        break;
+    case OrvQt::Text:
+        record.text.textDefault = spec.hasTextDefault ? entry->ownText(spec.textDefault.toUtf8())
+                                                      : nullptr;
+        record.text.textChoices = entry->ownArray(spec.textChoices);
+        record.text.textChoiceCount = spec.textChoices.size();
+        record.text.offerTextChoices = spec.offerTextChoices;
+        break;
+    case OrvQt::Option:
+        record.option.optionDefault = spec.optionDefault;
+        record.option.optionNames = entry->ownArray(spec.options);
+        record.option.optionCount = spec.options.size();
+        break;
+    case OrvQt::Integer:
+        record.integer.intDefault = spec.intDefault;
+        record.integer.minInt = spec.minInt;
+        record.integer.maxInt = spec.maxInt;
+        break;
+    case OrvQt::Float:
+        record.floating.floatDefault = spec.floatDefault;
+        record.floating.minFloat = spec.minFloat;
+        record.floating.maxFloat = spec.maxFloat;
+        record.floating.floatUnits = spec.floatUnits;
+        break;
+    default:
+        // no value area for a type the catalogue does not know
+        break;
+    }
+
+    catalogue().entries.push_back(std::move(entry));
+    return &catalogue().entries.back()->record;
+}
+
+} // namespace Kast
