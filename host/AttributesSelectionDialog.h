@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -119,6 +120,10 @@ private:
     void removeSelectedRows();
     void showContextMenu(const QPoint &position);
     void runFilter();
+    bool chosenEditorHasFocus() const;
+    // Puts two clones of `item` into `row`, one per column.
+    static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
+    static QList<int> selectedRows(const QTableWidget *table);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_entityDID;
@@ -132,7 +137,7 @@ private:
     QPushButton *m_addButton = nullptr;
     QPushButton *m_removeButton = nullptr;
     QDialogButtonBox *m_buttonBox = nullptr;
-    QMenu *m_contextMenu = nullptr;
+    QPointer<QMenu> m_contextMenu;
     int m_contextRow = -1;
     bool m_connected = false;
 };
