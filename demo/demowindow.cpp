@@ -1,0 +1,149 @@
+#include "demowindow.h"
+
+#include <orv/orv_qt.h>
+#include <host/kast.h>
+#include <host/pim_lowlevel.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+// The host's own entity: both dialogs list the catalogue's attributes of this DID.
+static constexpr int DemoEntityDID = 0;
+
+DemoWindow::DemoWindow(const QString &catalogueName, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(tr("OrvQt demo host"));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+
+    auto *buttons = new QHBoxLayout;
+    m_filterButton = new QPushButton(tr("Filter Attributes…"), central);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    m_assignButton = new QPushButton(tr("Assign Attributes…"), central);
+    m_assignButton->setObjectName(QStringLiteral("assignButton"));
+    buttons->addWidget(m_filterButton);
+    buttons->addWidget(m_assignButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto *settings = new QFormLayout;
+    m_unitsCombo = new QComboBox(central);
+    m_unitsCombo->setObjectName(QStringLiteral("unitsCombo"));
+    // the host's units codes, as the dialogs' setDisplayUnits takes them
+    m_unitsCombo->addItem(tr("none (each attribute's own units)"), -1);
+    m_unitsCombo->addItem(tr("inch"), 0);
+    m_unitsCombo->addItem(tr("mm"), 1);
+    m_unitsCombo->addItem(tr("mil"), 2);
+    m_unitsCombo->addItem(tr("micron"), 3);
+    settings->addRow(tr("Display units:"), m_unitsCombo);
+
+    m_promptCheck = new QCheckBox(tr("Show attributes by prompt (edt_disp_attr_by_prompt)"), central);
+    m_promptCheck->setObjectName(QStringLiteral("promptCheck"));
+    m_obsoleteCheck = new QCheckBox(tr("Offer obsolete attributes (edt_show_obsolete_attrs)"), central);
+    m_obsoleteCheck->setObjectName(QStringLiteral("obsoleteCheck"));
+    settings->addRow(m_promptCheck);
+    settings->addRow(m_obsoleteCheck);
+    layout->addLayout(settings);
+
+    m_resultTitle = new QLabel(tr("Open a dialog and press OK to see its result here."), central);
+    m_resultTitle->setObjectName(QStringLiteral("resultTitle"));
+    layout->addWidget(m_resultTitle);
+
+    m_resultView = new QPlainTextEdit(central);
+    m_resultView->setObjectName(QStringLiteral("resultView"));
+    m_resultView->setReadOnly(true);
+    m_resultView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_resultView, 1);
+
+    setCentralWidget(central);
+    statusBar()->showMessage(tr("%n attribute(s) from %1", nullptr, kast__cat_count()).arg(catalogueName));
+
+    connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
+    connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);
+}
+
+DemoWindow::~DemoWindow() = default;
+
+int DemoWindow::displayUnits() const
+{
+    return m_unitsCombo->currentData().toInt();
+}
+
+void DemoWindow::setDisplayUnits(int units)
+{
+    const int index = m_unitsCombo->findData(units);
+    if (index >= 0)
+        m_unitsCombo->setCurrentIndex(index);
+}
+
+void DemoWindow::setShowByPrompt(bool on)
+{
+    m_promptCheck->setChecked(on);
+}
+
+void DemoWindow::setShowObsolete(bool on)
+{
+    m_obsoleteCheck->setChecked(on);
+}
+
+void DemoWindow::writeConfiguration() const
+{
+    pim__cfg_set("edt_disp_attr_by_prompt", m_promptCheck->isChecked());
+    pim__cfg_set("edt_show_obsolete_attrs", m_obsoleteCheck->isChecked());
+}
+
+void DemoWindow::prepareDialog(AttributesSelectionDialog &dialog) const
+{
+    // refills the upper table, so every row shows Float values in these units
+    dialog.setDisplayUnits(displayUnits());
+}
+
+void DemoWindow::openFilterDialog()
+{
+    writeConfiguration();
+    OrvQt::AttributesFilterDialog dialog(DemoEntityDID, this);
+    prepareDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showResult(tr("Filters:"), dialog.getFiltersAsStringList());
+}
+
+void DemoWindow::openAssignDialog()
+{
+    writeConfiguration();
+    OrvQt::FeatureAttributesDialog dialog(DemoEntityDID, this);
+    prepareDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    // The chosen rows are the dialog's until it goes; read their values now.
+    QStringList lines;
+    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+    for (QTableWidgetItem *item : chosen) {
+        auto *row = dynamic_cast<OrvQt::FeatureAttrLWI *>(item);
+        if (!row)
+            continue;
+        const QString name = row->data(OrvQt::AttrNameRole).toString();
+        // a Boolean value has no text form; the host writes it itself
+        const QString value = row->data(OrvQt::AttrTypeRole).toInt() == OrvQt::Boolean
+                ? (row->attrValue().toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                : row->valueAsString();
+        lines << QStringLiteral("%1 = %2").arg(name, value);
+    }
+    showResult(tr("Assigned attributes:"), lines);
+}
+
+void DemoWindow::showResult(const QString &title, const QStringList &lines)
+{
+    m_resultTitle->setText(title);
+    m_resultView->setPlainText(lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,216 @@
+#include "screenshottour.h"
+
+#include "demowindow.h"
+
+#include <orv/orv_qt.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+// Everything below goes through the dialogs' own widgets, as a user would: rows are added
+// with the add button, and conditions and values are typed into the delegate's editors and
+// committed with Enter.
+
+namespace {
+
+bool g_failed = false;
+
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "orv-demo: screenshot tour: %s\n", qPrintable(what));
+    g_failed = true;
+}
+
+void settle()
+{
+    // layouts and the delegate's commit arrive as posted events
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+bool save(QWidget &widget, const QDir &directory, const QString &fileName)
+{
+    settle();
+    const QString path = directory.filePath(fileName);
+    if (!widget.grab().save(path, "PNG")) {
+        fail(QStringLiteral("cannot write %1").arg(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    return true;
+}
+
+// Selects the attribute's row in the upper table and presses the add button.
+void addAttribute(AttributesSelectionDialog &dialog, const QString &name)
+{
+    QTableWidgetItem *item = dialog.findItemByAttrName(name);
+    auto *addButton = dialog.findChild<QPushButton *>(QStringLiteral("addButton"));
+    if (!item || !addButton) {
+        fail(QStringLiteral("cannot add %1").arg(name));
+        return;
+    }
+    QTableWidget *top = dialog.topTable();
+    top->clearSelection();
+    top->setCurrentItem(item);
+    top->selectRow(item->row());
+    addButton->click();
+}
+
+int chosenRow(AttributesSelectionDialog &dialog, const QString &name)
+{
+    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+    for (QTableWidgetItem *item : chosen) {
+        if (item->data(OrvQt::AttrNameRole).toString() == name)
+            return item->row();
+    }
+    return -1;
+}
+
+// Makes the attribute's chosen row current, opens the delegate's editor on it, lets
+// `fill` set the editor and commits the edit with Enter.
+template<typename Editor>
+void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
+                   const std::function<void(Editor *)> &fill)
+{
+    QTableWidget *chosen = dialog.chosenTable();
+    const int row = chosenRow(dialog, name);
+    if (row < 0) {
+        fail(QStringLiteral("%1 is not chosen").arg(name));
+        return;
+    }
+    chosen->setCurrentCell(row, 1);
+    dialog.editCurrentItem();
+    auto *editor = qobject_cast<Editor *>(chosen->indexWidget(chosen->currentIndex()));
+    if (!editor) {
+        fail(QStringLiteral("no %1 editor for %2").arg(QLatin1String(Editor::staticMetaObject.className()), name));
+        return;
+    }
+    fill(editor);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    settle();
+}
+
+void selectText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+void pressOk(QDialog &dialog)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (ok)
+        ok->click();
+    else
+        dialog.accept();
+}
+
+void fillFilterDialog(OrvQt::AttributesFilterDialog &dialog)
+{
+    for (const char *name : {"drill_type", "target_impedance", "mask_expansion", "part_number", "smd_pad"})
+        addAttribute(dialog, QString::fromLatin1(name));
+
+    editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"),
+                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Plated")); });
+    editAttribute<OrvQt::MinMaxIntEditor>(dialog, QStringLiteral("target_impedance"),
+                                          [](OrvQt::MinMaxIntEditor *range) {
+                                              range->setFromValue(45);
+                                              range->setToValue(55);
+                                          });
+    editAttribute<OrvQt::MinMaxDoubleEditor>(dialog, QStringLiteral("mask_expansion"),
+                                             [](OrvQt::MinMaxDoubleEditor *range) {
+                                                 range->setFromValue(0.025f);
+                                                 range->setToValue(0.1f);
+                                             });
+    editAttribute<QLineEdit>(dialog, QStringLiteral("part_number"),
+                             [](QLineEdit *line) { line->setText(QStringLiteral("RES-0402-*")); });
+}
+
+void fillAssignDialog(OrvQt::FeatureAttributesDialog &dialog)
+{
+    for (const char *name : {"pad_usage", "drill_type", "drill_tolerance_plus", "target_impedance", "fab_note",
+                             "test_point_id", "tented_via"})
+        addAttribute(dialog, QString::fromLatin1(name));
+
+    editAttribute<QComboBox>(dialog, QStringLiteral("pad_usage"),
+                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Test point")); });
+    editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"),
+                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Non-plated")); });
+    // shown and edited in the window's display units (mm), kept in inch
+    editAttribute<QDoubleSpinBox>(dialog, QStringLiteral("drill_tolerance_plus"),
+                                  [](QDoubleSpinBox *spin) { spin->setValue(0.05); });
+    editAttribute<QSpinBox>(dialog, QStringLiteral("target_impedance"),
+                            [](QSpinBox *spin) { spin->setValue(90); });
+    editAttribute<QComboBox>(dialog, QStringLiteral("fab_note"),
+                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Hand solder")); });
+    editAttribute<QLineEdit>(dialog, QStringLiteral("test_point_id"),
+                             [](QLineEdit *line) { line->setText(QStringLiteral("TP12")); });
+}
+
+// Runs `drive` on the dialog that `open` brings up modally, once its event loop runs.
+template<typename Dialog>
+void whileOpen(DemoWindow &window, const std::function<void(Dialog &)> &drive,
+               const std::function<void()> &open)
+{
+    QTimer::singleShot(0, &window, [&window, drive] {
+        auto *dialog = window.findChild<Dialog *>();
+        if (!dialog) {
+            fail(QStringLiteral("%1 did not open").arg(QLatin1String(Dialog::staticMetaObject.className())));
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        drive(*dialog);
+    });
+    open();
+}
+
+} // namespace
+
+int runScreenshotTour(DemoWindow &window, const QString &directory)
+{
+    g_failed = false;
+    const QDir dir(directory);
+    if (!QDir().mkpath(dir.absolutePath())) {
+        fail(QStringLiteral("cannot create %1").arg(directory));
+        return 1;
+    }
+    const QSize dialogSize(900, 600);
+
+    // Filter dialog: names, each attribute's own units.
+    window.setShowByPrompt(false);
+    window.setDisplayUnits(-1);
+    whileOpen<OrvQt::AttributesFilterDialog>(window, [&](OrvQt::AttributesFilterDialog &dialog) {
+        dialog.resize(dialogSize);
+        fillFilterDialog(dialog);
+        save(dialog, dir, QStringLiteral("filter-dialog.png"));
+        pressOk(dialog);
+    }, [&] { window.openFilterDialog(); });
+    save(window, dir, QStringLiteral("main-window.png"));
+
+    // Assign dialog: prompts, Float values in mm.
+    window.setShowByPrompt(true);
+    window.setDisplayUnits(1);
+    whileOpen<OrvQt::FeatureAttributesDialog>(window, [&](OrvQt::FeatureAttributesDialog &dialog) {
+        dialog.resize(dialogSize);
+        fillAssignDialog(dialog);
+        save(dialog, dir, QStringLiteral("assign-dialog.png"));
+        pressOk(dialog);
+    }, [&] { window.openAssignDialog(); });
+
+    return g_failed ? 1 : 0;
+}
