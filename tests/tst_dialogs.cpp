@@ -1,0 +1,1093 @@
+// Both attribute dialogs driven through the real selection window: list filling, filtering,
+// the context menus, the add and remove handlers and the delegate's editors.
+
+#include <orv/orv_qt.h>
+
+#include <host/AttributesSelectionDialog.h>
+#include <host/kast.h>
+#include <host/pim_lowlevel.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using namespace OrvQt;
+
+using Specs = QVector<Kast::AttributeSpec>;
+Q_DECLARE_METATYPE(Specs)
+
+namespace {
+
+const char ByPrompt[] = "edt_disp_attr_by_prompt";
+const char ShowObsolete[] = "edt_show_obsolete_attrs";
+
+Kast::AttributeSpec attr(const QString &name, const QString &group = QStringLiteral("G"),
+                         unsigned int mask = AllEntities, const QString &prompt = QString(),
+                         AttributeType type = Boolean)
+{
+    Kast::AttributeSpec spec;
+    spec.type = type;
+    spec.name = name;
+    spec.prompt = prompt;
+    spec.group = group;
+    spec.entityMask = mask;
+    return spec;
+}
+
+void addAll(const Specs &specs)
+{
+    for (const Kast::AttributeSpec &spec : specs)
+        Kast::addAttribute(spec);
+}
+
+// The window of one dialog, its widgets found by name, with model testers on both tables.
+struct Window
+{
+    std::unique_ptr<AttributesSelectionDialog> dialog;
+    QComboBox *entities = nullptr;
+    QComboBox *groups = nullptr;
+    QLineEdit *filterText = nullptr;
+    QTableWidget *top = nullptr;
+    QTableWidget *chosen = nullptr;
+    QPushButton *add = nullptr;
+    QPushButton *remove = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> topTester;
+    std::unique_ptr<QAbstractItemModelTester> chosenTester;
+
+    Window(bool feature, int entityDID)
+    {
+        if (feature)
+            dialog.reset(new FeatureAttributesDialog(entityDID));
+        else
+            dialog.reset(new AttributesFilterDialog(entityDID));
+        entities = dialog->findChild<QComboBox *>(QStringLiteral("entityList"));
+        groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
+        filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
+        top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
+        chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
+        add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
+        remove = dialog->findChild<QPushButton *>(QStringLiteral("removeButton"));
+        if (top)
+            topTester.reset(new QAbstractItemModelTester(
+                top->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        if (chosen)
+            chosenTester.reset(new QAbstractItemModelTester(
+                chosen->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        dialog->show();
+    }
+
+    ~Window()
+    {
+        topTester.reset();
+        chosenTester.reset();
+    }
+
+    bool complete() const
+    {
+        return entities && groups && filterText && top && chosen && add && remove;
+    }
+
+    static QString nameOf(QTableWidget *table, int row)
+    {
+        QTableWidgetItem *item = table->item(row, 1);
+        return item ? item->data(AttrNameRole).toString() : QString();
+    }
+
+    QStringList topNames(bool visibleOnly) const
+    {
+        QStringList names;
+        for (int row = 0; row < top->rowCount(); ++row) {
+            if (!visibleOnly || !top->isRowHidden(row))
+                names.append(nameOf(top, row));
+        }
+        return names;
+    }
+
+    QStringList chosenNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < chosen->rowCount(); ++row)
+            names.append(nameOf(chosen, row));
+        return names;
+    }
+
+    static int rowOf(QTableWidget *table, const QString &name)
+    {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (nameOf(table, row) == name)
+                return row;
+        }
+        return -1;
+    }
+
+    static bool selectText(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            return false;
+        combo->setCurrentIndex(index);
+        return true;
+    }
+
+    // Adds the upper row of `name` with the add button.
+    bool addByButton(const QString &name)
+    {
+        const int row = rowOf(top, name);
+        if (row < 0)
+            return false;
+        top->clearSelection();
+        top->setCurrentCell(row, 0);
+        top->selectRow(row);
+        QTest::mouseClick(add, Qt::LeftButton);
+        return rowOf(chosen, name) >= 0;
+    }
+
+    // Adds the upper row of `name` by double-clicking it.
+    bool addByDoubleClick(const QString &name)
+    {
+        const int row = rowOf(top, name);
+        if (row < 0)
+            return false;
+        const QRect cell = top->visualRect(top->model()->index(row, 0));
+        QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(top->viewport(), Qt::LeftButton, {}, cell.center());
+        return rowOf(chosen, name) >= 0;
+    }
+
+    bool removeByButton(const QString &name)
+    {
+        const int row = rowOf(chosen, name);
+        if (row < 0)
+            return false;
+        chosen->clearSelection();
+        chosen->setCurrentCell(row, 0);
+        chosen->selectRow(row);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        return rowOf(chosen, name) < 0;
+    }
+
+    // Selects the chosen rows of `names`, the first of them current.
+    bool selectChosen(const QStringList &names)
+    {
+        chosen->clearSelection();
+        for (const QString &name : names) {
+            const int row = rowOf(chosen, name);
+            if (row < 0)
+                return false;
+            chosen->selectionModel()->select(chosen->model()->index(row, 1),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        if (!names.isEmpty())
+            chosen->selectionModel()->setCurrentIndex(
+                chosen->model()->index(rowOf(chosen, names.first()), 1), QItemSelectionModel::NoUpdate);
+        return true;
+    }
+
+    // Triggers the context-menu action whose data is `code`.
+    bool trigger(int code)
+    {
+        QMenu *menu = dialog->findChild<QMenu *>();
+        if (!menu)
+            return false;
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *action : actions) {
+            if (action->data() == QVariant(code)) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    KastAttrLWI *chosenItem(const QString &name) const
+    {
+        const int row = rowOf(chosen, name);
+        return row < 0 ? nullptr : dynamic_cast<KastAttrLWI *>(chosen->item(row, 1));
+    }
+
+    QWidget *editor() const { return chosen->viewport()->findChild<QWidget *>(); }
+};
+
+} // namespace
+
+class tst_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void entityList_data();
+    void entityList();
+    void groupList_data();
+    void groupList();
+    void allGroupsTranslatedAtEachSite_data();
+    void allGroupsTranslatedAtEachSite();
+    void fill_data();
+    void fill();
+    void fillPassesTerminatedFields();
+    void patternLength_data();
+    void patternLength();
+    void negativeEntityDID_data();
+    void negativeEntityDID();
+    void failures_data();
+    void failures();
+    void filter_data();
+    void filter();
+    void filterLeavesForeignRows_data();
+    void filterLeavesForeignRows();
+    void featureHidesChosenAttributes();
+    void refillKeepsFilter_data();
+    void refillKeepsFilter();
+    void titlesAndMenu_data();
+    void titlesAndMenu();
+    void defaultArguments_data();
+    void defaultArguments();
+    void filterDialogEndToEnd();
+    void featureDialogEndToEnd();
+    void contextMenuWithNothingToActOn_data();
+    void contextMenuWithNothingToActOn();
+    void destroyingFreesConditionBlocks();
+
+private:
+    long m_liveBlocks = 0;
+};
+
+void tst_Dialogs::init()
+{
+    m_liveBlocks = pim__mem_live_blocks();
+}
+
+void tst_Dialogs::cleanup()
+{
+    kast__cat_clear();
+    pim__cfg_clear();
+    pim__log_clear();
+    pim__nls_clear();
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+}
+
+void tst_Dialogs::entityList_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<uint>>("masks");
+
+    QTest::newRow("filter") << false
+        << QStringList{ "Component", "Feature", "Layer", "Job", "Step", "Net", "Symbol", "Wheel",
+                        "All Entities" }
+        << QList<uint>{ 0x10000000, 0x8000000, 8, 1, 2, 0x40000000, 4, 64, 0xFFFFFFFF };
+    QTest::newRow("feature") << true << QStringList{ "Feature" } << QList<uint>{ 0x8000000 };
+}
+
+void tst_Dialogs::entityList()
+{
+    QFETCH(bool, feature);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<uint>, masks);
+
+    // the texts come from the message catalogue, decoded from the local encoding
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", "Merkmal \xC3\xBC");
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", "Merkmal \xC3\xBC");
+    texts.replace(texts.indexOf(QStringLiteral("Feature")), QString::fromUtf8("Merkmal \xC3\xBC"));
+
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QCOMPARE(window.entities->count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(window.entities->itemText(i), texts.at(i));
+        window.entities->setCurrentIndex(i);
+        QCOMPARE(uint(window.dialog->getSelectedEntityMask()), masks.at(i));
+    }
+}
+
+void tst_Dialogs::groupList_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<Specs>("specs");
+    QTest::addColumn<QStringList>("groups");
+
+    const Specs duplicates{ attr("a", "Drill"), attr("b", "Rout"), attr("c", "drill"),
+                            attr("d", "Drill"), attr("e", "Rout") };
+    QTest::newRow("distinct, case-sensitive, catalogue order") << false << duplicates
+        << QStringList{ "All Groups", "Drill", "Rout", "drill" };
+    QTest::newRow("empty group name") << false << Specs{ attr("a", "X"), attr("b", ""), attr("c", "") }
+        << QStringList{ "All Groups", "X", "" };
+    QTest::newRow("All Groups already counted") << false
+        << Specs{ attr("a", "All Groups"), attr("b", "X") } << QStringList{ "All Groups", "X" };
+    QTest::newRow("empty catalogue") << false << Specs() << QStringList{ "All Groups" };
+
+    const Specs masks{ attr("a", "Layers", LayerEntity), attr("b", "Feat", FeatureEntity),
+                       attr("c", "Both", FeatureEntity | NetEntity), attr("d", "Any") };
+    QTest::newRow("filter dialog: every entity") << false << masks
+        << QStringList{ "All Groups", "Layers", "Feat", "Both", "Any" };
+    QTest::newRow("feature dialog: features only") << true << masks
+        << QStringList{ "All Groups", "Feat", "Both", "Any" };
+}
+
+void tst_Dialogs::groupList()
+{
+    QFETCH(bool, feature);
+    QFETCH(Specs, specs);
+    QFETCH(QStringList, groups);
+
+    addAll(specs);
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QStringList offered;
+    for (int i = 0; i < window.groups->count(); ++i)
+        offered.append(window.groups->itemText(i));
+    QCOMPARE(offered, groups);
+    if (specs.isEmpty())
+        QCOMPARE(window.top->rowCount(), 0);
+}
+
+void tst_Dialogs::allGroupsTranslatedAtEachSite_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("filter") << false
+        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
+                        "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
+                        "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups" };
+    QTest::newRow("feature") << true
+        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
+                        "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
+                        "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups" };
+}
+
+// Each site compares the selected group with the translation of its own key: the group
+// list offers the first, the fill lists nothing unless the second matches it, and the
+// filter hides everything unless the third does.
+void tst_Dialogs::allGroupsTranslatedAtEachSite()
+{
+    QFETCH(bool, feature);
+    QFETCH(QStringList, keys);
+
+    addAll({ attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity) });
+    const QString translation = QString::fromUtf8("Alle Gruppen \xC3\xA4");
+    for (int translated = 1; translated <= keys.size(); ++translated) {
+        pim__nls_clear();
+        for (int i = 0; i < translated; ++i)
+            pim__nls_register(keys.at(i).toLatin1().constData(),
+                              translation.toLocal8Bit().constData());
+        Window window(feature, 0);
+        QCOMPARE(window.groups->itemText(0), translation);
+        QCOMPARE(window.topNames(false), translated >= 2 ? QStringList({ "a", "b" }) : QStringList());
+        QCOMPARE(window.topNames(true), translated == 3 ? QStringList({ "a", "b" }) : QStringList());
+    }
+}
+
+void tst_Dialogs::fill_data()
+{
+    QTest::addColumn<Specs>("specs");
+    QTest::addColumn<bool>("byPrompt");
+    QTest::addColumn<bool>("showObsolete");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("entity mask shares a bit") << Specs{ attr("a", "G", LayerEntity),
+                                                        attr("b", "G", JobEntity),
+                                                        attr("c", "G", LayerEntity | NetEntity) }
+        << false << false << "Layer" << "All Groups" << "" << QStringList{ "a", "c" };
+    QTest::newRow("group ignoring case") << Specs{ attr("a", "Drill"), attr("b", "DRILL"),
+                                                   attr("c", "Rout") }
+        << false << false << "All Entities" << "Drill" << "" << QStringList{ "a", "b" };
+    const Specs obsolete{ attr("a", "Obsolete"), attr("b", "OBSOLETE"), attr("c", "Misc"),
+                          attr("d", "Obsolete2") };
+    QTest::newRow("obsolete groups skipped") << obsolete << false << false << "All Entities"
+        << "All Groups" << "" << QStringList{ "c", "d" };
+    QTest::newRow("obsolete groups shown") << obsolete << false << true << "All Entities"
+        << "All Groups" << "" << QStringList{ "a", "b", "c", "d" };
+    QTest::newRow("obsolete group selected") << obsolete << false << false << "All Entities"
+        << "Obsolete" << "" << QStringList();
+    const Specs names{ attr("drill_count", "G", AllEntities, "Count"), attr("DRILL_size"),
+                       attr("rout_drill"), attr("x", "G", AllEntities, "drill_prompt") };
+    QTest::newRow("whole name against the pattern") << names << false << false << "All Entities"
+        << "All Groups" << "drill*" << QStringList{ "drill_count", "DRILL_size" };
+    QTest::newRow("empty text lists all") << names << false << false << "All Entities"
+        << "All Groups" << "" << QStringList{ "drill_count", "DRILL_size", "rout_drill", "x" };
+    // by prompt the candidate is the services' display name: the prompt, or the name
+    // when the prompt is empty
+    QTest::newRow("display name by prompt") << names << true << false << "All Entities"
+        << "All Groups" << "drill*" << QStringList{ "DRILL_size", "x" };
+    QTest::newRow("all four tests") << Specs{ attr("k1", "Drill", LayerEntity),
+                                              attr("k2", "drill", JobEntity),
+                                              attr("k3", "Obsolete", LayerEntity),
+                                              attr("q4", "DRILL", LayerEntity),
+                                              attr("k5", "drill", LayerEntity) }
+        << false << false << "Layer" << "drill" << "k?" << QStringList{ "k1", "k5" };
+}
+
+void tst_Dialogs::fill()
+{
+    QFETCH(Specs, specs);
+    QFETCH(bool, byPrompt);
+    QFETCH(bool, showObsolete);
+    QFETCH(QString, entity);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+
+    addAll(specs);
+    Window window(false, 0);
+    QVERIFY(window.complete());
+    pim__cfg_set(ByPrompt, byPrompt);
+    pim__cfg_set(ShowObsolete, showObsolete);
+    QVERIFY(Window::selectText(window.entities, entity));
+    QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    window.dialog->setDisplayUnits(-1); // refills with the selection above
+
+    QCOMPARE(window.topNames(false), rows);
+    for (int row = 0; row < window.top->rowCount(); ++row) {
+        auto *item = dynamic_cast<KastAttrLWI *>(window.top->item(row, 1));
+        QVERIFY(item);
+        QCOMPARE(item->displayPrompt(), byPrompt);
+    }
+    QCOMPARE(pim__log_count(), 0);
+}
+
+// A field filled to its last byte has no terminator; the fill hands the services a copy
+// that ends with the field.
+void tst_Dialogs::fillPassesTerminatedFields()
+{
+    AttributeDefinition record;
+    std::memset(&record, 0, sizeof(record));
+    record.type = Boolean;
+    std::memset(record.name, 'n', sizeof(record.name));
+    std::strcpy(record.prompt, "pp");
+    std::memset(record.group, 'g', sizeof(record.group));
+    record.entityMask = std::int32_t(AllEntities);
+    kast__cat_add(&record);
+    const QString fullGroup(AttributeDefinition::GroupWidth, QLatin1Char('g'));
+
+    Window window(false, 0);
+    QCOMPARE(window.topNames(false), QStringList(QString(65, QLatin1Char('n'))));
+
+    // the name does not run on into the prompt
+    window.filterText->setText(QStringLiteral("*p*"));
+    window.dialog->setDisplayUnits(-1);
+    QCOMPARE(window.top->rowCount(), 0);
+
+    // the group does not run on into the entity mask
+    window.filterText->clear();
+    QVERIFY(Window::selectText(window.groups, fullGroup));
+    window.dialog->setDisplayUnits(-1);
+    QCOMPARE(window.top->rowCount(), 1);
+}
+
+void tst_Dialogs::patternLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString x64(64, QLatin1Char('x'));
+    // the fill matches the first 64 bytes, the filter searches for all 70 characters
+    QTest::newRow("70 characters") << x64 + QStringLiteral("*yyyyy")
+        << QStringList{ x64, x64.left(63) } << QStringList{ x64 } << QStringList();
+    // 65 bytes whose last character does not fit whole: the cut falls before it
+    const QString a62(62, QLatin1Char('a'));
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    QTest::newRow("cut before a 2-byte character") << a62 + QStringLiteral("*") + e
+        << QStringList{ a62 + e, a62, QStringLiteral("b") + a62 } << QStringList{ a62 + e, a62 }
+        << QStringList{ a62 + e };
+    const QString b63(63, QLatin1Char('b'));
+    QTest::newRow("63 ASCII and a 2-byte character") << b63 + e << QStringList{ b63 }
+        << QStringList{ b63 } << QStringList();
+}
+
+void tst_Dialogs::patternLength()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, shown);
+
+    for (const QString &name : names)
+        Kast::addAttribute(attr(name));
+    Window window(false, 0);
+    window.filterText->setText(text);
+    window.dialog->setDisplayUnits(-1);
+    QCOMPARE(window.topNames(false), rows);
+    QCOMPARE(window.topNames(true), shown);
+}
+
+void tst_Dialogs::negativeEntityDID_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("entityDID");
+    QTest::addColumn<int>("groups");
+
+    QTest::newRow("filter, -1") << false << -1 << 0;
+    QTest::newRow("filter, -2") << false << -2 << 3;
+    QTest::newRow("feature, -1") << true << -1 << 0;
+    QTest::newRow("feature, -2") << true << -2 << 3;
+}
+
+// -1 lists no groups; any negative DID lists no attributes; the entity list is always filled.
+void tst_Dialogs::negativeEntityDID()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, entityDID);
+    QFETCH(int, groups);
+
+    addAll({ attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity) });
+    Window window(feature, entityDID);
+    QVERIFY(window.complete());
+    QCOMPARE(window.entities->count(), feature ? 1 : 9);
+    QCOMPARE(window.groups->count(), groups);
+    QCOMPARE(window.top->rowCount(), 0);
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.top->rowCount(), 0);
+    QCOMPARE(pim__log_count(), 0);
+}
+
+void tst_Dialogs::failures_data()
+{
+    QTest::addColumn<QString>("site");
+
+    QTest::newRow("groups: catalogue") << "groups";
+    QTest::newRow("fill: by-prompt switch") << "fillByPrompt";
+    QTest::newRow("fill: show-obsolete switch") << "fillObsolete";
+    QTest::newRow("fill: catalogue") << "fill";
+    QTest::newRow("filter: by-prompt switch") << "filter";
+}
+
+// Every failure is logged as orv_qt at its own site, the same site in both dialogs, and
+// leaves its list as it was.
+void tst_Dialogs::failures()
+{
+    QFETCH(QString, site);
+
+    addAll({ attr("a1", "A", FeatureEntity), attr("a2", "A", FeatureEntity),
+             attr("b1", "B", FeatureEntity) });
+    int lines[2] = { 0, 0 };
+    for (const bool feature : { false, true }) {
+        pim__log_clear();
+        pim__cfg_clear();
+        if (site == QLatin1String("groups"))
+            kast__cat_fail_next_iteration(1);
+        Window window(feature, 0);
+        QVERIFY(window.complete());
+        if (site == QLatin1String("groups")) {
+            QCOMPARE(window.groups->count(), 0);
+        } else {
+            QCOMPARE(pim__log_count(), 0);
+            // the fill would list a1 and a2 again, so a failing fill has rows to drop
+            window.filterText->setText(QStringLiteral("a*"));
+            QCOMPARE(window.topNames(true), QStringList({ "a1", "a2" }));
+            window.top->setCurrentCell(1, 0);
+            if (site == QLatin1String("fill"))
+                kast__cat_fail_next_iteration(2);
+            else
+                pim__cfg_set_failure(site == QLatin1String("fillObsolete") ? ShowObsolete : ByPrompt,
+                                     true);
+            if (site == QLatin1String("filter"))
+                window.filterText->clear();
+            else
+                window.dialog->setDisplayUnits(2);
+
+            QCOMPARE(window.topNames(false), QStringList({ "a1", "a2", "b1" }));
+            QCOMPARE(window.topNames(true), QStringList({ "a1", "a2" }));
+            QCOMPARE(window.top->currentRow(), 1);
+            if (feature) {
+                // the rows were not rebuilt with the new display units
+                auto *item = dynamic_cast<KastAttrLWI *>(window.top->item(0, 1));
+                QVERIFY(item);
+                QCOMPARE(item->displayUnits(), -1);
+            }
+        }
+        QCOMPARE(pim__log_count(), 1);
+        QCOMPARE(QString::fromLatin1(pim__log_file(0)), QStringLiteral("orv_qt"));
+        QVERIFY(pim__log_line(0) > 0);
+        lines[feature] = pim__log_line(0);
+    }
+    QCOMPARE(lines[1], lines[0]);
+}
+
+void tst_Dialogs::filter_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("byPrompt");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+
+    // fill with all entities and all groups, then narrow the selection
+    QTest::newRow("entity") << false << false << "Layer" << "All Groups" << ""
+                            << QStringList{ "drill_count", "DRILL_size" };
+    QTest::newRow("text anywhere in the name, ignoring case") << false << false << "All Entities"
+        << "All Groups" << "ril" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
+    QTest::newRow("wildcards in the text") << false << false << "All Entities" << "All Groups"
+        << "d?i" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
+    QTest::newRow("whole text of 70 characters") << false << false << "All Entities"
+        << "All Groups" << QString(70, QLatin1Char('r')) << QStringList();
+    // by prompt the field itself is searched, without the name as fall-back
+    QTest::newRow("prompt field, not the name") << false << true << "All Entities" << "All Groups" << "cou"
+                                  << QStringList{ "drill_count", "netname" };
+    QTest::newRow("group, case-sensitive") << false << false << "All Entities" << "Drill" << ""
+                                           << QStringList{ "drill_count", "rout_drill" };
+    QTest::newRow("entity, group and text") << false << false << "Layer" << "Drill" << "count"
+                                            << QStringList{ "drill_count" };
+    QTest::newRow("feature dialog: group and text") << true << false << "Feature" << "DRILL"
+                                                    << "s" << QStringList{ "DRILL_size" };
+}
+
+void tst_Dialogs::filter()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, byPrompt);
+    QFETCH(QString, entity);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    addAll({ attr("drill_count", "Drill", LayerEntity | FeatureEntity, "Count"),
+             attr("DRILL_size", "DRILL", LayerEntity | FeatureEntity),
+             attr("rout_drill", "Drill", JobEntity | FeatureEntity, "Rout"),
+             attr("netname", "Net", NetEntity | FeatureEntity, "Account"),
+             attr("count_other", "Net", FeatureEntity) });
+    pim__cfg_set(ByPrompt, byPrompt);
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QCOMPARE(window.top->rowCount(), 5);
+
+    QVERIFY(Window::selectText(window.entities, entity));
+    QVERIFY(Window::selectText(window.groups, group));
+    QTest::keyClicks(window.filterText, text);
+    QCOMPARE(window.topNames(true), shown);
+    QCOMPARE(window.top->rowCount(), 5);
+    if (!shown.isEmpty())
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.first());
+
+    // the rows come back as the selection widens again
+    window.filterText->clear();
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("All Groups")));
+    QVERIFY(Window::selectText(window.entities, window.entities->itemText(window.entities->count() - 1)));
+    QCOMPARE(window.topNames(true).size(), 5);
+}
+
+void tst_Dialogs::filterLeavesForeignRows_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// Rows of another class, and rows without an attribute, keep their visibility.
+void tst_Dialogs::filterLeavesForeignRows()
+{
+    QFETCH(bool, feature);
+
+    AttributeDefinition *record = Kast::addAttribute(attr("a", "G", FeatureEntity));
+    Window window(feature, 0);
+    QTableWidget *top = window.top;
+    QCOMPARE(top->rowCount(), 1);
+
+    // a plain item, a row of the other dialog's class, and one of this class without attribute
+    std::unique_ptr<KastAttrLWI> foreign(feature ? static_cast<KastAttrLWI *>(new AttrFilterLWI)
+                                                 : static_cast<KastAttrLWI *>(new FeatureAttrLWI));
+    foreign->setKastAttribute(QVariant::fromValue<void *>(record));
+    KastAttrLWI *empty = feature ? static_cast<KastAttrLWI *>(new FeatureAttrLWI)
+                                 : static_cast<KastAttrLWI *>(new AttrFilterLWI);
+    top->setRowCount(4);
+    top->setItem(1, 1, new QTableWidgetItem(QStringLiteral("plain")));
+    top->setItem(2, 1, foreign.release());
+    top->setItem(3, 1, empty);
+    window.dialog->setTopViewRowsVisiblity(2, false);
+
+    window.filterText->setText(QStringLiteral("zzz"));
+    QVERIFY(top->isRowHidden(0));
+    QVERIFY(!top->isRowHidden(1));
+    QVERIFY(top->isRowHidden(2));
+    QVERIFY(!top->isRowHidden(3));
+    window.filterText->clear();
+    QVERIFY(!top->isRowHidden(0));
+    QVERIFY(!top->isRowHidden(1));
+    QVERIFY(top->isRowHidden(2));
+}
+
+// An added attribute leaves the upper table, stays out of it through every filter, and
+// comes back, current, when it is removed.
+void tst_Dialogs::featureHidesChosenAttributes()
+{
+    addAll({ attr("a", "G1", FeatureEntity), attr("b", "G1", FeatureEntity),
+             attr("c", "G2", FeatureEntity) });
+    Window window(true, 0);
+    QVERIFY(window.complete());
+
+    QVERIFY(window.addByButton(QStringLiteral("a")));
+    QCOMPARE(window.topNames(true), QStringList({ "b", "c" }));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("b"));
+    QVERIFY(window.addByDoubleClick(QStringLiteral("c")));
+    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+
+    QTest::keyClicks(window.filterText, QStringLiteral("b"));
+    window.filterText->clear();
+    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+
+    QVERIFY(window.removeByButton(QStringLiteral("a")));
+    QCOMPARE(window.topNames(true), QStringList({ "a", "b" }));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("a"));
+
+    // an attribute the upper table does not hold leaves the upper table as it is
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("G1")));
+    window.dialog->setDisplayUnits(1);
+    QCOMPARE(window.topNames(false), QStringList({ "a", "b" }));
+    QVERIFY(window.removeByButton(QStringLiteral("c")));
+    QCOMPARE(window.topNames(false), QStringList({ "a", "b" }));
+    QCOMPARE(window.topNames(true), QStringList({ "a", "b" }));
+}
+
+void tst_Dialogs::refillKeepsFilter_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// The refill lists by group ignoring case, the filter that follows it shows the group's
+// own spelling only and, in the feature dialog, leaves the chosen attribute out.
+void tst_Dialogs::refillKeepsFilter()
+{
+    QFETCH(bool, feature);
+
+    addAll({ attr("alpha", "G", FeatureEntity), attr("beta", "g", FeatureEntity),
+             attr("gamma", "G", FeatureEntity) });
+    Window window(feature, 0);
+    if (feature)
+        QVERIFY(window.addByButton(QStringLiteral("gamma")));
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("G")));
+    const QStringList shown = feature ? QStringList({ "alpha" }) : QStringList({ "alpha", "gamma" });
+    QCOMPARE(window.topNames(true), shown);
+
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.dialog->displayUnits(), 2);
+    QCOMPARE(window.topNames(false), QStringList({ "alpha", "beta", "gamma" }));
+    QCOMPARE(window.topNames(true), shown);
+    if (feature) {
+        // feature rows keep the display units through the base's copies
+        for (int row = 0; row < window.top->rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                auto *item = dynamic_cast<KastAttrLWI *>(window.top->item(row, column));
+                QVERIFY(item);
+                QCOMPARE(item->displayUnits(), 2);
+            }
+        }
+    }
+}
+
+void tst_Dialogs::titlesAndMenu_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("className");
+
+    QTest::newRow("filter") << false
+        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#967@$@#Name",
+                        "@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition",
+                        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
+                        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition" }
+        << "OrvQt::AttributesFilterDialog";
+    QTest::newRow("feature") << true
+        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name",
+                        "@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value",
+                        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
+                        "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value" }
+        << "OrvQt::FeatureAttributesDialog";
+}
+
+// Column titles and menu entries come from the message catalogue; the feature dialog's
+// window title is fixed.
+void tst_Dialogs::titlesAndMenu()
+{
+    QFETCH(bool, feature);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, className);
+
+    QStringList texts;
+    for (int i = 0; i < keys.size(); ++i) {
+        texts.append(QString::fromUtf8("\xC3\x9C") + QString::number(i));
+        pim__nls_register(keys.at(i).toLatin1().constData(), texts.last().toLocal8Bit().constData());
+    }
+
+    Window window(feature, 0);
+    QCOMPARE(QString::fromLatin1(window.dialog->metaObject()->className()), className);
+    if (feature)
+        QCOMPARE(window.dialog->windowTitle(), QStringLiteral("Assign Attributes"));
+    for (QTableWidget *table : { window.top, window.chosen }) {
+        QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), texts.at(0));
+        QCOMPARE(table->model()->headerData(1, Qt::Horizontal).toString(), texts.at(1));
+    }
+
+    const QList<QMenu *> menus =
+        window.dialog->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(menus.size(), 1);
+    const QList<QAction *> actions = menus.first()->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0)->text(), texts.at(2));
+    QCOMPARE(actions.at(0)->data(), QVariant(1));
+    QCOMPARE(actions.at(1)->text(), texts.at(3));
+    QCOMPARE(actions.at(1)->data(), QVariant(2));
+    QVERIFY(QMetaType::type("QAction*") != QMetaType::UnknownType);
+    QCOMPARE(window.dialog->findChildren<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly)
+                 .size(),
+             1);
+}
+
+void tst_Dialogs::defaultArguments_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+void tst_Dialogs::defaultArguments()
+{
+    QFETCH(bool, feature);
+
+    Kast::addAttribute(attr("a", "G", FeatureEntity));
+    std::unique_ptr<AttributesSelectionDialog> dialog;
+    if (feature)
+        dialog.reset(new FeatureAttributesDialog);
+    else
+        dialog.reset(new AttributesFilterDialog);
+    QCOMPARE(dialog->getEntityDID(), -1);
+    QCOMPARE(dialog->parent(), nullptr);
+    QCOMPARE(dialog->topTable()->rowCount(), 0);
+
+    std::unique_ptr<KastAttrLWI> item(
+        feature ? static_cast<FeatureAttributesDialog *>(dialog.get())->createNewItem()
+                : static_cast<AttributesFilterDialog *>(dialog.get())->createNewItem());
+    QVERIFY(item);
+    QCOMPARE(int(item->itemType()), feature ? int(KastAttrLWI::FeatureItem)
+                                            : int(KastAttrLWI::FilterItem));
+    QVERIFY(item->kastAttribute().isNull());
+}
+
+void tst_Dialogs::filterDialogEndToEnd()
+{
+    Kast::AttributeSpec count = attr("count", "Drill", LayerEntity, "Hole count", Integer);
+    count.minInt = 0;
+    count.maxInt = 100;
+    Kast::AttributeSpec comment = attr("comment", "Drill", LayerEntity, "", Text);
+    Kast::AttributeSpec side = attr("side", "Drill", LayerEntity, "", Option);
+    side.options = QStringList{ "top", "bottom" };
+    Kast::AttributeSpec width = attr("width", "Rout", LayerEntity, "", Float);
+    width.minFloat = 0.5;
+    width.maxFloat = 10;
+    addAll({ count, comment, side, attr("plated", "Drill", LayerEntity), width,
+             attr("job_note", "Drill", JobEntity) });
+
+    Window window(false, 0);
+    auto *dialog = static_cast<AttributesFilterDialog *>(window.dialog.get());
+    QVERIFY(window.complete());
+    QCOMPARE(dialog->getFiltersAsStringList(), QStringList());
+
+    QVERIFY(Window::selectText(window.entities, QStringLiteral("Layer")));
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("Drill")));
+    QCOMPARE(window.topNames(true), QStringList({ "count", "comment", "side", "plated" }));
+    QTest::keyClicks(window.filterText, QStringLiteral("o"));
+    QCOMPARE(window.topNames(true), QStringList({ "count", "comment" }));
+    QVERIFY(window.addByButton(QStringLiteral("count")));
+    QVERIFY(window.addByDoubleClick(QStringLiteral("comment")));
+    window.filterText->clear();
+    QVERIFY(window.addByButton(QStringLiteral("side")));
+    QVERIFY(window.addByDoubleClick(QStringLiteral("plated")));
+    QCOMPARE(window.chosenNames(), QStringList({ "count", "comment", "side", "plated" }));
+    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({ "count", "comment", "side", "plated" }));
+
+    // Set Condition opens the range editor of the current row; bounds come back ordered
+    QVERIFY(window.selectChosen({ "count" }));
+    QVERIFY(window.trigger(1));
+    auto *from = window.chosen->viewport()->findChild<QSpinBox *>(QStringLiteral("spinBox_From"));
+    auto *to = window.chosen->viewport()->findChild<QSpinBox *>(QStringLiteral("spinBox_To"));
+    QVERIFY(from && to);
+    QCOMPARE(from->value(), 0);
+    QCOMPARE(to->value(), 100);
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("10"));
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("2"));
+    QTest::keyClick(to, Qt::Key_Enter);
+    QTRY_VERIFY(!window.chosen->viewport()->findChild<QSpinBox *>());
+
+    // the view's own editing goes through the same delegate
+    const int commentRow = Window::rowOf(window.chosen, QStringLiteral("comment"));
+    window.chosen->edit(window.chosen->model()->index(commentRow, 1));
+    auto *line = window.chosen->viewport()->findChild<QLineEdit *>();
+    QVERIFY(line);
+    QTest::keyClicks(line, QStringLiteral("deep"));
+    QTest::keyClick(line, Qt::Key_Enter);
+    QTRY_VERIFY(!window.chosen->viewport()->findChild<QLineEdit *>());
+
+    const int sideRow = Window::rowOf(window.chosen, QStringLiteral("side"));
+    window.chosen->edit(window.chosen->model()->index(sideRow, 1));
+    auto *combo = window.chosen->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Enter);
+    QTRY_VERIFY(!window.chosen->viewport()->findChild<QComboBox *>());
+
+    QCOMPARE(dialog->getFiltersAsStringList(),
+             QStringList({ "2 <= count <= 10", "comment = deep", "side = bottom", "plated" }));
+    QCOMPARE(window.chosen->item(commentRow, 1)->text(), QStringLiteral("deep"));
+
+    // Clear Condition resets every selected row, not only the current one
+    QVERIFY(window.selectChosen({ "count", "comment" }));
+    QVERIFY(window.trigger(2));
+    QCOMPARE(dialog->getFiltersAsStringList(),
+             QStringList({ "count", "comment", "side = bottom", "plated" }));
+    auto *countItem = window.chosenItem(QStringLiteral("count"));
+    QVERIFY(countItem);
+    const FilterCondition *condition = AttrFilterLWI::conditionOf(countItem->attrValue());
+    QVERIFY(condition);
+    QCOMPARE(condition->isSet, 0);
+    QCOMPARE(condition->intRange.lowInt, 0);
+    QCOMPARE(condition->intRange.highInt, 100);
+
+    // removing a row gives its filter up; the upper table keeps the attribute
+    QVERIFY(window.removeByButton(QStringLiteral("side")));
+    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({ "count", "comment", "plated" }));
+    QVERIFY(window.topNames(true).contains(QStringLiteral("side")));
+}
+
+void tst_Dialogs::featureDialogEndToEnd()
+{
+    Kast::AttributeSpec count = attr("count", "G", FeatureEntity, "", Integer);
+    count.intDefault = 5;
+    count.maxInt = 100;
+    Kast::AttributeSpec side = attr("side", "G", FeatureEntity, "", Option);
+    side.options = QStringList{ "top", "bottom" };
+    side.optionDefault = 0;
+    Kast::AttributeSpec shape = attr("shape", "G", FeatureEntity, "", Option);
+    shape.options = QStringList{ "round", "square" };
+    Kast::AttributeSpec note = attr("note", "G", FeatureEntity, "", Text);
+    note.hasTextDefault = false;
+    addAll({ count, side, shape, note, attr("job_only", "G", JobEntity) });
+
+    Window window(true, 0);
+    QVERIFY(window.complete());
+    QCOMPARE(window.topNames(false), QStringList({ "count", "side", "shape", "note" }));
+    for (const char *name : { "count", "side", "shape", "note" })
+        QVERIFY(window.addByButton(QLatin1String(name)));
+    QCOMPARE(window.topNames(true), QStringList());
+    QCOMPARE(window.chosen->item(0, 1)->text(), QStringLiteral("5"));
+    QCOMPARE(window.chosen->item(1, 1)->text(), QStringLiteral("top"));
+
+    // Edit attribute value opens the spin box of the current row
+    QVERIFY(window.selectChosen({ "count" }));
+    QVERIFY(window.trigger(1));
+    auto *spin = window.chosen->viewport()->findChild<QSpinBox *>();
+    QVERIFY(spin);
+    QCOMPARE(spin->value(), 5);
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("42"));
+    QTest::keyClick(spin, Qt::Key_Enter);
+    QTRY_VERIFY(!window.chosen->viewport()->findChild<QSpinBox *>());
+    QCOMPARE(window.chosenItem(QStringLiteral("count"))->attrValue(), QVariant(42));
+    QCOMPARE(window.chosen->item(0, 1)->text(), QStringLiteral("42"));
+
+    window.chosen->edit(window.chosen->model()->index(1, 1));
+    auto *combo = window.chosen->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("top"));
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Enter);
+    QTRY_VERIFY(!window.chosen->viewport()->findChild<QComboBox *>());
+    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(), QVariant(QStringLiteral("bottom")));
+
+    window.chosenItem(QStringLiteral("shape"))->setAttrValue(QStringLiteral("square"));
+    window.chosenItem(QStringLiteral("note"))->setAttrValue(QStringLiteral("hello"));
+
+    // Set default value: every selected row, an Option without a default keeps its value,
+    // a Text without one becomes empty
+    QVERIFY(window.selectChosen({ "count", "side", "shape", "note" }));
+    QVERIFY(window.trigger(2));
+    QCOMPARE(window.chosenItem(QStringLiteral("count"))->attrValue(), QVariant(5));
+    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(), QVariant(QStringLiteral("top")));
+    QCOMPARE(window.chosenItem(QStringLiteral("shape"))->attrValue(), QVariant(QStringLiteral("square")));
+    QVERIFY(window.chosenItem(QStringLiteral("note"))->attrValue().isNull());
+    QCOMPARE(window.chosen->item(3, 1)->text(), QString());
+
+    QVERIFY(window.removeByButton(QStringLiteral("side")));
+    QCOMPARE(window.topNames(true), QStringList({ "side" }));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("side"));
+    QCOMPARE(window.chosenNames(), QStringList({ "count", "shape", "note" }));
+}
+
+void tst_Dialogs::contextMenuWithNothingToActOn_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// With no row to act on, and for actions the dialog does not know, the menu changes nothing.
+void tst_Dialogs::contextMenuWithNothingToActOn()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec count = attr("count", "G", FeatureEntity, "", Integer);
+    count.intDefault = 5;
+    count.maxInt = 100;
+    Kast::addAttribute(count);
+    Window window(feature, 0);
+    QVERIFY(window.addByButton(QStringLiteral("count")));
+    KastAttrLWI *item = window.chosenItem(QStringLiteral("count"));
+    QVERIFY(item);
+    QString before;
+    if (feature) {
+        item->setAttrValue(7);
+    } else {
+        FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
+        QVERIFY(condition);
+        condition->isSet = 1;
+        condition->intRange = { 3, 4 };
+    }
+    before = item->data(AttrValueRole).toString() + item->toString();
+
+    window.chosen->clearSelection();
+    QVERIFY(window.trigger(2));
+    QMenu *menu = window.dialog->findChild<QMenu *>();
+    QAction *unknown = menu->addAction(QStringLiteral("unknown"));
+    unknown->setData(7);
+    window.chosen->selectRow(0);
+    unknown->trigger();
+    QCOMPARE(item->data(AttrValueRole).toString() + item->toString(), before);
+    QVERIFY(!window.editor());
+}
+
+void tst_Dialogs::destroyingFreesConditionBlocks()
+{
+    addAll({ attr("a"), attr("b"), attr("c") });
+    const long before = pim__mem_live_blocks();
+    auto window = std::make_unique<Window>(false, 0);
+    QVERIFY(window->addByButton(QStringLiteral("a")));
+    QVERIFY(window->addByButton(QStringLiteral("c")));
+    window->dialog->setDisplayUnits(1);
+    QVERIFY(pim__mem_live_blocks() > before);
+    window.reset();
+    QCOMPARE(pim__mem_live_blocks(), before);
+}
+
+QTEST_MAIN(tst_Dialogs)
+
+#include "tst_dialogs.moc"
