@@ -61,7 +61,6 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     m_groupList->setObjectName(QStringLiteral("groupList"));
     m_filterText = new QLineEdit(this);
     m_filterText->setObjectName(QStringLiteral("filterText"));
-    m_filterText->setClearButtonEnabled(true);
 
     m_topTable = createTable(this, QStringLiteral("topTable"));
     m_topTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

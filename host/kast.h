@@ -66,8 +66,9 @@ struct AttributeSpec
 // Adds the attribute with catalogue-owned texts, each cut to its field, and answers its record.
 KAST_EXPORT OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &spec);
 
-// Reads a JSON array of attribute objects and adds them all; on a fault adds none and sets
-// *error to a message naming the file, the attribute's index and the field.
+// Reads the attribute objects of a JSON document ({"attributes": [...]}, described in
+// kastjson.cpp) and adds them all; on a fault adds none and sets *error to a message naming
+// the file, the attribute's index and the field.
 KAST_EXPORT bool loadJson(const QString &fileName, QString *error);
 KAST_EXPORT bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *error);
 
