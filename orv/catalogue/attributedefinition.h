@@ -3,6 +3,8 @@
 // The catalogue's record of one attribute. Its layout is shared with the catalogue byte
 // for byte (x86-64, little-endian); every offset and width is checked below.
 
+#include <orv/orv_global.h>
+
 #include <QString>
 
 #include <cstddef>
@@ -115,15 +117,15 @@ static_assert(sizeof(AttributeDefinition) >= 252, "record layout");
 
 // Readers of the record's texts. Fixed fields are read no further than their widths, and a
 // null pointer reads as an empty text; everything is decoded as UTF-8.
-QString recordName(const AttributeDefinition &record);
-QString recordPrompt(const AttributeDefinition &record);
-QString recordGroup(const AttributeDefinition &record);
+ORVQT_EXPORT QString recordName(const AttributeDefinition &record);
+ORVQT_EXPORT QString recordPrompt(const AttributeDefinition &record);
+ORVQT_EXPORT QString recordGroup(const AttributeDefinition &record);
 // optionNames[index], or a null QString when index lies outside 0 .. optionCount - 1 or the
 // array or the label is missing (a missing label reads as an empty text).
-QString optionLabel(const AttributeDefinition &record, int index);
-bool hasOption(const AttributeDefinition &record, int index);
+ORVQT_EXPORT QString optionLabel(const AttributeDefinition &record, int index);
+ORVQT_EXPORT bool hasOption(const AttributeDefinition &record, int index);
 // textChoices[index], empty when missing.
-QString textChoice(const AttributeDefinition &record, int index);
-QString fieldText(const char *field, int width);
+ORVQT_EXPORT QString textChoice(const AttributeDefinition &record, int index);
+ORVQT_EXPORT QString fieldText(const char *field, int width);
 
 } // namespace OrvQt

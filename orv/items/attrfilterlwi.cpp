@@ -1,1 +1,227 @@
 #include "attrfilterlwi.h"
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/items/filtercondition.h>
+
+#include <host/pim_lowlevel.h>
+
+#include <QPoint>
+#include <QPointF>
+
+#include <cstring>
+
+namespace OrvQt {
+
+namespace {
+
+QString emptyText()
+{
+    return QString(QLatin1String(""));
+}
+
+// A condition counts only when it is set and, for an option, names one of the record's
+// options: a block copied in from elsewhere may hold any index.
+bool holdsCondition(const AttributeDefinition &record, const FilterCondition *block)
+{
+    if (!block || block->isSet == 0)
+        return false;
+    return record.type != Option || hasOption(record, block->optionIndex);
+}
+
+} // namespace
+
+AttrFilterLWI::AttrFilterLWI()
+    : KastAttrLWI(FilterItem)
+{
+    takeNewBlock();
+    setFlags(flags() | Qt::ItemIsEditable);
+}
+
+AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
+    : KastAttrLWI(other)
+{
+    // the base copied the source's block address: replace it by a block of our own
+    takeNewBlock();
+    FilterCondition *own = condition();
+    const FilterCondition *source = other.condition();
+    if (own && source)
+        std::memcpy(own, source, sizeof(FilterCondition));
+}
+
+AttrFilterLWI &AttrFilterLWI::operator=(const AttrFilterLWI &other)
+{
+    if (this == &other)
+        return *this;
+    FilterCondition *own = condition();
+    KastAttrLWI::operator=(other);
+    // keep pointing at our own block; adopting the source's would free it twice
+    KastAttrLWI::setAttrValue(QVariant::fromValue<void *>(own));
+    const FilterCondition *source = other.condition();
+    if (own && source)
+        std::memcpy(own, source, sizeof(FilterCondition));
+    return *this;
+}
+
+AttrFilterLWI::~AttrFilterLWI()
+{
+    if (FilterCondition *block = condition())
+        pim__mem_free(block, 1, "orv_qt", __LINE__);
+}
+
+void AttrFilterLWI::takeNewBlock()
+{
+    void *block = pim__mem_malloc(sizeof(FilterCondition), 1, "orv_qt", __LINE__);
+    if (block)
+        std::memset(block, 0, sizeof(FilterCondition));
+    KastAttrLWI::setAttrValue(QVariant::fromValue<void *>(block));
+}
+
+FilterCondition *AttrFilterLWI::conditionOf(const QVariant &value)
+{
+    return static_cast<FilterCondition *>(value.value<void *>());
+}
+
+QTableWidgetItem *AttrFilterLWI::clone() const
+{
+    // every copy in the tables shows its condition; display units play no part here
+    auto *item = new AttrFilterLWI;
+    item->setDisplayValue(true);
+    item->setKastAttribute(kastAttribute());
+    item->setAttrValue(attrValue());
+    item->setDisplayPrompt(displayPrompt());
+    return item;
+}
+
+void AttrFilterLWI::setKastAttribute(QVariant attribute)
+{
+    KastAttrLWI::setKastAttribute(std::move(attribute));
+    const AttributeDefinition *definition = record();
+    FilterCondition *block = condition();
+    if (definition && block)
+        resetCondition(*block, *definition);
+}
+
+void AttrFilterLWI::setAttrValue(QVariant value)
+{
+    // copies the condition only: the item keeps its own block
+    const FilterCondition *source = conditionOf(value);
+    FilterCondition *own = condition();
+    if (source && own && source != own)
+        std::memcpy(own, source, sizeof(FilterCondition));
+}
+
+QString AttrFilterLWI::toString() const
+{
+    return data(AttrFilterRole).toString();
+}
+
+QString AttrFilterLWI::valueAsString() const
+{
+    return QString();
+}
+
+void AttrFilterLWI::setValueFromString(const QString &)
+{
+}
+
+QVariant AttrFilterLWI::data(int role) const
+{
+    const AttributeDefinition *definition = record();
+    if (!definition)
+        return QTableWidgetItem::data(role);
+
+    switch (role) {
+    case AttrNameRole:
+        return recordName(*definition);
+    case AttrPromptRole:
+        return recordPrompt(*definition);
+    case AttrTypeRole:
+        return int(definition->type);
+    case AttrDefinitionRole:
+        return kastAttribute();
+    case AttrValueRole: {
+        const QVariant value = conditionValue(*definition);
+        return value.isValid() ? value : QTableWidgetItem::data(role);
+    }
+    case Qt::ToolTipRole:
+        // the prompt, unless the label already shows it
+        if (displayPrompt())
+            return QTableWidgetItem::data(role);
+        return recordPrompt(*definition);
+    case Qt::DisplayRole:
+        if (column() != 1)
+            return label(*definition);
+        return shownCondition(*definition, false);
+    case AttrFilterRole:
+        return shownCondition(*definition, true);
+    default:
+        return QTableWidgetItem::data(role);
+    }
+}
+
+QVariant AttrFilterLWI::conditionValue(const AttributeDefinition &record) const
+{
+    const FilterCondition *block = condition();
+    if (!holdsCondition(record, block))
+        return QVariant();
+    switch (record.type) {
+    case Boolean:
+        return true;
+    case Text:
+        return conditionText(*block);
+    case Option:
+        return optionLabel(record, block->optionIndex);
+    case Integer:
+        return QPoint(block->intRange.lowInt, block->intRange.highInt);
+    case Float:
+        return QPointF(block->floatRange.lowFloat, block->floatRange.highFloat);
+    default:
+        return QVariant();
+    }
+}
+
+QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool filterString) const
+{
+    if (!displaysValue() && !isSelected())
+        return emptyText();
+
+    const FilterCondition *block = condition();
+    const bool set = holdsCondition(record, block);
+    switch (record.type) {
+    case Boolean:
+        return filterString ? label(record) : emptyText();
+    case Text:
+    case Option: {
+        QString value = emptyText();
+        if (set)
+            value = record.type == Text ? conditionText(*block)
+                                        : optionLabel(record, block->optionIndex);
+        if (!filterString)
+            return value;
+        if (value.isEmpty())
+            return label(record);
+        return QStringLiteral("%1 = ").arg(label(record)) + value;
+    }
+    case Integer:
+    case Float: {
+        if (!set)
+            return filterString ? label(record) : emptyText();
+        const bool integer = record.type == Integer;
+        const IntRange &ints = block->intRange;
+        const FloatRange &floats = block->floatRange;
+        if (!filterString) {
+            if (integer)
+                return QStringLiteral("%1 to %2").arg(ints.lowInt).arg(ints.highInt);
+            return QStringLiteral("%1 to %2").arg(floats.lowFloat, 0, 'f', 3).arg(floats.highFloat, 0, 'f', 3);
+        }
+        // filled in one pass, so that a "%" in the label is never taken for a marker
+        const QString low = integer ? QString::number(ints.lowInt) : QString::number(floats.lowFloat, 'f', 3);
+        const QString high = integer ? QString::number(ints.highInt) : QString::number(floats.highFloat, 'f', 3);
+        return QStringLiteral("%1 <= %2 <= %3").arg(low, label(record), high);
+    }
+    default:
+        return emptyText();
+    }
+}
+
+} // namespace OrvQt

@@ -29,6 +29,12 @@ public:
 
 private:
     FilterCondition *condition() const { return conditionOf(attrValue()); }
+    // Allocates a zeroed block and keeps its address as the value; the item owns it.
+    void takeNewBlock();
+    // The condition as AttrValueRole answers it; invalid when no condition is set.
+    QVariant conditionValue(const AttributeDefinition &record) const;
+    // The column-1 cell text, or with `filterString` the filter string.
+    QString shownCondition(const AttributeDefinition &record, bool filterString) const;
 };
 
 } // namespace OrvQt

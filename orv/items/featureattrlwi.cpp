@@ -1,1 +1,257 @@
 #include "featureattrlwi.h"
+
+#include <orv/catalogue/attributedefinition.h>
+
+#include <host/pim_lowlevel.h>
+
+#include <QStringList>
+
+namespace OrvQt {
+
+namespace {
+
+QString emptyText()
+{
+    return QString(QLatin1String(""));
+}
+
+QString message(const char *key)
+{
+    return QString::fromLocal8Bit(pim__nls_nlst(key));
+}
+
+QString unitsWord(int attrUnits, int displayUnits)
+{
+    return QString::fromUtf8(pim__norb_cur_units_str(attrUnits, displayUnits));
+}
+
+// a float of the record (in its own units) shown in display units
+double inDisplayUnits(float value, int attrUnits, int displayUnits)
+{
+    pim__norb_units_convert_2(&value, attrUnits, displayUnits);
+    return double(value);
+}
+
+} // namespace
+
+FeatureAttrLWI::FeatureAttrLWI()
+    : KastAttrLWI(FeatureItem)
+{
+    setFlags(flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+}
+
+bool FeatureAttrLWI::defaultValue(const AttributeDefinition &record, QVariant *value)
+{
+    QVariant result;
+    switch (record.type) {
+    case Boolean:
+        result = QVariant(record.boolean.boolDefault != 0);
+        break;
+    case Text:
+        // a missing default text is a null value
+        result = QVariant(record.text.textDefault ? QString::fromUtf8(record.text.textDefault)
+                                                  : QString());
+        break;
+    case Option:
+        if (!hasOption(record, record.option.optionDefault))
+            return false;
+        result = QVariant(optionLabel(record, record.option.optionDefault));
+        break;
+    case Integer:
+        result = QVariant(int(record.integer.intDefault));
+        break;
+    case Float:
+        result = QVariant(record.floating.floatDefault);
+        break;
+    default:
+        return false;
+    }
+    if (value)
+        *value = result;
+    return true;
+}
+
+QTableWidgetItem *FeatureAttrLWI::clone() const
+{
+    // every copy in the tables shows its value; the copied value replaces the default
+    auto *item = new FeatureAttrLWI;
+    item->setDisplayValue(true);
+    item->setKastAttribute(kastAttribute());
+    item->setAttrValue(attrValue());
+    item->setDisplayPrompt(displayPrompt());
+    item->setDisplayUnits(unitsForDisplay());
+    return item;
+}
+
+void FeatureAttrLWI::setKastAttribute(QVariant attribute)
+{
+    KastAttrLWI::setKastAttribute(std::move(attribute));
+    const AttributeDefinition *definition = record();
+    if (!definition)
+        return;
+    QVariant value;
+    if (defaultValue(*definition, &value))
+        KastAttrLWI::setAttrValue(value);
+}
+
+void FeatureAttrLWI::setAttrValue(QVariant value)
+{
+    KastAttrLWI::setAttrValue(std::move(value));
+}
+
+QString FeatureAttrLWI::toString() const
+{
+    return data(Qt::DisplayRole).toString();
+}
+
+QVariant FeatureAttrLWI::data(int role) const
+{
+    const AttributeDefinition *definition = record();
+    if (!definition)
+        return QTableWidgetItem::data(role);
+
+    switch (role) {
+    case AttrNameRole:
+        return recordName(*definition);
+    case AttrPromptRole:
+        return recordPrompt(*definition);
+    case AttrTypeRole:
+        return int(definition->type);
+    case AttrDefinitionRole:
+        return kastAttribute();
+    case AttrValueRole: {
+        const QVariant value = attrValue();
+        return value.isNull() ? QTableWidgetItem::data(role) : value;
+    }
+    case Qt::DisplayRole:
+        if (column() != 1)
+            return label(*definition);
+        if (!attrValue().isNull() && (displaysValue() || isSelected()))
+            return valueAsString();
+        return emptyText();
+    case Qt::ToolTipRole:
+        return toolTip(*definition);
+    default:
+        return QTableWidgetItem::data(role);
+    }
+}
+
+QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
+{
+    QStringList lines;
+    lines << message("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1").arg(recordName(record))
+          << message("@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1").arg(recordPrompt(record))
+          << message("@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1").arg(recordGroup(record));
+
+    switch (record.type) {
+    case Boolean:
+        lines << message("@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean");
+        break;
+    case Text: {
+        const char *text = record.text.textDefault;
+        lines << message("@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text")
+              << message("@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1")
+                     .arg(text ? QString::fromUtf8(text)
+                               : message("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A"));
+        break;
+    }
+    case Option: {
+        const int index = record.option.optionDefault;
+        lines << message("@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option")
+              << message("@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1")
+                     .arg(hasOption(record, index) ? optionLabel(record, index)
+                                                   : message("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
+        break;
+    }
+    case Integer:
+        lines << message("@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer")
+              << message("@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1").arg(record.integer.intDefault)
+              << message("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]")
+                     .arg(record.integer.minInt)
+                     .arg(record.integer.maxInt);
+        break;
+    case Float: {
+        // shown in display units, the range narrowed to single precision like the default
+        const int attrUnits = record.floating.floatUnits;
+        const int shownUnits = unitsForDisplay();
+        const double def = inDisplayUnits(record.floating.floatDefault, attrUnits, shownUnits);
+        const double min = inDisplayUnits(float(record.floating.minFloat), attrUnits, shownUnits);
+        const double max = inDisplayUnits(float(record.floating.maxFloat), attrUnits, shownUnits);
+        lines << message("@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float")
+              << message("@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1").arg(def, 0, 'g', -1)
+              << message("@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]")
+                     .arg(min, 0, 'g', -1)
+                     .arg(max, 0, 'g', -1)
+              << message("@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1")
+                     .arg(unitsWord(attrUnits, shownUnits));
+        break;
+    }
+    default:
+        break;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FeatureAttrLWI::valueAsString() const
+{
+    const AttributeDefinition *definition = record();
+    const QVariant value = attrValue();
+    if (!definition || value.isNull())
+        return emptyText();
+
+    switch (definition->type) {
+    case Text:
+    case Option:
+        return value.toString();
+    case Integer:
+        return QStringLiteral("%1").arg(value.toInt());
+    case Float: {
+        const int shownUnits = unitsForDisplay();
+        if (shownUnits == -1)
+            return QStringLiteral("%1").arg(value.toDouble(), 0, 'f', 3);
+        const int attrUnits = definition->floating.floatUnits;
+        const double shown = inDisplayUnits(float(value.toDouble()), attrUnits, shownUnits);
+        return QStringLiteral("%1 %2").arg(shown, 0, 'f', 3).arg(unitsWord(attrUnits, shownUnits));
+    }
+    default:
+        return emptyText();
+    }
+}
+
+void FeatureAttrLWI::setValueFromString(const QString &text)
+{
+    const AttributeDefinition *definition = record();
+    if (!definition)
+        return;
+
+    switch (definition->type) {
+    case Text:
+    case Option:
+        KastAttrLWI::setAttrValue(text);
+        break;
+    case Integer:
+        KastAttrLWI::setAttrValue(text.toInt(nullptr, 10));
+        break;
+    case Float: {
+        const int attrUnits = definition->floating.floatUnits;
+        if (attrUnits != -1) {
+            // "<number> <units word>" is read in the word's units; anything else is a bare
+            // number in the attribute's own units
+            const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts, Qt::CaseSensitive);
+            if (parts.size() == 2) {
+                float number = float(parts.at(0).trimmed().toDouble());
+                const int units = pim__norb_get_str_units(parts.at(1).trimmed().toLocal8Bit().constData());
+                pim__norb_units_convert_2(&number, units, attrUnits);
+                KastAttrLWI::setAttrValue(number);
+                break;
+            }
+        }
+        KastAttrLWI::setAttrValue(text.toDouble());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace OrvQt

@@ -1,1 +1,51 @@
 #include "filtercondition.h"
+
+#include <QByteArray>
+
+#include <cstring>
+
+namespace OrvQt {
+
+void resetCondition(FilterCondition &condition, const AttributeDefinition &record)
+{
+    std::memset(&condition, 0, sizeof(FilterCondition));
+    condition.attrType = record.type;
+    // ranges start on the attribute's whole range, which is where the range editors open
+    switch (record.type) {
+    case Option:
+        condition.optionIndex = -1;
+        break;
+    case Integer:
+        condition.intRange.lowInt = record.integer.minInt;
+        condition.intRange.highInt = record.integer.maxInt;
+        break;
+    case Float:
+        condition.floatRange.lowFloat = record.floating.minFloat;
+        condition.floatRange.highFloat = record.floating.maxFloat;
+        break;
+    default:
+        break;
+    }
+}
+
+QString conditionText(const FilterCondition &condition)
+{
+    // a block copied in from elsewhere may fill all 200 bytes without a terminator
+    return fieldText(condition.textValue, FilterCondition::TextWidth);
+}
+
+bool setConditionText(FilterCondition &condition, const QString &text)
+{
+    std::memset(condition.textValue, 0, sizeof(condition.textValue));
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.isEmpty())
+        return false;
+    int length = qMin(utf8.size(), FilterCondition::TextWidth - 1);
+    // never cut inside a character: step back over the continuation bytes it would split
+    while (length > 0 && length < utf8.size() && (uchar(utf8.at(length)) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(condition.textValue, utf8.constData(), size_t(length));
+    return true;
+}
+
+} // namespace OrvQt

@@ -52,12 +52,12 @@ static_assert(offsetof(FilterCondition, floatRange.highFloat) == 24, "condition 
 static_assert(offsetof(FilterCondition, reserved3) == 216, "condition block layout");
 
 // Zeroes the block, copies the record's type and starts ranges on the attribute's whole range.
-void resetCondition(FilterCondition &condition, const AttributeDefinition &record);
+ORVQT_EXPORT void resetCondition(FilterCondition &condition, const AttributeDefinition &record);
 
 // textValue decoded as UTF-8, read no further than its 200 bytes.
-QString conditionText(const FilterCondition &condition);
+ORVQT_EXPORT QString conditionText(const FilterCondition &condition);
 // Zeroes textValue and writes `text` as UTF-8, cut at the last whole character within
 // 199 bytes. Answers false, leaving textValue all zero, for an empty text.
-bool setConditionText(FilterCondition &condition, const QString &text);
+ORVQT_EXPORT bool setConditionText(FilterCondition &condition, const QString &text);
 
 } // namespace OrvQt

@@ -1,1 +1,100 @@
 #include "kastattrlwi.h"
+
+#include <orv/catalogue/attributedefinition.h>
+
+namespace OrvQt {
+
+KastAttrLWI::KastAttrLWI(ItemType_Enum type)
+    : QTableWidgetItem(QTableWidgetItem::UserType), m_itemType(type)
+{
+}
+
+// QTableWidgetItem's own copy constructor would report item type 0; every row reports
+// UserType, so the Qt part is copied by its assignment, which copies data and flags as Qt
+// copies them.
+KastAttrLWI::KastAttrLWI(const KastAttrLWI &other)
+    : QTableWidgetItem(QTableWidgetItem::UserType),
+      m_attribute(other.m_attribute),
+      m_value(other.m_value),
+      m_displayPrompt(other.m_displayPrompt),
+      m_displayValue(other.m_displayValue),
+      m_displayUnits(other.m_displayUnits),
+      m_itemType(other.m_itemType)
+{
+    QTableWidgetItem::operator=(other);
+}
+
+KastAttrLWI &KastAttrLWI::operator=(const KastAttrLWI &other)
+{
+    QTableWidgetItem::operator=(other);
+    m_attribute = other.m_attribute;
+    m_value = other.m_value;
+    m_displayPrompt = other.m_displayPrompt;
+    m_displayValue = other.m_displayValue;
+    m_displayUnits = other.m_displayUnits;
+    m_itemType = other.m_itemType;
+    return *this;
+}
+
+KastAttrLWI::~KastAttrLWI() = default;
+
+QTableWidgetItem *KastAttrLWI::clone() const
+{
+    // attribute first, value second: the copied value replaces whatever the new item
+    // derived from the record
+    auto *item = new KastAttrLWI(m_itemType);
+    item->setKastAttribute(m_attribute);
+    item->setAttrValue(m_value);
+    item->setDisplayPrompt(m_displayPrompt);
+    item->setDisplayValue(m_displayValue);
+    item->setDisplayUnits(m_displayUnits);
+    return item;
+}
+
+QVariant KastAttrLWI::data(int role) const
+{
+    return QTableWidgetItem::data(role);
+}
+
+void KastAttrLWI::setKastAttribute(QVariant attribute)
+{
+    m_attribute = std::move(attribute);
+}
+
+void KastAttrLWI::setAttrValue(QVariant value)
+{
+    m_value = std::move(value);
+}
+
+QString KastAttrLWI::toString() const
+{
+    return QString();
+}
+
+QString KastAttrLWI::valueAsString() const
+{
+    return QString();
+}
+
+void KastAttrLWI::setValueFromString(const QString &)
+{
+}
+
+int KastAttrLWI::getKastAttrType()
+{
+    const AttributeDefinition *definition = record();
+    return definition ? definition->type : 0;
+}
+
+const AttributeDefinition *KastAttrLWI::recordOf(const QVariant &attribute)
+{
+    // a QVariant of another type is converted; a failed conversion gives null
+    return static_cast<const AttributeDefinition *>(attribute.value<void *>());
+}
+
+QString KastAttrLWI::label(const AttributeDefinition &record) const
+{
+    return m_displayPrompt ? recordPrompt(record) : recordName(record);
+}
+
+} // namespace OrvQt

@@ -1,0 +1,1272 @@
+#include <orv/orv_qt.h>
+
+#include <host/kast.h>
+#include <host/pim_lowlevel.h>
+
+#include <QLocale>
+#include <QPoint>
+#include <QPointF>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <climits>
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace OrvQt;
+
+Q_DECLARE_METATYPE(Kast::AttributeSpec)
+
+namespace {
+
+const QString Name = QStringLiteral("att_name");
+const QString Prompt = QStringLiteral("Att Prompt");
+const QString Group = QStringLiteral("Group A");
+// what a row answers where it falls back to QTableWidgetItem's stored data
+const QString Stored = QStringLiteral("stored");
+
+QVariant attributeOf(const AttributeDefinition *record)
+{
+    return QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(record));
+}
+
+Kast::AttributeSpec described(AttributeType type)
+{
+    Kast::AttributeSpec attribute;
+    attribute.type = type;
+    attribute.name = Name;
+    attribute.prompt = Prompt;
+    attribute.group = Group;
+    return attribute;
+}
+
+Kast::AttributeSpec boolAttribute(bool def)
+{
+    Kast::AttributeSpec attribute = described(Boolean);
+    attribute.boolDefault = def;
+    return attribute;
+}
+
+Kast::AttributeSpec textAttribute(const QString &def, bool hasDefault = true)
+{
+    Kast::AttributeSpec attribute = described(Text);
+    attribute.textDefault = def;
+    attribute.hasTextDefault = hasDefault;
+    return attribute;
+}
+
+Kast::AttributeSpec optionAttribute(int def)
+{
+    Kast::AttributeSpec attribute = described(Option);
+    attribute.options = QStringList{QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")};
+    attribute.optionDefault = def;
+    return attribute;
+}
+
+Kast::AttributeSpec integerAttribute(int def, int min, int max)
+{
+    Kast::AttributeSpec attribute = described(Integer);
+    attribute.intDefault = def;
+    attribute.minInt = min;
+    attribute.maxInt = max;
+    return attribute;
+}
+
+Kast::AttributeSpec floatAttribute(float def, double min, double max, int units)
+{
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatDefault = def;
+    attribute.minFloat = min;
+    attribute.maxFloat = max;
+    attribute.floatUnits = units;
+    return attribute;
+}
+
+Kast::AttributeSpec named(Kast::AttributeSpec attribute, const QString &name)
+{
+    attribute.name = name;
+    return attribute;
+}
+
+enum Units { NoUnits = -1, Inch = 0, Millimetre = 1 };
+
+FilterCondition &blockOf(const KastAttrLWI &item)
+{
+    return *AttrFilterLWI::conditionOf(item.attrValue());
+}
+
+// Writes a condition into a filter row's block the way the delegate leaves it.
+void writeCondition(AttrFilterLWI &item, int isSet, const QString &text, int optionIndex,
+                    QPoint ints, QPointF floats)
+{
+    FilterCondition &block = blockOf(item);
+    block.isSet = isSet;
+    switch (item.getKastAttrType()) {
+    case Text:
+        setConditionText(block, text);
+        break;
+    case Option:
+        block.optionIndex = optionIndex;
+        break;
+    case Integer:
+        block.intRange = IntRange{ints.x(), ints.y()};
+        break;
+    case Float:
+        block.floatRange = FloatRange{floats.x(), floats.y()};
+        break;
+    default:
+        break;
+    }
+}
+
+// Sets a locale for the life of the object: Qt's default locale and, where the system has
+// it, the C library's.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale &locale)
+        : m_saved(std::setlocale(LC_ALL, nullptr))
+    {
+        QLocale::setDefault(locale);
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~LocaleScope()
+    {
+        QLocale::setDefault(m_savedQt);
+        std::setlocale(LC_ALL, m_saved.c_str());
+    }
+
+private:
+    QLocale m_savedQt;
+    std::string m_saved;
+};
+
+} // namespace
+
+class tst_Items : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void recordTexts();
+    void optionLabelsAndChoices();
+
+    void baseDefaults();
+    void baseAnswersNoRoleOfItsOwn();
+    void baseCloneKeepsItsFieldsOnly();
+    void baseCopyAndAssignment();
+    void missingRecord_data();
+    void missingRecord();
+    void cellShowsValueWhenDisplayedOrSelected_data();
+    void cellShowsValueWhenDisplayedOrSelected();
+
+    void filterNewItem();
+    void filterCondition_data();
+    void filterCondition();
+    void filterLabelAndToolTip_data();
+    void filterLabelAndToolTip();
+    void filterHostileRecord_data();
+    void filterHostileRecord();
+    void filterResetStartsOnWholeRange_data();
+    void filterResetStartsOnWholeRange();
+    void filterSetAttrValueCopiesCondition();
+    void filterCopiesOwnTheirBlocks_data();
+    void filterCopiesOwnTheirBlocks();
+    void conditionTextCutAtWholeCharacter_data();
+    void conditionTextCutAtWholeCharacter();
+    void conditionTextUnterminated();
+
+    void featureNewItem();
+    void featureDefaults_data();
+    void featureDefaults();
+    void featureRoles_data();
+    void featureRoles();
+    void featureToolTip_data();
+    void featureToolTip();
+    void featureToolTipTranslated();
+    void featureValueFromString_data();
+    void featureValueFromString();
+    void featureClone_data();
+    void featureClone();
+
+    void numbersIgnoreLocale();
+
+private:
+    long m_liveBlocks = 0;
+    // hand-filled records with layouts the catalogue never hands out
+    AttributeDefinition m_record{};
+    const char *m_labels[3] = {};
+};
+
+void tst_Items::init()
+{
+    m_liveBlocks = pim__mem_live_blocks();
+    std::memset(&m_record, 0, sizeof m_record);
+}
+
+void tst_Items::cleanup()
+{
+    kast__cat_clear();
+    pim__nls_clear();
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+}
+
+// ---- record readers ------------------------------------------------------------------------
+
+void tst_Items::recordTexts()
+{
+    // every fixed field filled to its last byte, each running straight into the next
+    std::memset(m_record.name, 'n', sizeof m_record.name);
+    std::memset(m_record.prompt, 'p', sizeof m_record.prompt);
+    std::memset(m_record.group, 'g', sizeof m_record.group);
+    m_record.entityMask = 0x41414141;
+    QCOMPARE(recordName(m_record), QString(65, QLatin1Char('n')));
+    QCOMPARE(recordPrompt(m_record), QString(65, QLatin1Char('p')));
+    QCOMPARE(recordGroup(m_record), QString(66, QLatin1Char('g')));
+
+    const AttributeDefinition *record = Kast::addAttribute(named(boolAttribute(false), QStringLiteral("Größe ✓")));
+    QCOMPARE(recordName(*record), QStringLiteral("Größe ✓"));
+    QCOMPARE(recordGroup(*record), Group);
+
+    QCOMPARE(fieldText("abcdef", 3), QStringLiteral("abc"));
+    QVERIFY(fieldText(nullptr, 10).isEmpty());
+}
+
+void tst_Items::optionLabelsAndChoices()
+{
+    m_labels[0] = "red";
+    m_labels[1] = nullptr;
+    m_labels[2] = "grün";
+    m_record.type = Option;
+    m_record.option.optionNames = m_labels;
+    m_record.option.optionCount = 3;
+
+    QCOMPARE(optionLabel(m_record, 0), QStringLiteral("red"));
+    QCOMPARE(optionLabel(m_record, 2), QStringLiteral("grün"));
+    // a missing label is an empty text, an index outside the list no text at all
+    QVERIFY(hasOption(m_record, 1));
+    QVERIFY(optionLabel(m_record, 1).isEmpty());
+    QVERIFY(!optionLabel(m_record, 1).isNull());
+    for (int index : {-1, 3, INT_MIN, INT_MAX}) {
+        QVERIFY(!hasOption(m_record, index));
+        QVERIFY(optionLabel(m_record, index).isNull());
+    }
+
+    m_record.option.optionNames = nullptr;
+    QVERIFY(!hasOption(m_record, 0));
+    QVERIFY(optionLabel(m_record, 0).isNull());
+
+    // the option fields mean nothing for another type
+    m_record.option.optionNames = m_labels;
+    m_record.type = Integer;
+    QVERIFY(!hasOption(m_record, 0));
+
+    m_record.type = Text;
+    m_record.text.textChoices = m_labels;
+    m_record.text.textChoiceCount = 2;
+    QCOMPARE(textChoice(m_record, 0), QStringLiteral("red"));
+    QVERIFY(textChoice(m_record, 1).isEmpty());
+    QVERIFY(textChoice(m_record, 2).isEmpty());
+    QVERIFY(textChoice(m_record, -1).isEmpty());
+}
+
+// ---- base item -----------------------------------------------------------------------------
+
+void tst_Items::baseDefaults()
+{
+    KastAttrLWI item;
+    QCOMPARE(item.type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(item.itemType(), KastAttrLWI::PlainItem);
+    QVERIFY(item.kastAttribute().isNull());
+    QVERIFY(item.attrValue().isNull());
+    QCOMPARE(item.displayPrompt(), false);
+    QCOMPARE(item.displayValue(), false);
+    QCOMPARE(item.displayUnits(), -1);
+    QCOMPARE(item.getKastAttrType(), 0);
+    QVERIFY(item.toString().isNull());
+    QVERIFY(item.valueAsString().isNull());
+
+    KastAttrLWI feature(KastAttrLWI::FeatureItem);
+    QCOMPARE(feature.itemType(), KastAttrLWI::FeatureItem);
+    QCOMPARE(feature.type(), int(QTableWidgetItem::UserType));
+}
+
+void tst_Items::baseAnswersNoRoleOfItsOwn()
+{
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    KastAttrLWI item;
+    item.setKastAttribute(attributeOf(record));
+    item.setAttrValue(42);
+    QCOMPARE(item.getKastAttrType(), int(Integer));
+    QCOMPARE(KastAttrLWI::recordOf(item.kastAttribute()), record);
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrPromptRole),
+                     int(AttrTypeRole), int(AttrValueRole), int(AttrDefinitionRole), int(AttrFilterRole)})
+        QVERIFY2(!item.data(role).isValid(), qPrintable(QString::number(role)));
+    item.setData(AttrNameRole, Stored);
+    QCOMPARE(item.data(AttrNameRole).toString(), Stored);
+    item.setValueFromString(QStringLiteral("9"));
+    QCOMPARE(item.attrValue(), QVariant(42));
+}
+
+void tst_Items::baseCloneKeepsItsFieldsOnly()
+{
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    KastAttrLWI source(KastAttrLWI::FeatureItem);
+    source.setKastAttribute(attributeOf(record));
+    source.setAttrValue(42);
+    source.setDisplayPrompt(true);
+    source.setDisplayValue(true);
+    source.setDisplayUnits(Millimetre);
+    source.setText(QStringLiteral("text"));
+    source.setFlags(Qt::ItemIsEnabled);
+
+    std::unique_ptr<KastAttrLWI> copy(static_cast<KastAttrLWI *>(source.clone()));
+    QCOMPARE(copy->type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(copy->itemType(), KastAttrLWI::FeatureItem);
+    QCOMPARE(KastAttrLWI::recordOf(copy->kastAttribute()), record);
+    QCOMPARE(copy->attrValue(), QVariant(42));
+    QCOMPARE(copy->displayPrompt(), true);
+    QCOMPARE(copy->displayValue(), true);
+    QCOMPARE(copy->displayUnits(), int(Millimetre));
+    QVERIFY(!copy->data(Qt::DisplayRole).isValid());
+    QCOMPARE(copy->flags(), QTableWidgetItem().flags());
+}
+
+void tst_Items::baseCopyAndAssignment()
+{
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    KastAttrLWI source(KastAttrLWI::FilterItem);
+    source.setKastAttribute(attributeOf(record));
+    source.setAttrValue(42);
+    source.setDisplayValue(true);
+    source.setDisplayUnits(Inch);
+    source.setText(QStringLiteral("text"));
+    source.setFlags(Qt::ItemIsEnabled);
+
+    KastAttrLWI copy(source);
+    KastAttrLWI assigned;
+    assigned = source;
+    for (KastAttrLWI *item : {&copy, &assigned}) {
+        // the Qt part as Qt copies it, and the item keeps reporting the row items' type
+        QCOMPARE(item->type(), int(QTableWidgetItem::UserType));
+        QCOMPARE(item->text(), QStringLiteral("text"));
+        QCOMPARE(item->flags(), Qt::ItemFlags(Qt::ItemIsEnabled));
+        QCOMPARE(item->itemType(), KastAttrLWI::FilterItem);
+        QCOMPARE(KastAttrLWI::recordOf(item->kastAttribute()), record);
+        QCOMPARE(item->attrValue(), QVariant(42));
+        QCOMPARE(item->displayValue(), true);
+        QCOMPARE(item->displayUnits(), int(Inch));
+    }
+}
+
+static KastAttrLWI *makeItem(const QByteArray &kind)
+{
+    if (kind == "filter")
+        return new AttrFilterLWI;
+    if (kind == "feature")
+        return new FeatureAttrLWI;
+    return new KastAttrLWI;
+}
+
+void tst_Items::missingRecord_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QVariant>("attribute");
+    for (const char *kind : {"plain", "filter", "feature"}) {
+        QTest::addRow("%s, null QVariant", kind) << QByteArray(kind) << QVariant();
+        QTest::addRow("%s, null pointer", kind) << QByteArray(kind) << QVariant::fromValue<void *>(nullptr);
+        QTest::addRow("%s, not a pointer", kind) << QByteArray(kind) << QVariant(QStringLiteral("x"));
+    }
+}
+
+void tst_Items::missingRecord()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QVariant, attribute);
+    QVERIFY(!KastAttrLWI::recordOf(attribute));
+
+    QTableWidget table(1, 2);
+    KastAttrLWI *item = makeItem(kind);
+    table.setItem(0, 1, item);
+    item->setDisplayValue(true);
+    QByteArray before;
+    if (kind == "filter")
+        before = QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition)));
+    else
+        item->setAttrValue(7);
+    item->setKastAttribute(attribute);
+    QCOMPARE(item->getKastAttrType(), 0);
+
+    const QList<int> roles{Qt::DisplayRole, Qt::ToolTipRole, AttrNameRole, AttrPromptRole, AttrTypeRole,
+                           AttrValueRole, AttrDefinitionRole, AttrFilterRole};
+    for (int role : roles)
+        QVERIFY2(!item->data(role).isValid(), qPrintable(QString::number(role)));
+    for (int role : roles)
+        item->setData(role, QStringLiteral("stored %1").arg(role));
+    for (int role : roles)
+        QCOMPARE(item->data(role).toString(), QStringLiteral("stored %1").arg(role));
+
+    // nothing is derived from a missing record
+    item->setValueFromString(QStringLiteral("3"));
+    if (kind == "filter") {
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition))), before);
+    } else {
+        QCOMPARE(item->attrValue(), QVariant(7));
+    }
+    if (kind == "feature")
+        QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
+}
+
+void tst_Items::cellShowsValueWhenDisplayedOrSelected_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("displayValue");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("filter");
+
+    const QString range = QStringLiteral("-3 to 7");
+    const QString filter = QStringLiteral("-3 <= att_name <= 7");
+    QTest::newRow("filter, hidden") << QByteArray("filter") << false << false << QString() << QString();
+    QTest::newRow("filter, selected") << QByteArray("filter") << false << true << range << filter;
+    QTest::newRow("filter, displayed") << QByteArray("filter") << true << false << range << filter;
+    QTest::newRow("feature, hidden") << QByteArray("feature") << false << false << QString() << QString();
+    QTest::newRow("feature, selected") << QByteArray("feature") << false << true << QStringLiteral("5") << QString();
+    QTest::newRow("feature, displayed") << QByteArray("feature") << true << false << QStringLiteral("5") << QString();
+}
+
+void tst_Items::cellShowsValueWhenDisplayedOrSelected()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, displayValue);
+    QFETCH(bool, selected);
+    QFETCH(QString, cell);
+    QFETCH(QString, filter);
+
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    QTableWidget table(1, 2);
+    KastAttrLWI *items[2] = {makeItem(kind), makeItem(kind)};
+    for (int column = 0; column < 2; ++column) {
+        KastAttrLWI *item = items[column];
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(record));
+        item->setDisplayValue(displayValue);
+        item->setSelected(selected);
+        if (kind == "filter")
+            writeCondition(*static_cast<AttrFilterLWI *>(item), 1, QString(), 0, QPoint(-3, 7), QPointF());
+    }
+
+    QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), Name);
+    QCOMPARE(items[1]->data(Qt::DisplayRole).toString(), cell);
+    if (kind == "filter") {
+        // the filter string does not depend on the column
+        QCOMPARE(items[0]->toString(), filter);
+        QCOMPARE(items[1]->toString(), filter);
+    } else {
+        QCOMPARE(items[0]->toString(), Name);
+        QCOMPARE(items[1]->toString(), cell);
+    }
+}
+
+// ---- filter rows ---------------------------------------------------------------------------
+
+void tst_Items::filterNewItem()
+{
+    AttrFilterLWI item;
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+    QCOMPARE(item.type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(item.itemType(), KastAttrLWI::FilterItem);
+    QCOMPARE(item.attrValue().userType(), int(QMetaType::VoidStar));
+    QVERIFY(item.flags().testFlag(Qt::ItemIsEditable));
+    QCOMPARE(item.flags(), QTableWidgetItem().flags() | Qt::ItemIsEditable);
+
+    const QByteArray zeros(int(sizeof(FilterCondition)), '\0');
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(item)), zeros.size()), zeros);
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrValueRole),
+                     int(AttrDefinitionRole), int(AttrFilterRole)})
+        QVERIFY(!item.data(role).isValid());
+    QVERIFY(item.toString().isEmpty());
+    QVERIFY(item.valueAsString().isNull());
+}
+
+void tst_Items::filterCondition_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<int>("isSet");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("optionIndex");
+    QTest::addColumn<QPoint>("ints");
+    QTest::addColumn<QPointF>("floats");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVariant>("value"); // invalid: falls back to the stored data
+
+    const QPoint noInts;
+    const QPointF noFloats;
+    const QString none;
+
+    QTest::newRow("boolean, not set") << boolAttribute(false) << 0 << none << 0 << noInts << noFloats
+                                      << none << Name << QVariant();
+    QTest::newRow("boolean, set") << boolAttribute(false) << 1 << none << 0 << noInts << noFloats
+                                  << none << Name << QVariant(true);
+
+    QTest::newRow("text") << textAttribute(none) << 1 << QStringLiteral("abc") << 0 << noInts << noFloats
+                          << QStringLiteral("abc") << QStringLiteral("att_name = abc") << QVariant(QStringLiteral("abc"));
+    QTest::newRow("text, UTF-8") << textAttribute(none) << 1 << QStringLiteral("Größe ✓") << 0 << noInts << noFloats
+                                 << QStringLiteral("Größe ✓") << QStringLiteral("att_name = Größe ✓")
+                                 << QVariant(QStringLiteral("Größe ✓"));
+    QTest::newRow("text, empty") << textAttribute(none) << 1 << none << 0 << noInts << noFloats
+                                 << none << Name << QVariant(QString(QLatin1String("")));
+    QTest::newRow("text, not set") << textAttribute(none) << 0 << QStringLiteral("abc") << 0 << noInts << noFloats
+                                   << none << Name << QVariant();
+    QTest::newRow("text, label with markers") << named(textAttribute(none), QStringLiteral("a%1%2")) << 1
+                                              << QStringLiteral("b%1") << 0 << noInts << noFloats
+                                              << QStringLiteral("b%1") << QStringLiteral("a%1%2 = b%1")
+                                              << QVariant(QStringLiteral("b%1"));
+
+    QTest::newRow("option") << optionAttribute(-1) << 1 << none << 1 << noInts << noFloats
+                            << QStringLiteral("green") << QStringLiteral("att_name = green")
+                            << QVariant(QStringLiteral("green"));
+    QTest::newRow("option, not set") << optionAttribute(-1) << 0 << none << 1 << noInts << noFloats
+                                     << none << Name << QVariant();
+    // an index outside the options counts as no condition
+    for (int index : {-1, 3, INT_MIN, 1000000})
+        QTest::addRow("option, index %d", index) << optionAttribute(-1) << 1 << none << index << noInts << noFloats
+                                                 << none << Name << QVariant();
+
+    QTest::newRow("integer") << integerAttribute(0, -10, 10) << 1 << none << 0 << QPoint(-3, 7) << noFloats
+                             << QStringLiteral("-3 to 7") << QStringLiteral("-3 <= att_name <= 7")
+                             << QVariant(QPoint(-3, 7));
+    QTest::newRow("integer, isSet 7") << integerAttribute(0, -10, 10) << 7 << none << 0 << QPoint(1, 5) << noFloats
+                                      << QStringLiteral("1 to 5") << QStringLiteral("1 <= att_name <= 5")
+                                      << QVariant(QPoint(1, 5));
+    QTest::newRow("integer, not set") << integerAttribute(0, -10, 10) << 0 << none << 0 << QPoint(-3, 7) << noFloats
+                                      << none << Name << QVariant();
+    QTest::newRow("integer, label with markers") << named(integerAttribute(0, -10, 10), QStringLiteral("load%2%1"))
+                                                 << 1 << none << 0 << QPoint(-3, 7) << noFloats
+                                                 << QStringLiteral("-3 to 7")
+                                                 << QStringLiteral("-3 <= load%2%1 <= 7") << QVariant(QPoint(-3, 7));
+
+    QTest::newRow("float") << floatAttribute(0, 0, 10, Inch) << 1 << none << 0 << noInts << QPointF(0.1, 2.5)
+                           << QStringLiteral("0.100 to 2.500") << QStringLiteral("0.100 <= att_name <= 2.500")
+                           << QVariant(QPointF(0.1, 2.5));
+    QTest::newRow("float, whole numbers") << floatAttribute(0, 0, 10, NoUnits) << 1 << none << 0 << noInts
+                                          << QPointF(2, 2) << QStringLiteral("2.000 to 2.000")
+                                          << QStringLiteral("2.000 <= att_name <= 2.000") << QVariant(QPointF(2, 2));
+    QTest::newRow("float, rounded") << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
+                                    << QPointF(-0.5, 1234.5678) << QStringLiteral("-0.500 to 1234.568")
+                                    << QStringLiteral("-0.500 <= att_name <= 1234.568")
+                                    << QVariant(QPointF(-0.5, 1234.5678));
+    QTest::newRow("float, not set") << floatAttribute(0, 0, 10, NoUnits) << 0 << none << 0 << noInts
+                                    << QPointF(0.1, 2.5) << none << Name << QVariant();
+}
+
+void tst_Items::filterCondition()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(int, isSet);
+    QFETCH(QString, text);
+    QFETCH(int, optionIndex);
+    QFETCH(QPoint, ints);
+    QFETCH(QPointF, floats);
+    QFETCH(QString, cell);
+    QFETCH(QString, filter);
+    QFETCH(QVariant, value);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    QTableWidget table(1, 2);
+    AttrFilterLWI *items[2] = {new AttrFilterLWI, new AttrFilterLWI};
+    for (int column = 0; column < 2; ++column) {
+        AttrFilterLWI *item = items[column];
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(record));
+        item->setDisplayValue(true);
+        item->setData(AttrValueRole, Stored);
+        writeCondition(*item, isSet, text, optionIndex, ints, floats);
+    }
+
+    QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), attribute.name);
+    QCOMPARE(items[1]->data(Qt::DisplayRole).toString(), cell);
+    for (AttrFilterLWI *item : items) {
+        QCOMPARE(item->toString(), filter);
+        QCOMPARE(item->data(AttrFilterRole).toString(), filter);
+        const QVariant answer = item->data(AttrValueRole);
+        const QVariant expected = value.isValid() ? value : QVariant(Stored);
+        QCOMPARE(answer.userType(), expected.userType());
+        QCOMPARE(answer, expected);
+        QCOMPARE(item->data(AttrNameRole), QVariant(attribute.name));
+        QCOMPARE(item->data(AttrPromptRole), QVariant(Prompt));
+        QCOMPARE(item->data(AttrTypeRole), QVariant(int(attribute.type)));
+        QCOMPARE(KastAttrLWI::recordOf(item->data(AttrDefinitionRole)), record);
+        QVERIFY(item->valueAsString().isNull());
+    }
+}
+
+void tst_Items::filterLabelAndToolTip_data()
+{
+    QTest::addColumn<bool>("displayPrompt");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("name") << false << Name << Prompt << QStringLiteral("-3 <= att_name <= 7");
+    QTest::newRow("prompt") << true << Prompt << Stored << QStringLiteral("-3 <= Att Prompt <= 7");
+}
+
+void tst_Items::filterLabelAndToolTip()
+{
+    QFETCH(bool, displayPrompt);
+    QFETCH(QString, label);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, filter);
+
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(0, -10, 10));
+    QTableWidget table(1, 2);
+    AttrFilterLWI *items[2] = {new AttrFilterLWI, new AttrFilterLWI};
+    for (int column = 0; column < 2; ++column) {
+        AttrFilterLWI *item = items[column];
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(record));
+        item->setDisplayPrompt(displayPrompt);
+        item->setDisplayValue(true);
+        item->setData(Qt::ToolTipRole, Stored);
+        writeCondition(*item, 1, QString(), 0, QPoint(-3, 7), QPointF());
+    }
+    QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), label);
+    QCOMPARE(items[1]->data(Qt::DisplayRole).toString(), QStringLiteral("-3 to 7"));
+    for (AttrFilterLWI *item : items) {
+        QCOMPARE(item->data(Qt::ToolTipRole).toString(), toolTip);
+        QCOMPARE(item->toString(), filter);
+    }
+}
+
+void tst_Items::filterHostileRecord_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVariant>("value");
+
+    const QString label = QStringLiteral("opt");
+    QTest::newRow("null option label") << QByteArray("null label") << label << QString() << label
+                                       << QVariant(QString(QLatin1String("")));
+    QTest::newRow("null option array") << QByteArray("null array") << label << QString() << label << QVariant();
+    // a type the library does not know has no condition text, not even the label
+    QTest::newRow("unknown type") << QByteArray("type 7") << label << QString() << QString() << QVariant();
+    QTest::newRow("unterminated name") << QByteArray("long name") << QString(65, QLatin1Char('n'))
+                                       << QStringLiteral("green") << QString(65, QLatin1Char('n')) + QStringLiteral(" = green")
+                                       << QVariant(QStringLiteral("green"));
+}
+
+void tst_Items::filterHostileRecord()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, label);
+    QFETCH(QString, cell);
+    QFETCH(QString, filter);
+    QFETCH(QVariant, value);
+
+    m_labels[0] = "red";
+    m_labels[1] = layout == "null label" ? nullptr : "green";
+    m_labels[2] = "blue";
+    m_record.type = layout == "type 7" ? 7 : Option;
+    std::strcpy(m_record.name, "opt");
+    if (layout == "long name")
+        std::memset(m_record.name, 'n', sizeof m_record.name);
+    std::memset(m_record.prompt, 'p', sizeof m_record.prompt);
+    m_record.option.optionNames = layout == "null array" ? nullptr : m_labels;
+    m_record.option.optionCount = 3;
+
+    QTableWidget table(1, 2);
+    AttrFilterLWI *items[2] = {new AttrFilterLWI, new AttrFilterLWI};
+    for (int column = 0; column < 2; ++column) {
+        AttrFilterLWI *item = items[column];
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(&m_record));
+        item->setDisplayValue(true);
+        item->setData(AttrValueRole, Stored);
+        blockOf(*item).isSet = 1;
+        blockOf(*item).optionIndex = 1;
+    }
+    QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), label);
+    QCOMPARE(items[1]->data(Qt::DisplayRole).toString(), cell);
+    QCOMPARE(items[1]->data(Qt::ToolTipRole).toString(), QString(65, QLatin1Char('p')));
+    QCOMPARE(items[1]->data(AttrTypeRole).toInt(), m_record.type);
+    for (AttrFilterLWI *item : items) {
+        QCOMPARE(item->toString(), filter);
+        const QVariant expected = value.isValid() ? value : QVariant(Stored);
+        QCOMPARE(item->data(AttrValueRole), expected);
+    }
+}
+
+void tst_Items::filterResetStartsOnWholeRange_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<QByteArray>("field"); // the bytes of the value area the reset writes
+    const auto bytes = [](const auto &value) {
+        return QByteArray(reinterpret_cast<const char *>(&value), int(sizeof value));
+    };
+    QTest::newRow("boolean") << boolAttribute(true) << QByteArray();
+    QTest::newRow("text") << textAttribute(QStringLiteral("abc")) << QByteArray();
+    QTest::newRow("option") << optionAttribute(1) << bytes(std::int32_t(-1));
+    QTest::newRow("integer") << integerAttribute(5, -3, 7) << bytes(IntRange{-3, 7});
+    QTest::newRow("float") << floatAttribute(1, 0.25, 2.5, Inch) << bytes(FloatRange{0.25, 2.5});
+}
+
+void tst_Items::filterResetStartsOnWholeRange()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(QByteArray, field);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    QTableWidget table(1, 2);
+    auto *item = new AttrFilterLWI;
+    table.setItem(0, 1, item);
+    item->setDisplayValue(true);
+    item->setData(AttrValueRole, Stored);
+    std::memset(&blockOf(*item), 0xAB, sizeof(FilterCondition));
+    item->setKastAttribute(attributeOf(record));
+
+    QByteArray expected(int(sizeof(FilterCondition)), '\0');
+    const std::int32_t type = attribute.type;
+    expected.replace(4, 4, reinterpret_cast<const char *>(&type), 4);
+    expected.replace(16, field.size(), field);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), expected.size()), expected);
+
+    // whatever the range fields hold, no condition is set
+    QCOMPARE(item->data(AttrValueRole), QVariant(Stored));
+    QCOMPARE(item->toString(), Name);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), QString());
+
+    // a missing attribute is stored and leaves the block as it was
+    blockOf(*item).isSet = 1;
+    const QByteArray before(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition)));
+    item->setKastAttribute(QVariant());
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), before.size()), before);
+}
+
+void tst_Items::filterSetAttrValueCopiesCondition()
+{
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(0, -10, 10));
+    AttrFilterLWI source;
+    AttrFilterLWI target;
+    for (AttrFilterLWI *item : {&source, &target}) {
+        item->setKastAttribute(attributeOf(record));
+        item->setDisplayValue(true);
+    }
+    writeCondition(source, 1, QString(), 0, QPoint(-3, 7), QPointF());
+    void *own = target.attrValue().value<void *>();
+
+    target.setAttrValue(source.attrValue());
+    QCOMPARE(target.attrValue().value<void *>(), own);
+    QCOMPARE(target.data(AttrValueRole), QVariant(QPoint(-3, 7)));
+    QCOMPARE(std::memcmp(&blockOf(source), &blockOf(target), sizeof(FilterCondition)), 0);
+
+    // a later change to the source block does not show in the copy
+    writeCondition(source, 1, QString(), 0, QPoint(1, 2), QPointF());
+    QCOMPARE(target.toString(), QStringLiteral("-3 <= att_name <= 7"));
+
+    // nothing to copy from
+    target.setAttrValue(QVariant());
+    target.setAttrValue(QVariant::fromValue<void *>(nullptr));
+    target.setAttrValue(target.attrValue());
+    QCOMPARE(target.attrValue().value<void *>(), own);
+    QCOMPARE(target.toString(), QStringLiteral("-3 <= att_name <= 7"));
+}
+
+void tst_Items::filterCopiesOwnTheirBlocks_data()
+{
+    QTest::addColumn<QByteArray>("how");
+    QTest::newRow("clone") << QByteArray("clone");
+    QTest::newRow("copy construction") << QByteArray("copy");
+    QTest::newRow("assignment") << QByteArray("assign");
+    QTest::newRow("self-assignment") << QByteArray("self");
+}
+
+void tst_Items::filterCopiesOwnTheirBlocks()
+{
+    QFETCH(QByteArray, how);
+
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(0, -10, 10));
+    auto source = std::make_unique<AttrFilterLWI>();
+    source->setKastAttribute(attributeOf(record));
+    source->setDisplayPrompt(true);
+    source->setDisplayUnits(Millimetre);
+    source->setText(QStringLiteral("text"));
+    writeCondition(*source, 1, QString(), 0, QPoint(-3, 7), QPointF());
+    void *sourceBlock = source->attrValue().value<void *>();
+
+    if (how == "self") {
+        AttrFilterLWI &alias = *source;
+        *source = alias;
+        QCOMPARE(source->attrValue().value<void *>(), sourceBlock);
+        QCOMPARE(source->data(AttrValueRole), QVariant(QPoint(-3, 7)));
+        QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+        return;
+    }
+
+    std::unique_ptr<AttrFilterLWI> copy;
+    void *ownBlock = nullptr;
+    if (how == "clone") {
+        copy.reset(static_cast<AttrFilterLWI *>(source->clone()));
+    } else if (how == "copy") {
+        copy.reset(new AttrFilterLWI(*source));
+    } else {
+        copy.reset(new AttrFilterLWI);
+        ownBlock = copy->attrValue().value<void *>();
+        *copy = *source;
+        QCOMPARE(copy->attrValue().value<void *>(), ownBlock);
+    }
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 2);
+    QVERIFY(copy->attrValue().value<void *>());
+    QVERIFY(copy->attrValue().value<void *>() != sourceBlock);
+    QCOMPARE(std::memcmp(&blockOf(*copy), &blockOf(*source), sizeof(FilterCondition)), 0);
+    QCOMPARE(copy->type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(copy->itemType(), KastAttrLWI::FilterItem);
+    QCOMPARE(copy->displayPrompt(), true);
+    QCOMPARE(copy->data(AttrValueRole), QVariant(QPoint(-3, 7)));
+    if (how == "clone") {
+        // every copy in the tables shows its condition; units and Qt data stay behind
+        QCOMPARE(copy->displayValue(), true);
+        QCOMPARE(copy->displayUnits(), -1);
+        QCOMPARE(copy->toString(), QStringLiteral("-3 <= Att Prompt <= 7"));
+        QVERIFY(!copy->QTableWidgetItem::data(Qt::DisplayRole).isValid());
+    } else {
+        QCOMPARE(copy->displayValue(), false);
+        QCOMPARE(copy->displayUnits(), int(Millimetre));
+        QCOMPARE(copy->QTableWidgetItem::data(Qt::DisplayRole).toString(), QStringLiteral("text"));
+    }
+
+    // the two conditions live apart and each item frees only its own block
+    writeCondition(*source, 1, QString(), 0, QPoint(1, 2), QPointF());
+    QCOMPARE(copy->data(AttrValueRole), QVariant(QPoint(-3, 7)));
+    source.reset();
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+    QCOMPARE(copy->data(AttrValueRole), QVariant(QPoint(-3, 7)));
+}
+
+void tst_Items::conditionTextCutAtWholeCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    const auto as = [](int count) { return QString(count, QLatin1Char('a')); };
+    QTest::newRow("short") << QStringLiteral("abc") << 3;
+    QTest::newRow("199 bytes") << as(199) << 199;
+    QTest::newRow("200 bytes") << as(200) << 199;
+    QTest::newRow("2-byte character ending at the cut") << as(197) + QStringLiteral("é") << 199;
+    QTest::newRow("2-byte character across the cut") << as(198) + QStringLiteral("é") << 198;
+    QTest::newRow("3-byte character ending at the cut") << as(196) + QStringLiteral("€") << 199;
+    QTest::newRow("3-byte character across the cut") << as(197) + QStringLiteral("€") << 197;
+    QTest::newRow("4-byte character across the cut") << as(196) + QStringLiteral("😀") << 196;
+    QTest::newRow("only 2-byte characters") << QString(150, QChar(0xE4)) << 198;
+}
+
+void tst_Items::conditionTextCutAtWholeCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+
+    FilterCondition block;
+    std::memset(&block, 0xAB, sizeof block);
+    QVERIFY(setConditionText(block, text));
+    QCOMPARE(int(qstrnlen(block.textValue, FilterCondition::TextWidth)), bytes);
+    QCOMPARE(QByteArray(block.textValue + bytes, FilterCondition::TextWidth - bytes),
+             QByteArray(FilterCondition::TextWidth - bytes, '\0'));
+    QCOMPARE(conditionText(block), QString::fromUtf8(text.toUtf8().left(bytes)));
+    QVERIFY(text.startsWith(conditionText(block)));
+    // only the text field is written
+    QCOMPARE(block.isSet, std::int32_t(0xABABABAB));
+    QCOMPARE(uchar(block.reserved3[0]), uchar(0xAB));
+
+    // an empty text leaves the field all zero
+    QVERIFY(!setConditionText(block, QString()));
+    QCOMPARE(QByteArray(block.textValue, FilterCondition::TextWidth), QByteArray(FilterCondition::TextWidth, '\0'));
+    QCOMPARE(conditionText(block), QString());
+}
+
+void tst_Items::conditionTextUnterminated()
+{
+    // a block copied in without a terminator is never read past its 200 bytes
+    const AttributeDefinition *record = Kast::addAttribute(textAttribute(QString()));
+    QTableWidget table(1, 2);
+    auto *item = new AttrFilterLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    FilterCondition &block = blockOf(*item);
+    block.isSet = 1;
+    std::memset(block.textValue, 'x', sizeof block.textValue);
+    std::memset(block.reserved3, 'y', sizeof block.reserved3);
+
+    const QString text(200, QLatin1Char('x'));
+    QCOMPARE(conditionText(block), text);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), text);
+    QCOMPARE(item->data(AttrValueRole).toString(), text);
+    QCOMPARE(item->toString(), QStringLiteral("att_name = ") + text);
+}
+
+// ---- feature rows --------------------------------------------------------------------------
+
+void tst_Items::featureNewItem()
+{
+    FeatureAttrLWI item;
+    QCOMPARE(item.type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(item.itemType(), KastAttrLWI::FeatureItem);
+    QCOMPARE(item.flags(), QTableWidgetItem().flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QVERIFY(item.kastAttribute().isNull());
+    QVERIFY(item.attrValue().isNull());
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrValueRole),
+                     int(AttrDefinitionRole)})
+        QVERIFY(!item.data(role).isValid());
+    QCOMPARE(item.valueAsString(), QString(QLatin1String("")));
+    QVERIFY(!item.valueAsString().isNull());
+    QVERIFY(item.toString().isEmpty());
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+}
+
+void tst_Items::featureDefaults_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<bool>("hasDefault");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("boolean false") << boolAttribute(false) << true << QVariant(false);
+    QTest::newRow("boolean true") << boolAttribute(true) << true << QVariant(true);
+    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << true << QVariant(QStringLiteral("Länge"));
+    QTest::newRow("text, empty default text") << textAttribute(QString()) << true << QVariant(QString(QLatin1String("")));
+    QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << QVariant(QString());
+    QTest::newRow("option 2") << optionAttribute(2) << true << QVariant(QStringLiteral("blue"));
+    QTest::newRow("option -1") << optionAttribute(-1) << false << QVariant();
+    QTest::newRow("option 3") << optionAttribute(3) << false << QVariant();
+    QTest::newRow("integer") << integerAttribute(5, -3, 7) << true << QVariant(5);
+    QTest::newRow("float") << floatAttribute(0.25f, 0, 1, Inch) << true << QVariant(0.25f);
+    Kast::AttributeSpec unknown = boolAttribute(true);
+    unknown.type = AttributeType(5);
+    QTest::newRow("type 5") << unknown << false << QVariant();
+}
+
+void tst_Items::featureDefaults()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(bool, hasDefault);
+    QFETCH(QVariant, value);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    QVariant answer(QStringLiteral("untouched"));
+    QCOMPARE(FeatureAttrLWI::defaultValue(*record, &answer), hasDefault);
+    const QVariant expected = hasDefault ? value : QVariant(QStringLiteral("previous"));
+
+    if (!hasDefault)
+        QCOMPARE(answer, QVariant(QStringLiteral("untouched")));
+
+    // a missing default leaves the value as it was
+    FeatureAttrLWI item;
+    item.setAttrValue(QStringLiteral("previous"));
+    item.setKastAttribute(attributeOf(record));
+    for (const QVariant &v : {hasDefault ? answer : expected, item.attrValue()}) {
+        QCOMPARE(v.userType(), expected.userType());
+        QCOMPARE(v.isNull(), expected.isNull());
+        QCOMPARE(v, expected);
+    }
+}
+
+void tst_Items::featureRoles_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<QVariant>("value"); // invalid: the default stays
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QVariant>("valueRole"); // invalid: falls back to the stored data
+
+    QTest::newRow("boolean") << boolAttribute(false) << QVariant() << -1 << QString() << QVariant(false);
+    QTest::newRow("text") << textAttribute(QStringLiteral("abc")) << QVariant() << -1 << QStringLiteral("abc")
+                          << QVariant(QStringLiteral("abc"));
+    QTest::newRow("text, no default") << textAttribute(QString(), false) << QVariant() << -1 << QString() << QVariant();
+    QTest::newRow("option") << optionAttribute(2) << QVariant() << -1 << QStringLiteral("blue")
+                            << QVariant(QStringLiteral("blue"));
+    QTest::newRow("option, no default") << optionAttribute(-1) << QVariant() << -1 << QString() << QVariant();
+    QTest::newRow("integer") << integerAttribute(-3, -3, 7) << QVariant() << -1 << QStringLiteral("-3") << QVariant(-3);
+    QTest::newRow("float 2.5") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << -1 << QStringLiteral("2.500")
+                               << QVariant(2.5);
+    QTest::newRow("float 2") << floatAttribute(2.0f, 0, 10, NoUnits) << QVariant() << -1 << QStringLiteral("2.000")
+                             << QVariant(2.0f);
+    QTest::newRow("float, inch shown in mm") << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << int(Millimetre)
+                                             << QStringLiteral("2.540 mm") << QVariant(0.1f);
+    QTest::newRow("float, inch in own units") << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << -1
+                                              << QStringLiteral("0.100") << QVariant(0.1f);
+    QTest::newRow("float, no units shown in mm") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << int(Millimetre)
+                                                 << QStringLiteral("2.500 mm") << QVariant(2.5);
+}
+
+void tst_Items::featureRoles()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(QVariant, value);
+    QFETCH(int, displayUnits);
+    QFETCH(QString, cell);
+    QFETCH(QVariant, valueRole);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    QTableWidget table(1, 2);
+    FeatureAttrLWI *items[2] = {new FeatureAttrLWI, new FeatureAttrLWI};
+    for (int column = 0; column < 2; ++column) {
+        FeatureAttrLWI *item = items[column];
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(record));
+        if (value.isValid())
+            item->setAttrValue(value);
+        item->setDisplayValue(true);
+        item->setDisplayUnits(displayUnits);
+        item->setData(AttrValueRole, Stored);
+        item->setData(AttrFilterRole, Stored);
+    }
+
+    QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), Name);
+    QCOMPARE(items[0]->toString(), Name);
+    QCOMPARE(items[1]->data(Qt::DisplayRole).toString(), cell);
+    QCOMPARE(items[1]->toString(), cell);
+    for (FeatureAttrLWI *item : items) {
+        const QVariant answer = item->data(AttrValueRole);
+        const QVariant expected = valueRole.isValid() ? valueRole : QVariant(Stored);
+        QCOMPARE(answer.userType(), expected.userType());
+        QCOMPARE(answer, expected);
+        QCOMPARE(item->data(AttrFilterRole), QVariant(Stored));
+        QCOMPARE(item->data(AttrNameRole), QVariant(Name));
+        QCOMPARE(item->data(AttrPromptRole), QVariant(Prompt));
+        QCOMPARE(item->data(AttrTypeRole), QVariant(int(attribute.type)));
+        QCOMPARE(KastAttrLWI::recordOf(item->data(AttrDefinitionRole)), record);
+        QCOMPARE(item->valueAsString(), cell);
+    }
+}
+
+void tst_Items::featureToolTip_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QStringList>("lines"); // after the three lines every attribute has
+
+    const QString boolean = QStringLiteral("type         : boolean");
+    const QString text = QStringLiteral("type         : text");
+    const QString option = QStringLiteral("type         : option");
+    const QString integer = QStringLiteral("type         : integer");
+    const QString floating = QStringLiteral("type         : float");
+    const auto def = [](const QString &value) { return QStringLiteral("default val. : ") + value; };
+    const auto range = [](const QString &min, const QString &max) {
+        return QStringLiteral("range        : [%1..%2]").arg(min, max);
+    };
+    const auto units = [](const QString &word) { return QStringLiteral("units        : ") + word; };
+
+    QTest::newRow("boolean") << boolAttribute(true) << -1 << QStringList{boolean};
+    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << -1 << QStringList{text, def(QStringLiteral("Länge"))};
+    QTest::newRow("text, no default") << textAttribute(QString(), false) << -1 << QStringList{text, def(QStringLiteral("N/A"))};
+    QTest::newRow("option 2") << optionAttribute(2) << -1 << QStringList{option, def(QStringLiteral("blue"))};
+    QTest::newRow("option -1") << optionAttribute(-1) << -1 << QStringList{option, def(QStringLiteral("N/A"))};
+    QTest::newRow("integer") << integerAttribute(5, -3, 7) << -1
+                             << QStringList{integer, def(QStringLiteral("5")), range(QStringLiteral("-3"), QStringLiteral("7"))};
+    QTest::newRow("float, no units") << floatAttribute(0.1f, 0, 2.5, NoUnits) << -1
+                                     << QStringList{floating, def(QStringLiteral("0.1")),
+                                                    range(QStringLiteral("0"), QStringLiteral("2.5")), units(QString())};
+    QTest::newRow("float, own units") << floatAttribute(0.1f, 0, 2.5, Inch) << -1
+                                      << QStringList{floating, def(QStringLiteral("0.1")),
+                                                     range(QStringLiteral("0"), QStringLiteral("2.5")),
+                                                     units(QStringLiteral("inch"))};
+    QTest::newRow("float, inch shown in mm") << floatAttribute(0.1f, 0, 1, Inch) << int(Millimetre)
+                                             << QStringList{floating, def(QStringLiteral("2.54")),
+                                                            range(QStringLiteral("0"), QStringLiteral("25.4")),
+                                                            units(QStringLiteral("mm"))};
+    // the range is narrowed to single precision and written with six significant digits
+    QTest::newRow("float, six digits") << floatAttribute(1234567.0f, 0.1234565, 123456789.0, NoUnits) << -1
+                                       << QStringList{floating, def(QStringLiteral("1.23457e+06")),
+                                                      range(QStringLiteral("0.123457"), QStringLiteral("1.23457e+08")),
+                                                      units(QString())};
+    Kast::AttributeSpec unknown = integerAttribute(5, -3, 7);
+    unknown.type = AttributeType(5);
+    QTest::newRow("type 5") << unknown << -1 << QStringList();
+}
+
+void tst_Items::featureToolTip()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(int, displayUnits);
+    QFETCH(QStringList, lines);
+
+    lines.prepend(QStringLiteral("group        : Group A"));
+    lines.prepend(QStringLiteral("display name : Att Prompt"));
+    lines.prepend(QStringLiteral("internal name: att_name"));
+    const QString expected = lines.join(QLatin1Char('\n'));
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    QTableWidget table(1, 2);
+    for (int column = 0; column < 2; ++column) {
+        auto *item = new FeatureAttrLWI;
+        table.setItem(0, column, item);
+        item->setKastAttribute(attributeOf(record));
+        item->setDisplayUnits(displayUnits);
+        QCOMPARE(item->data(Qt::ToolTipRole).toString(), expected);
+    }
+}
+
+void tst_Items::featureToolTipTranslated()
+{
+    // the lines come from the message catalogue, decoded from the local encoding
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1", "interner Name: %1");
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]", "Bereich: %1 bis %2");
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A", "k. A.");
+
+    const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(5, -3, 7));
+    FeatureAttrLWI item;
+    item.setKastAttribute(attributeOf(integer));
+    QStringList lines = item.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0), QStringLiteral("interner Name: att_name"));
+    QCOMPARE(lines.at(5), QStringLiteral("Bereich: -3 bis 7"));
+
+    const AttributeDefinition *text = Kast::addAttribute(textAttribute(QString(), false));
+    item.setKastAttribute(attributeOf(text));
+    lines = item.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.last(), QStringLiteral("default val. : k. A."));
+}
+
+void tst_Items::featureValueFromString_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown"); // valueAsString() afterwards
+
+    QTest::newRow("text, unchanged") << textAttribute(QString()) << -1 << QStringLiteral(" a b ")
+                                     << QVariant(QStringLiteral(" a b ")) << QStringLiteral(" a b ");
+    QTest::newRow("option, not a label") << optionAttribute(0) << -1 << QStringLiteral("zzz")
+                                         << QVariant(QStringLiteral("zzz")) << QStringLiteral("zzz");
+    QTest::newRow("integer") << integerAttribute(0, -10, 10) << -1 << QStringLiteral("-3") << QVariant(-3)
+                             << QStringLiteral("-3");
+    QTest::newRow("integer, no number") << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
+                                        << QStringLiteral("0");
+    QTest::newRow("float, no units") << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5")
+                                     << QVariant(2.5) << QStringLiteral("2.500");
+    QTest::newRow("float, no units, units word") << floatAttribute(1, 0, 10, NoUnits) << -1 << QStringLiteral("2.54 mm")
+                                                 << QVariant(0.0) << QStringLiteral("0.000");
+    QTest::newRow("float, number and word") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54 mm")
+                                            << QVariant(0.1f) << QStringLiteral("0.100");
+    QTest::newRow("float, number and word, shown in mm") << floatAttribute(0, 0, 10, Inch) << int(Millimetre)
+                                                         << QStringLiteral("2.54 mm") << QVariant(0.1f)
+                                                         << QStringLiteral("2.540 mm");
+    QTest::newRow("float, blanks around") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("  2.54   mm ")
+                                          << QVariant(0.1f) << QStringLiteral("0.100");
+    QTest::newRow("float, bare number") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54")
+                                        << QVariant(2.54) << QStringLiteral("2.540");
+    QTest::newRow("float, word without blank") << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("2.54mm")
+                                               << QVariant(0.0) << QStringLiteral("0.000");
+    QTest::newRow("float, three parts") << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("1 2 3")
+                                        << QVariant(0.0) << QStringLiteral("0.000");
+    QTest::newRow("boolean") << boolAttribute(true) << -1 << QStringLiteral("false") << QVariant(true) << QString();
+}
+
+void tst_Items::featureValueFromString()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(int, displayUnits);
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    FeatureAttrLWI item;
+    item.setKastAttribute(attributeOf(record));
+    item.setDisplayUnits(displayUnits);
+    item.setValueFromString(text);
+
+    const QVariant answer = item.attrValue();
+    QCOMPARE(answer.userType(), value.userType());
+    if (value.userType() == QMetaType::Float)
+        QCOMPARE(answer.toFloat(), value.toFloat());
+    else if (value.userType() == QMetaType::Double)
+        QCOMPARE(answer.toDouble(), value.toDouble());
+    else
+        QCOMPARE(answer, value);
+    QCOMPARE(item.valueAsString(), shown);
+
+    // what valueAsString writes reads back into the same value
+    item.setValueFromString(item.valueAsString());
+    if (attribute.type == Float && displayUnits != -1)
+        QCOMPARE(item.attrValue().toFloat(), value.toFloat());
+    else if (attribute.type != Boolean)
+        QCOMPARE(item.valueAsString(), shown);
+}
+
+void tst_Items::featureClone_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("changed value") << QVariant(9);
+    QTest::newRow("null value") << QVariant();
+}
+
+void tst_Items::featureClone()
+{
+    QFETCH(QVariant, value);
+
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    FeatureAttrLWI source;
+    source.setKastAttribute(attributeOf(record));
+    source.setAttrValue(value);
+    source.setDisplayPrompt(true);
+    source.setDisplayUnits(Millimetre);
+    source.setText(QStringLiteral("text"));
+    source.setFlags(Qt::ItemIsEnabled);
+
+    std::unique_ptr<FeatureAttrLWI> copy(static_cast<FeatureAttrLWI *>(source.clone()));
+    QCOMPARE(copy->type(), int(QTableWidgetItem::UserType));
+    QCOMPARE(copy->itemType(), KastAttrLWI::FeatureItem);
+    QCOMPARE(KastAttrLWI::recordOf(copy->kastAttribute()), record);
+    // the source's value replaces the default, a null one included
+    QCOMPARE(copy->attrValue(), value);
+    QCOMPARE(copy->attrValue().isNull(), value.isNull());
+    QCOMPARE(copy->displayValue(), true);
+    QCOMPARE(copy->displayPrompt(), true);
+    QCOMPARE(copy->displayUnits(), int(Millimetre));
+    QVERIFY(!copy->QTableWidgetItem::data(Qt::DisplayRole).isValid());
+    QCOMPARE(copy->flags(), FeatureAttrLWI().flags());
+}
+
+// ---- numbers -------------------------------------------------------------------------------
+
+void tst_Items::numbersIgnoreLocale()
+{
+    const LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+    QCOMPARE(QLocale().decimalPoint(), QChar(','));
+
+    const AttributeDefinition *floating = Kast::addAttribute(floatAttribute(0.1f, 0.5, 1234.5, NoUnits));
+    const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(12345, -3, 7));
+
+    QTableWidget table(1, 2);
+    auto *filter = new AttrFilterLWI;
+    table.setItem(0, 1, filter);
+    filter->setKastAttribute(attributeOf(floating));
+    filter->setDisplayValue(true);
+    writeCondition(*filter, 1, QString(), 0, QPoint(), QPointF(0.1, 1234.5));
+    QCOMPARE(filter->data(Qt::DisplayRole).toString(), QStringLiteral("0.100 to 1234.500"));
+    QCOMPARE(filter->toString(), QStringLiteral("0.100 <= att_name <= 1234.500"));
+
+    FeatureAttrLWI feature;
+    feature.setKastAttribute(attributeOf(floating));
+    feature.setValueFromString(QStringLiteral("1234.5"));
+    QCOMPARE(feature.attrValue().toDouble(), 1234.5);
+    QCOMPARE(feature.valueAsString(), QStringLiteral("1234.500"));
+    QStringList lines = feature.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(4), QStringLiteral("default val. : 0.1"));
+    QCOMPARE(lines.at(5), QStringLiteral("range        : [0.5..1234.5]"));
+
+    feature.setKastAttribute(attributeOf(integer));
+    QCOMPARE(feature.valueAsString(), QStringLiteral("12345"));
+    lines = feature.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(4), QStringLiteral("default val. : 12345"));
+}
+
+QTEST_MAIN(tst_Items)
+#include "tst_items.moc"
