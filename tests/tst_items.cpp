@@ -97,6 +97,15 @@ FilterCondition &blockOf(const KastAttrLWI &item)
     return *AttrFilterLWI::conditionOf(item.attrValue());
 }
 
+KastAttrLWI *makeItem(const QByteArray &kind)
+{
+    if (kind == "filter")
+        return new AttrFilterLWI;
+    if (kind == "feature")
+        return new FeatureAttrLWI;
+    return new KastAttrLWI;
+}
+
 // Writes a condition into a filter row's block the way the delegate leaves it.
 void writeCondition(AttrFilterLWI &item, int isSet, const QString &text, int optionIndex,
                     QPoint ints, QPointF floats)
@@ -362,15 +371,6 @@ void tst_Items::baseCopyAndAssignment()
         QCOMPARE(item->displayValue(), true);
         QCOMPARE(item->displayUnits(), int(Inch));
     }
-}
-
-static KastAttrLWI *makeItem(const QByteArray &kind)
-{
-    if (kind == "filter")
-        return new AttrFilterLWI;
-    if (kind == "feature")
-        return new FeatureAttrLWI;
-    return new KastAttrLWI;
 }
 
 void tst_Items::missingRecord_data()
