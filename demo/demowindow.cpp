@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 // The host's own entity: both dialogs list the catalogue's attributes of this DID.
@@ -65,7 +66,7 @@ DemoWindow::DemoWindow(const QString &catalogueName, QWidget *parent)
     layout->addWidget(m_resultView, 1);
 
     setCentralWidget(central);
-    statusBar()->showMessage(tr("%n attribute(s) from %1", nullptr, kast__cat_count()).arg(catalogueName));
+    statusBar()->showMessage(tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName));
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
     connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);
@@ -105,6 +106,9 @@ void DemoWindow::prepareDialog(AttributesSelectionDialog &dialog) const
 {
     // refills the upper table, so every row shows Float values in these units
     dialog.setDisplayUnits(displayUnits());
+    // room for the catalogue's longer prompts
+    for (QTableWidget *table : {dialog.topTable(), dialog.chosenTable()})
+        table->setColumnWidth(0, 280);
 }
 
 void DemoWindow::openFilterDialog()

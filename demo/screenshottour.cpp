@@ -142,12 +142,12 @@ void fillFilterDialog(OrvQt::AttributesFilterDialog &dialog)
 
 void fillAssignDialog(OrvQt::FeatureAttributesDialog &dialog)
 {
-    for (const char *name : {"pad_usage", "drill_type", "drill_tolerance_plus", "target_impedance", "fab_note",
-                             "test_point_id", "tented_via"})
+    for (const char *name : {"review_status", "drill_type", "drill_tolerance_plus", "target_impedance", "fab_note",
+                             "tented_via"})
         addAttribute(dialog, QString::fromLatin1(name));
 
-    editAttribute<QComboBox>(dialog, QStringLiteral("pad_usage"),
-                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Test point")); });
+    editAttribute<QComboBox>(dialog, QStringLiteral("review_status"),
+                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Approved")); });
     editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"),
                              [](QComboBox *combo) { selectText(combo, QStringLiteral("Non-plated")); });
     // shown and edited in the window's display units (mm), kept in inch
@@ -157,8 +157,6 @@ void fillAssignDialog(OrvQt::FeatureAttributesDialog &dialog)
                             [](QSpinBox *spin) { spin->setValue(90); });
     editAttribute<QComboBox>(dialog, QStringLiteral("fab_note"),
                              [](QComboBox *combo) { selectText(combo, QStringLiteral("Hand solder")); });
-    editAttribute<QLineEdit>(dialog, QStringLiteral("test_point_id"),
-                             [](QLineEdit *line) { line->setText(QStringLiteral("TP12")); });
 }
 
 // Runs `drive` on the dialog that `open` brings up modally, once its event loop runs.
@@ -189,7 +187,7 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
         fail(QStringLiteral("cannot create %1").arg(directory));
         return 1;
     }
-    const QSize dialogSize(900, 600);
+    const QSize dialogSize(900, 700);
 
     // Filter dialog: names, each attribute's own units.
     window.setShowByPrompt(false);

@@ -1,0 +1,203 @@
+#include "demowindow.h"
+#include "screenshottour.h"
+
+#include <orv/orv_qt.h>
+#include <host/kast.h>
+#include <host/pim_lowlevel.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_Demo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sampleCatalogue();
+    void tourResults();
+    void screenshotMode();
+    void badCatalogue_data();
+    void badCatalogue();
+
+private:
+    static QProcess *runDemo(const QStringList &arguments);
+    long m_liveBlocks = 0;
+};
+
+void tst_Demo::init()
+{
+    kast__cat_clear();
+    pim__cfg_clear();
+    m_liveBlocks = pim__mem_live_blocks();
+}
+
+void tst_Demo::cleanup()
+{
+    kast__cat_clear();
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+}
+
+QProcess *tst_Demo::runDemo(const QStringList &arguments)
+{
+    auto *process = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(ORV_DEMO_BINARY), arguments);
+    if (!process->waitForFinished(120000))
+        process->kill();
+    return process;
+}
+
+// The built-in catalogue loads whole and shows every kind of attribute the dialogs handle.
+void tst_Demo::sampleCatalogue()
+{
+    QFile sample(QStringLiteral(":/catalogue/sample.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray json = sample.readAll();
+
+    QString error;
+    QVERIFY2(Kast::loadJsonData(json, sample.fileName(), &error), qPrintable(error));
+    const int attributes = QJsonDocument::fromJson(json).object().value(QStringLiteral("attributes")).toArray().size();
+    QVERIFY(attributes >= 40);
+    QCOMPARE(kast__cat_count(), attributes);
+
+    unsigned int entities = 0;
+    QSet<int> types;
+    QSet<int> floatUnits;
+    QSet<QString> groups;
+    QSet<QString> names;
+    bool offersChoices = false;
+    int cursor = 0;
+    OrvQt::AttributeDefinition *record = nullptr;
+    while (kast__atr_next(0, 1, OrvQt::AllEntities, &cursor, &record) == 0 && record) {
+        QVERIFY2(!names.contains(OrvQt::recordName(*record)), qPrintable(OrvQt::recordName(*record)));
+        names << OrvQt::recordName(*record);
+        if (record->entityMask != int(OrvQt::AllEntities))
+            entities |= unsigned(record->entityMask);
+        types << record->type;
+        groups << OrvQt::recordGroup(*record);
+        if (record->type == OrvQt::Float)
+            floatUnits << record->floating.floatUnits;
+        if (record->type == OrvQt::Text && record->text.offerTextChoices > 0 && record->text.textChoiceCount > 0)
+            offersChoices = true;
+    }
+    QCOMPARE(names.size(), attributes);
+    const unsigned int eightKinds = OrvQt::JobEntity | OrvQt::StepEntity | OrvQt::SymbolEntity
+            | OrvQt::LayerEntity | OrvQt::WheelEntity | OrvQt::FeatureEntity | OrvQt::ComponentEntity
+            | OrvQt::NetEntity;
+    QCOMPARE(entities, eightKinds);
+    QCOMPARE(types, (QSet<int>{OrvQt::Boolean, OrvQt::Text, OrvQt::Option, OrvQt::Integer, OrvQt::Float}));
+    QVERIFY(groups.contains(QStringLiteral("Obsolete")));
+    QVERIFY(groups.size() >= 4);
+    for (int units : {0, 1, 2})             // inch, mm, mil
+        QVERIFY2(floatUnits.contains(units), qPrintable(QString::number(units)));
+    QVERIFY(offersChoices);
+}
+
+// The tour drives both dialogs through their widgets; what it entered in the assign dialog
+// comes back in the main window's result panel, Float values in the window's units (mm).
+void tst_Demo::tourResults()
+{
+    QFile sample(QStringLiteral(":/catalogue/sample.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QString error;
+    QVERIFY2(Kast::loadJsonData(sample.readAll(), sample.fileName(), &error), qPrintable(error));
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    {
+        DemoWindow window(sample.fileName());
+        window.resize(900, 600);
+        window.show();
+        QCOMPARE(runScreenshotTour(window, directory.path()), 0);
+
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("resultTitle"))->text(),
+                 QStringLiteral("Assigned attributes:"));
+        const QStringList expected = {
+            QStringLiteral("review_status = Approved"),
+            QStringLiteral("drill_type = Non-plated"),
+            QStringLiteral("drill_tolerance_plus = 0.050 mm"),
+            QStringLiteral("target_impedance = 90"),
+            QStringLiteral("fab_note = Hand solder"),
+            QStringLiteral("tented_via = true"),
+        };
+        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("resultView"))->toPlainText()
+                         .split(QLatin1Char('\n')),
+                 expected);
+    }
+    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"})
+        QVERIFY2(QFile::exists(directory.filePath(QLatin1String(picture))), picture);
+}
+
+// The program itself: --screenshot writes three pictures of a sane size, prints their
+// paths and exits 0.
+void tst_Demo::screenshotMode()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString target = directory.filePath(QStringLiteral("shots"));
+    QScopedPointer<QProcess> demo(runDemo({QStringLiteral("--screenshot"), target}));
+    QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(demo->exitCode() == 0, demo->readAllStandardError().constData());
+
+    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), 3);
+    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
+        const QString path = QDir(target).filePath(QLatin1String(picture));
+        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), picture);
+        QVERIFY(image.width() >= 600 && image.width() <= 4000);
+        QVERIFY(image.height() >= 400 && image.height() <= 4000);
+    }
+}
+
+void tst_Demo::badCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("syntax") << QByteArray("{\"attributes\": [");
+    QTest::newRow("unknown type") << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})");
+    QTest::newRow("default outside options")
+            << QByteArray(R"({"attributes": [{"name": "a", "type": "option", "options": ["x"], "default": "y"}]})");
+    QTest::newRow("missing file") << QByteArray();
+}
+
+// A catalogue the loader refuses ends the program with the loader's own message.
+void tst_Demo::badCatalogue()
+{
+    QFETCH(QByteArray, json);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString fileName = directory.filePath(QStringLiteral("catalogue.json"));
+    if (!json.isNull()) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+    QString message;
+    QVERIFY(!Kast::loadJson(fileName, &message));
+    QVERIFY(!message.isEmpty());
+
+    QScopedPointer<QProcess> demo(runDemo({QStringLiteral("--catalogue"), fileName}));
+    QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
+    QVERIFY(demo->exitCode() != 0);
+    const QString errors = QString::fromLocal8Bit(demo->readAllStandardError());
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+}
+
+QTEST_MAIN(tst_Demo)
+#include "tst_demo.moc"
