@@ -15,7 +15,9 @@ namespace OrvQt {
 
 // From/To editors of a closed range: a label and a spin box for each bound, in one row.
 // They neither order nor check the bounds against each other. The children are owned
-// through the widget tree.
+// through the widget tree. Inside an item view the editor acts as one widget: it takes
+// focus in its From box, Tab moves between the two boxes, and focus leaving both boxes
+// reaches the editor's own event filters as a focus-out, so the delegate commits the range.
 
 class ORVQT_EXPORT MinMaxIntEditor : public QWidget
 {
@@ -34,7 +36,12 @@ public:
     void setToValue(int value);
     int toValue() const;
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QHBoxLayout *m_layout = nullptr;
     QLabel *label_From = nullptr;
     QSpinBox *m_fromBox = nullptr;
@@ -60,7 +67,12 @@ public:
     void setToValue(float value);
     float toValue() const;
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QHBoxLayout *m_layout = nullptr;
     QLabel *label_From = nullptr;
     QDoubleSpinBox *m_fromBox = nullptr;
