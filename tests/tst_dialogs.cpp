@@ -967,6 +967,8 @@ void tst_Dialogs::filterDialogEndToEnd()
     QVERIFY(window.removeByButton(QStringLiteral("side")));
     QCOMPARE(dialog->getFiltersAsStringList(), QStringList({ "count", "comment", "plated" }));
     QVERIFY(window.topNames(true).contains(QStringLiteral("side")));
+    // no Enter of an editor reached the dialog's default button
+    QVERIFY(window.dialog->isVisible());
 }
 
 void tst_Dialogs::featureDialogEndToEnd()
@@ -1031,6 +1033,7 @@ void tst_Dialogs::featureDialogEndToEnd()
     QCOMPARE(window.topNames(true), QStringList({ "side" }));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("side"));
     QCOMPARE(window.chosenNames(), QStringList({ "count", "shape", "note" }));
+    QVERIFY(window.dialog->isVisible());
 }
 
 void tst_Dialogs::contextMenuWithNothingToActOn_data()
@@ -1053,7 +1056,6 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
     QVERIFY(window.addByButton(QStringLiteral("count")));
     KastAttrLWI *item = window.chosenItem(QStringLiteral("count"));
     QVERIFY(item);
-    QString before;
     if (feature) {
         item->setAttrValue(7);
     } else {
@@ -1062,7 +1064,9 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
         condition->isSet = 1;
         condition->intRange = { 3, 4 };
     }
-    before = item->data(AttrValueRole).toString() + item->toString();
+    // the value text, or the filter string with its range
+    const QString before = item->toString();
+    QCOMPARE(before, feature ? QStringLiteral("7") : QStringLiteral("3 <= count <= 4"));
 
     window.chosen->clearSelection();
     QVERIFY(window.trigger(2));
@@ -1071,7 +1075,7 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
     unknown->setData(7);
     window.chosen->selectRow(0);
     unknown->trigger();
-    QCOMPARE(item->data(AttrValueRole).toString() + item->toString(), before);
+    QCOMPARE(item->toString(), before);
     QVERIFY(!window.editor());
 }
 
