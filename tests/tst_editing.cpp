@@ -759,6 +759,9 @@ void tst_Editing::featureOption_data()
     // exact and case-sensitive: no match opens on the first label, which a commit stores
     QTest::newRow("case differs") << "Blue" << 0 << false << "red";
     QTest::newRow("matches no label") << "purple" << 0 << false << "red";
+    // an attribute without a default still offers its options
+    QTest::newRow("no value") << QString() << 0 << false << "red";
+    QTest::newRow("no value, another option") << QString() << 0 << true << QString::fromUtf8("grün");
 }
 
 void tst_Editing::featureOption()

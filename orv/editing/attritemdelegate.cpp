@@ -346,10 +346,9 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     }
     if (!dynamic_cast<FeatureAttrLWI *>(item))
         return;
-    const QVariant value = item->attrValue();
-    if (value.isNull())
-        return;
-    setValueEditorData(editor, *record, value, item->displayUnits());
+    // a row without a value still opens on the attribute's options, choices and range, as a
+    // value that matches none of them would; an empty editor would leave no value to pick
+    setValueEditorData(editor, *record, item->attrValue(), item->displayUnits());
 }
 
 void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
