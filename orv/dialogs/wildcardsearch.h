@@ -1,0 +1,84 @@
+#pragma once
+
+// The filter text's search over attribute labels: does a label contain a match of the
+// wildcard pattern "*" + text + "*", ignoring case? The answer is QRegExp's for that pattern
+// in Wildcard syntax, case-insensitive, searched with indexIn, including its quirks:
+// a backslash is a character of its own that also turns the next wildcard character into a
+// plain one, "[...]" is a set of characters (negated by a leading "^", a "]" right after
+// "[" or "[^" belongs to the set), and a pattern with an unclosed "[" or a "]" that closes
+// no set matches nothing. Built once per filter; each search takes time linear in the label
+// (times the pattern's length over 64), without backtracking.
+
+#include <orv/orv_global.h>
+
+#include <QString>
+#include <QVector>
+
+namespace OrvQt {
+
+class ORVQT_EXPORT WildcardSearch
+{
+public:
+    explicit WildcardSearch(const QString &filterText);
+
+    // False when the pattern is no valid expression; such a pattern matches nothing.
+    bool isValid() const { return m_kind != Invalid; }
+    // True when the text holds no wildcard characters and is searched as plain text.
+    bool isPlainText() const { return m_kind == PlainText; }
+
+    bool matches(const QString &label) const;
+    bool matches(const QChar *label, int length) const;
+    // A label in UTF-8, as the catalogue's fields hold it (decoded as QString::fromUtf8 does).
+    bool matchesUtf8(const char *label, int length) const;
+
+private:
+    enum Kind { Invalid, PlainText, Pattern };
+
+    struct CharRange
+    {
+        ushort from;
+        ushort to;
+    };
+
+    struct Token
+    {
+        enum Type { AnyRun, AnyChar, Char, Set };
+        Type type;
+        ushort lower;           // Char: the character in lower case
+        int set;                // Set: index into m_sets
+    };
+
+    struct CharSet
+    {
+        QVector<CharRange> ranges;
+        bool negated = false;
+    };
+
+    void compile(const QString &pattern);
+    void appendToken(Token::Type type, ushort character = 0, int set = -1);
+    void appendSet(const QString &members, bool negated);
+    void buildMasks();
+    bool tokenAccepts(const Token &token, ushort character) const;
+    bool setAccepts(const CharSet &set, ushort character) const;
+    // Sets bit j of `mask` (m_words words) for every single-character token j that accepts
+    // the character.
+    void characterMask(ushort character, quint64 *mask) const;
+
+    template <typename Unit>
+    bool searchPlain(const Unit *label, int length) const;
+    template <typename Unit>
+    bool searchPattern(const Unit *label, int length) const;
+    template <typename Unit>
+    bool search(const Unit *label, int length) const;
+
+    Kind m_kind = Invalid;
+    QVector<ushort> m_plain;            // PlainText: the text in lower case
+    QVector<Token> m_tokens;            // Pattern: the pattern, runs of '*' folded into one
+    QVector<CharSet> m_sets;
+    int m_words = 0;                    // 64-bit words of one set of automaton states
+    QVector<quint64> m_anyRuns;         // the states that stand before a '*'
+    QVector<quint64> m_start;           // the states before the first character
+    QVector<quint64> m_asciiMasks;      // characterMask of every ASCII character
+};
+
+} // namespace OrvQt

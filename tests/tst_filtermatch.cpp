@@ -1,0 +1,228 @@
+// The upper table's text filter: WildcardSearch must answer exactly what the wildcard
+// QRegExp "*" + text + "*" (case-insensitive, searched with indexIn) answers, for every
+// filter text and every label.
+
+#include <orv/dialogs/wildcardsearch.h>
+
+#include <host/pim_lowlevel.h>
+
+#include <QRandomGenerator>
+#include <QRegExp>
+#include <QtTest>
+
+using namespace OrvQt;
+
+namespace {
+
+bool referenceMatch(const QString &text, const QString &label)
+{
+    const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                          QRegExp::Wildcard);
+    return pattern.indexIn(label) != -1;
+}
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Labels the texts are tried on: names and prompts, letters whose lower and upper case or
+// case folding disagree, the wildcard and expression characters, surrogates, long labels.
+QStringList labels()
+{
+    QStringList list = {
+        QString(), u("a"), u("A"), u("pad_drill_diameter_0042"), u("Pad drill diameter 42"),
+        u("PAD_DRILL"), u("via_size"), u("trace width"), u("abc"), u("xAbCx"), u("ab"),
+        u("Größe_ÄÖÜ"), u("größe_äöü"), u("straße"), u("STRASSE"), u("Σίσυφος"), u("ΣΊΣΥΦΟΣ"),
+        u("ς"), u("σ"), u("ı"), u("I"), u("i"), u("İ"), u("K"), u("k"), u("K"), u("ǅ"), u("ǆ"),
+        u("Ǆ"), u("ſ"), u("s"), u("S"), u("µ"), u("μ"), u("Μ"), u("😀x"), u("x😀"),
+        u("a\\b"), u("\\"), u("\\\\"), u("\\\\\\a"), u("\\a"), u("\\\\a"), u("\\*"), u("\\?"),
+        u("\\["), u("\\]"), u("\\."), u("\\\\."), u("ab\\*"), u("x]y"), u("[abc]"), u("]"),
+        u("["), u("-"), u("_"), u("^start$"), u("{1,2}"), u("a|b"), u("(x)"), u("+plus"),
+        u("dot.name"), u("*"), u("?"), u("a?c"), u("a*b"), u("abc*"), u("a-c"), u("e"),
+        QString(64, QLatin1Char('a')), QString(63, QLatin1Char('a')) + QLatin1Char('b'),
+        QString(200, QLatin1Char('x')) + u("drill") + QString(100, QLatin1Char('y')),
+        u("àéîõü"), u("ÀÉÎÕÜ"), u("ÿ"), u("Ÿ"),
+    };
+    return list;
+}
+
+QString longPattern(int pairs)
+{
+    QString text;
+    for (int i = 0; i < pairs; ++i)
+        text += QStringLiteral("a?");
+    return text;
+}
+
+} // namespace
+
+class tst_FilterMatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sameAnswerAsQRegExp_data();
+    void sameAnswerAsQRegExp();
+    void invalidPatternsMatchNothing_data();
+    void invalidPatternsMatchNothing();
+    void randomTextsAgreeWithQRegExp();
+    void utf8LabelsReadAsTheirText();
+    void everyCharacterAgainstItsCasePartners();
+
+private:
+    long m_liveBlocks = 0;
+};
+
+void tst_FilterMatch::init()
+{
+    m_liveBlocks = pim__mem_live_blocks();
+}
+
+void tst_FilterMatch::cleanup()
+{
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+}
+
+void tst_FilterMatch::sameAnswerAsQRegExp_data()
+{
+    QTest::addColumn<QString>("text");
+    const QStringList texts = {
+        // plain letters, case, non-ASCII letters with case
+        u(""), u("a"), u("A"), u("pad"), u("PAD_Drill"), u("drill dia"), u("abc"), u("ABC"),
+        u("ä"), u("Ä"), u("öü"), u("ß"), u("SS"), u("σ"), u("Σ"), u("ς"), u("ı"), u("I"), u("i"),
+        u("İ"), u("K"), u("k"), u("K"), u("ǅ"), u("ǆ"), u("ſ"), u("s"), u("µ"), u("Μ"), u("😀"),
+        u("ÿ"), u("Ÿ"),
+        // '?' and '*'
+        u("?"), u("??"), u("a?c"), u("*"), u("**"), u("a*b"), u("*a"), u("a*"), u("d*am"),
+        u("*a*a*a*a*a*a*a*a*a*a*a*a*b"), u("a**b"), u("?*?"),
+        // sets, negated sets, ']' as a member, ranges either way round and with '-'
+        u("[abc]"), u("[ABC]"), u("[a-c]"), u("[c-a]"), u("[^a]"), u("[^a-z]"), u("[]]"),
+        u("[]a]"), u("[^]]"), u("[^]a]"), u("[a-]"), u("[-a]"), u("[a-c-e]"), u("[a--]"),
+        u("[\\-a]"), u("[a-\\]"), u("[\\]"), u("[\\\\]"), u("[*]"), u("[?]"), u("[[]"),
+        u("[^^]"), u("[]^]"), u("[I]"), u("[i]"), u("[ı]"), u("[İ]"), u("[ǅ]"), u("[Σ]"),
+        u("[ς]"), u("[k]"), u("[^k]"), u("[^i]"), u("[à-ÿ]"), u("[À-Þ]"), u("[µ]"), u("[😀]"),
+        u("x[ab]*[^c]?"),
+        // backslashes: a character of their own that also escapes the next one
+        u("\\"), u("\\\\"), u("\\a"), u("\\\\a"), u("\\*"), u("\\?"), u("\\["), u("\\]"),
+        u("\\."), u("a\\"), u("\\\\*"), u("\\[a]"),
+        // what an expression would read as operators is plain text here
+        u("."), u("+"), u("("), u(")"), u("^"), u("$"), u("{"), u("}"), u("|"), u("{1,2}"),
+        u("a|b"), u("(x)"), u("^start$"), u("dot.name"), u("+plus"),
+        // long texts: past one word of automaton states, and past any label
+        longPattern(40), longPattern(70), QString(300, QLatin1Char('x')),
+        QString(200, QLatin1Char('x')) + u("*drill"),
+    };
+    for (const QString &text : texts) {
+        const QString name = text.size() <= 40 ? text
+                           : text.left(20) + QStringLiteral("... (%1 characters)").arg(text.size());
+        QTest::newRow(qPrintable(name)) << text;
+    }
+}
+
+void tst_FilterMatch::sameAnswerAsQRegExp()
+{
+    QFETCH(QString, text);
+    const WildcardSearch search(text);
+    const QRegExp reference(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                            QRegExp::Wildcard);
+    QCOMPARE(search.isValid(), reference.isValid());
+    for (const QString &label : labels()) {
+        const bool expected = reference.indexIn(label) != -1;
+        if (search.matches(label) != expected)
+            QFAIL(qPrintable(QStringLiteral("label \"%1\": expected %2").arg(label).arg(expected)));
+        const QByteArray utf8 = label.toUtf8();
+        QCOMPARE(search.matchesUtf8(utf8.constData(), utf8.size()), expected);
+    }
+}
+
+void tst_FilterMatch::invalidPatternsMatchNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    // an unclosed '[' (the pattern's last '*' joins the set) and a ']' that closes no set
+    QTest::newRow("[") << u("[");
+    QTest::newRow("[a") << u("[a");
+    QTest::newRow("[^") << u("[^");
+    QTest::newRow("[]") << u("[]");
+    QTest::newRow("[^]") << u("[^]");
+    QTest::newRow("a]") << u("a]");
+    QTest::newRow("]") << u("]");
+    QTest::newRow("[a]]") << u("[a]]");
+    QTest::newRow("\\]]") << u("\\]]");
+}
+
+void tst_FilterMatch::invalidPatternsMatchNothing()
+{
+    QFETCH(QString, text);
+    const WildcardSearch search(text);
+    QVERIFY(!search.isValid());
+    QVERIFY(!QRegExp(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                     QRegExp::Wildcard).isValid());
+    for (const QString &label : labels())
+        QVERIFY(!search.matches(label));
+}
+
+// Short texts and labels drawn from the characters whose handling differs most.
+void tst_FilterMatch::randomTextsAgreeWithQRegExp()
+{
+    const QString textAlphabet = u("abAB*?[]^-\\.äÄıIKk");
+    const QString labelAlphabet = u("abAB-\\][*?.äÄıIKk^");
+    QRandomGenerator random(20240611);
+    auto draw = [&random](const QString &alphabet, int maxLength) {
+        QString s;
+        const int length = random.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i)
+            s += alphabet.at(random.bounded(alphabet.size()));
+        return s;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = draw(textAlphabet, 7);
+        const WildcardSearch search(text);
+        for (int k = 0; k < 8; ++k) {
+            const QString label = draw(labelAlphabet, 10);
+            if (search.matches(label) != referenceMatch(text, label))
+                QFAIL(qPrintable(QStringLiteral("text \"%1\", label \"%2\"").arg(text, label)));
+        }
+    }
+}
+
+// Invalid UTF-8 reads as QString::fromUtf8 reads it, replacement characters included.
+void tst_FilterMatch::utf8LabelsReadAsTheirText()
+{
+    const QByteArray broken("pad\xff\xfe_drill\xc3");
+    for (const QString &text : {u("pad?_dr"), u("d_d"), u("\xef\xbf\xbd"), u("ll?")}) {
+        const WildcardSearch search(text);
+        QCOMPARE(search.matchesUtf8(broken.constData(), broken.size()),
+                 referenceMatch(text, QString::fromUtf8(broken)));
+    }
+}
+
+// Every character that has case, alone, as a set and as a negated set, against its lower,
+// upper, folded and title case: where these disagree QRegExp's answer is easiest to miss.
+void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
+{
+    for (uint code = 1; code < 0x10000; ++code) {
+        const QChar c(code);
+        const QString partners[] = {QString(c), QString(c.toLower()), QString(c.toUpper()),
+                                    QString(c.toCaseFolded()), QString(c.toTitleCase())};
+        if (partners[1] == partners[0] && partners[2] == partners[0]
+            && partners[3] == partners[0] && partners[4] == partners[0])
+            continue; // a character without case
+        for (const QString &text : {QString(c), QStringLiteral("[") + c + QStringLiteral("]"),
+                                    QStringLiteral("[^") + c + QStringLiteral("]")}) {
+            const WildcardSearch search(text);
+            for (const QString &label : partners) {
+                if (search.matches(label) != referenceMatch(text, label))
+                    QFAIL(qPrintable(QStringLiteral("text U+%1 \"%2\", label U+%3")
+                                         .arg(code, 4, 16, QLatin1Char('0')).arg(text)
+                                         .arg(label.at(0).unicode(), 4, 16, QLatin1Char('0'))));
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_FilterMatch)
+#include "tst_filtermatch.moc"
