@@ -1,0 +1,104 @@
+// A feature row reading its value from text: every type, with and without units, on random
+// texts and units words, then showing the value in random display units.
+
+#include "fuzzsupport.h"
+
+#include <orv/items/featureattrlwi.h>
+
+#include <host/pim_lowlevel.h>
+
+#include <QTableWidget>
+
+#include <memory>
+
+using namespace OrvQt;
+using namespace FuzzSupport;
+
+namespace {
+
+// A text the way a host hands one to setValueFromString: a number and a units word, or
+// anything at all.
+QString valueText(FuzzedDataProvider &data)
+{
+    static const char *const words[] = {"inch", "in", "mm", "MM", "mil", "micron", "um", "",
+                                        "furlong", "mm mm", "\xff\xfe", "in\t"};
+    switch (data.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0: {
+        const QString number = QString::number(fuzzedDouble(data), 'g', data.ConsumeIntegralInRange<int>(1, 20));
+        const char *word = words[data.ConsumeIntegralInRange<size_t>(0, sizeof(words) / sizeof(words[0]) - 1)];
+        return number + QLatin1Char(' ') + QString::fromLocal8Bit(word);
+    }
+    case 1:
+        return fuzzedText(data, 24) + QLatin1Char(' ') + fuzzedText(data, 24);
+    default:
+        return fuzzedText(data, 256);
+    }
+}
+
+// The kind of value each type keeps (Float: float or double).
+bool valueKindFits(std::int32_t type, const QVariant &value)
+{
+    switch (type) {
+    case Text:
+    case Option:
+        return value.userType() == QMetaType::QString;
+    case Integer:
+        return value.userType() == QMetaType::Int;
+    case Float:
+        return value.userType() == QMetaType::Float || value.userType() == QMetaType::Double;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
+{
+    ensureApplication();
+    static QTableWidget *table = new QTableWidget(1, 2);
+
+    FuzzedDataProvider data(bytes, size);
+    FuzzedRecord record;
+    record.build(data);
+    const int displayUnits = fuzzedUnits(data);
+    const QString text = valueText(data);
+
+    auto *label = new FeatureAttrLWI;
+    auto *value = new FeatureAttrLWI;
+    table->setItem(0, 0, label);
+    table->setItem(0, 1, value);
+    for (FeatureAttrLWI *item : {label, value}) {
+        item->setKastAttribute(QVariant::fromValue<void *>(record.get()));
+        item->setDisplayUnits(displayUnits);
+        item->setDisplayValue(data.ConsumeBool());
+        item->setDisplayPrompt(data.ConsumeBool());
+    }
+
+    const QVariant before = value->attrValue();
+    value->setValueFromString(text);
+    const QVariant after = value->attrValue();
+    if (record.get()->type < Text || record.get()->type > Float)
+        FUZZ_CHECK(after == before); // Boolean and unknown types are never set from text
+    else
+        FUZZ_CHECK(valueKindFits(record.get()->type, after));
+
+    // whatever was parsed shows, and reads back through its own text
+    const QString shown = value->valueAsString();
+    FUZZ_CHECK(!shown.isNull());
+    (void)value->toString();
+    for (int role : allRoles()) {
+        (void)label->data(role);
+        (void)value->data(role);
+    }
+    value->setValueFromString(shown);
+    FUZZ_CHECK(valueKindFits(record.get()->type, value->attrValue()));
+
+    std::unique_ptr<QTableWidgetItem> copy(value->clone());
+    for (int role : allRoles())
+        (void)copy->data(role);
+
+    delete table->takeItem(0, 0);
+    delete table->takeItem(0, 1);
+    return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every harness of BUILD_DIR for SECONDS each, starting from its seed corpus (copied to
+# a scratch folder, so the committed seeds never grow). A crash, a leak, a failed check or an
+# input slower than 10 s fails the run; the input is kept under BUILD_DIR/fuzz-findings.
+#   run_fuzzers.sh BUILD_DIR SECONDS
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:?build folder}" && pwd)"
+seconds="${2:-60}"
+harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json)
+
+export QT_QPA_PLATFORM=offscreen
+asan_options="detect_leaks=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+findings="$build/fuzz-findings"
+rm -rf "$findings"
+
+failed=()
+for harness in "${harnesses[@]}"; do
+    exe="$build/tests/fuzz/$harness"
+    if [ ! -x "$exe" ]; then
+        echo "run_fuzzers: $exe is missing"
+        failed+=("$harness")
+        continue
+    fi
+    corpus="$scratch/$harness"
+    mkdir -p "$corpus" "$findings/$harness"
+    [ -d "$here/corpus/$harness" ] && cp "$here/corpus/$harness"/* "$corpus"/ 2>/dev/null
+    echo "run_fuzzers: $harness for ${seconds}s"
+    options="$asan_options"
+    # the JSON parser's own leak is known by its function (lsan.supp): unwind whole stacks
+    [ "$harness" = fuzz_catalogue_json ] && options="$options:fast_unwind_on_malloc=0"
+    if ASAN_OPTIONS="$options" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
+            -artifact_prefix="$findings/$harness/" -print_final_stats=1 \
+            "$corpus" > "$scratch/$harness.log" 2>&1; then
+        grep -E '^(Done |stat::slowest_unit_time_sec)' "$scratch/$harness.log" | sed "s/^/  /"
+    else
+        echo "run_fuzzers: $harness FAILED; the input is under $findings/$harness"
+        grep -v -E '^#[0-9]+' "$scratch/$harness.log" | tail -60
+        failed+=("$harness")
+    fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "run_fuzzers: findings in ${failed[*]}"
+    exit 1
+fi
+rm -rf "$findings"
+echo "run_fuzzers: ${#harnesses[@]} harnesses ran ${seconds}s each without a finding"
