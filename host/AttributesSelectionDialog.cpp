@@ -185,10 +185,16 @@ void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *
             ++rows;
     }
     m_topTable->setRowCount(rows);
-    int row = 0;
-    for (const QTableWidgetItem *item : items) {
-        if (item)
-            setRowItems(m_topTable, row++, item);
+    {
+        // The rows were announced just above; announcing each of their cells again as it is
+        // filled would cost more than the fill itself. The view lays out and paints the new
+        // rows after the fill all the same.
+        const QSignalBlocker quiet(m_topTable->model());
+        int row = 0;
+        for (const QTableWidgetItem *item : items) {
+            if (item)
+                setRowItems(m_topTable, row++, item);
+        }
     }
     m_topTable->setSortingEnabled(sorting);
     runFilter();
@@ -197,7 +203,9 @@ void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *
 QList<QTableWidgetItem *> AttributesSelectionDialog::getTopListItems(bool visibleOnly) const
 {
     QList<QTableWidgetItem *> items;
-    for (int row = 0; row < m_topTable->rowCount(); ++row) {
+    const int rows = m_topTable->rowCount();
+    items.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
         if (visibleOnly && m_topTable->isRowHidden(row))
             continue;
         if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn))

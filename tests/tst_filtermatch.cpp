@@ -2,13 +2,23 @@
 // QRegExp "*" + text + "*" (case-insensitive, searched with indexIn) answers, for every
 // filter text and every label.
 
+#include <orv/orv_qt.h>
 #include <orv/dialogs/wildcardsearch.h>
 
+#include <host/AttributesSelectionDialog.h>
+#include <host/kast.h>
 #include <host/pim_lowlevel.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegExp>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <cstring>
+#include <memory>
 
 using namespace OrvQt;
 
@@ -47,6 +57,46 @@ QStringList labels()
     return list;
 }
 
+// A record whose fields hold exactly these bytes: invalid UTF-8, or filled to the last byte.
+void addRawRecord(const QByteArray &name, const QByteArray &prompt, const QByteArray &group,
+                  unsigned int mask)
+{
+    AttributeDefinition record;
+    std::memset(&record, 0, sizeof record);
+    record.type = Boolean;
+    std::memcpy(record.name, name.constData(), size_t(qMin(name.size(), AttributeDefinition::NameWidth)));
+    std::memcpy(record.prompt, prompt.constData(), size_t(qMin(prompt.size(), AttributeDefinition::PromptWidth)));
+    std::memcpy(record.group, group.constData(), size_t(qMin(group.size(), AttributeDefinition::GroupWidth)));
+    record.entityMask = int(mask);
+    kast__cat_add(&record);
+}
+
+void addRecord(const QString &name, const QString &prompt, const QString &group, unsigned int mask)
+{
+    Kast::AttributeSpec spec;
+    spec.name = name;
+    spec.prompt = prompt;
+    spec.group = group;
+    spec.entityMask = mask;
+    Kast::addAttribute(spec);
+}
+
+// Names, prompts and groups in ASCII, in other letters, in invalid UTF-8 and filling their
+// fields, so that every way of reading a field is taken.
+void addTrickyCatalogue()
+{
+    addRecord(u("pad_drill_0001"), u("Pad drill 1"), u("Drill"), AllEntities);
+    addRecord(u("größe_ä_0002"), u("Größe Ä 2"), u("Größe"), FeatureEntity);
+    addRecord(u("İstanbul_ı_0003"), u("ıI 3"), u("grösse"), FeatureEntity | NetEntity);
+    addRecord(u("K_kelvin_0004"), u("Kelvin"), u("Drill"), FeatureEntity);
+    addRecord(u("a\\b[c]_0005"), u("Back\\slash [5]"), u("Drill"), NetEntity);
+    addRecord(u("pad_size_0006"), QString(), u("Größe"), FeatureEntity);
+    addRawRecord("pad\xff\xfe_drill_0007", "Pr\xc3 7", "Dri\xffll", FeatureEntity);
+    addRawRecord(QByteArray(AttributeDefinition::NameWidth, 'd'), QByteArray(AttributeDefinition::PromptWidth, 'p'),
+                 QByteArray(AttributeDefinition::GroupWidth, 'g'), FeatureEntity);
+    addRawRecord("\xc3\xa4rger_0009", "\xe2\x82", "Gr\xc3\xb6\xc3\x9f" "e", FeatureEntity);
+}
+
 QString longPattern(int pairs)
 {
     QString text;
@@ -71,6 +121,8 @@ private slots:
     void invalidPatternsMatchNothing();
     void randomTextsAgreeWithQRegExp();
     void utf8LabelsReadAsTheirText();
+    void dialogsFilterAsTheQRegExpRuleSays_data();
+    void dialogsFilterAsTheQRegExpRuleSays();
     void everyCharacterAgainstItsCasePartners();
 
 private:
@@ -84,6 +136,8 @@ void tst_FilterMatch::init()
 
 void tst_FilterMatch::cleanup()
 {
+    kast__cat_clear();
+    pim__cfg_clear();
     QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
 }
 
@@ -224,5 +278,80 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
     }
 }
 
-QTEST_APPLESS_MAIN(tst_FilterMatch)
+void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("byPrompt");
+    QTest::newRow("filter dialog, names") << false << false;
+    QTest::newRow("filter dialog, prompts") << false << true;
+    QTest::newRow("feature dialog, names") << true << false;
+    QTest::newRow("feature dialog, prompts") << true << true;
+}
+
+// Every row of the upper table, for every text and group, shows exactly when the filter rule
+// with the wildcard QRegExp says it should, and in the feature dialog the chosen rows stay
+// hidden, whatever letters or bytes the record's fields hold.
+void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, byPrompt);
+    addTrickyCatalogue();
+    pim__cfg_set("edt_disp_attr_by_prompt", byPrompt);
+
+    std::unique_ptr<AttributesSelectionDialog> dialog;
+    if (feature)
+        dialog.reset(new FeatureAttributesDialog(0));
+    else
+        dialog.reset(new AttributesFilterDialog(0));
+    auto *groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
+    auto *filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
+    auto *top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
+    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
+    QVERIFY(groups && filterText && top && add);
+    QVERIFY(top->rowCount() >= 7);
+
+    QSet<QString> chosen;
+    if (feature) {
+        // a name in other letters and one in invalid UTF-8 join the chosen table
+        top->clearSelection();
+        for (int row = 0; row < top->rowCount(); ++row) {
+            const QString name = top->item(row, 1)->data(AttrNameRole).toString();
+            if (name.startsWith(u("größe")) || name.startsWith(u("pad\uFFFD"))) {
+                top->selectionModel()->select(top->model()->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                chosen.insert(name);
+            }
+        }
+        add->click();
+        QCOMPARE(chosen.size(), 2);
+    }
+
+    const QStringList texts = {u(""), u("d"), u("DRILL"), u("ä"), u("Ä"), u("ß"), u("i"), u("I"),
+                               u("k"), u("\uFFFD"), u("?r"), u("*_0*"), u("[dp]"), u("\\"), u("["),
+                               u("ddddd"), u("dp"), u("pg"), u("x")};
+    for (int group = 0; group < groups->count(); ++group) {
+        groups->setCurrentIndex(group);
+        const QString selectedGroup = groups->currentText();
+        for (const QString &text : texts) {
+            filterText->setText(text);
+            const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                                  QRegExp::Wildcard);
+            for (int row = 0; row < top->rowCount(); ++row) {
+                const AttributeDefinition *record =
+                    KastAttrLWI::recordOf(top->item(row, 1)->data(AttrDefinitionRole));
+                QVERIFY(record);
+                const QString label = byPrompt ? recordPrompt(*record) : recordName(*record);
+                const bool shown = (quint32(record->entityMask) & quint32(dialog->getSelectedEntityMask())) != 0
+                                && !chosen.contains(recordName(*record))
+                                && (text.isEmpty() || pattern.indexIn(label) != -1)
+                                && (selectedGroup == u("All Groups") || selectedGroup == recordGroup(*record));
+                if (top->isRowHidden(row) == shown)
+                    QFAIL(qPrintable(QStringLiteral("group \"%1\", text \"%2\", row \"%3\": shown should be %4")
+                                         .arg(selectedGroup, text, label).arg(shown)));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(tst_FilterMatch)
 #include "tst_filtermatch.moc"

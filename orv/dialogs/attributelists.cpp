@@ -2,17 +2,19 @@
 
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
+#include <orv/dialogs/wildcardsearch.h>
 #include <orv/items/kastattrlwi.h>
 
 #include <host/AttributesSelectionDialog.h>
 #include <host/pim_lowlevel.h>
 
 #include <QList>
-#include <QRegExp>
+#include <QSet>
 #include <QStringList>
 #include <QTableWidgetItem>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 
 namespace OrvQt {
@@ -67,6 +69,68 @@ bool sharesEntity(const AttributeDefinition &record, int selectedMask)
 {
     return (static_cast<quint32>(record.entityMask) & static_cast<quint32>(selectedMask)) != 0;
 }
+
+// A record field's bytes up to its terminator, never past its width: the bytes that
+// recordName, recordPrompt and recordGroup decode.
+int fieldLength(const char *field, int width)
+{
+    return int(qstrnlen(field, uint(width)));
+}
+
+// Whether the label field (the prompt when by-prompt, else the name) contains a match,
+// searched in the field's bytes without decoding it first.
+bool labelMatches(const WildcardSearch &search, const AttributeDefinition &record, bool byPrompt)
+{
+    const char *field = byPrompt ? record.prompt : record.name;
+    const int width = byPrompt ? AttributeDefinition::PromptWidth : AttributeDefinition::NameWidth;
+    return search.matchesUtf8(field, fieldLength(field, width));
+}
+
+bool isAscii(const char *text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// text == fieldText(field, width), without decoding an ASCII field.
+bool fieldEquals(const QString &text, const char *field, int width)
+{
+    const int length = fieldLength(field, width);
+    if (!isAscii(field, length))
+        return text == fieldText(field, width);
+    return text == QLatin1String(field, length);
+}
+
+// The chosen attributes' names. A record whose name field is ASCII is looked up by its bytes,
+// among the ASCII names only: no other name decodes to an ASCII text.
+class ChosenNames
+{
+public:
+    bool isEmpty() const { return m_names.isEmpty(); }
+
+    void insert(const QString &name)
+    {
+        m_names.insert(name);
+        if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            m_asciiNames.insert(name.toLatin1());
+    }
+
+    // chosenNames.contains(recordName(record))
+    bool contains(const AttributeDefinition &record) const
+    {
+        const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+        if (!isAscii(record.name, length))
+            return m_names.contains(recordName(record));
+        return m_asciiNames.contains(QByteArray::fromRawData(record.name, length));
+    }
+
+private:
+    QSet<QString> m_names;
+    QSet<QByteArray> m_asciiNames;
+};
 
 } // namespace
 
@@ -180,12 +244,12 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
     const int selectedMask = dialog.getSelectedEntityMask();
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
 
-    QStringList chosenNames;
+    ChosenNames chosenNames;
     if (kind.hideChosen) {
         const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
         for (QTableWidgetItem *item : chosen) {
             if (kind.isRowItem(item))
-                chosenNames.append(item->data(AttrNameRole).toString());
+                chosenNames.insert(item->data(AttrNameRole).toString());
         }
     }
 
@@ -196,9 +260,9 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
     }
 
     const QString filterText = dialog.getUserFilterText();
-    const QRegExp textMatch(QLatin1Char('*') + filterText + QLatin1Char('*'), Qt::CaseInsensitive,
-                            QRegExp::Wildcard);
-    const QString allGroups = messageText(kind.allGroupsForFilter);
+    // the pattern "*text*", as a wildcard QRegExp ignoring case would search for it
+    const WildcardSearch textMatch(filterText);
+    const bool groupFilter = selectedGroup != messageText(kind.allGroupsForFilter);
 
     for (QTableWidgetItem *item : topItems) {
         if (!kind.isRowItem(item))
@@ -210,12 +274,11 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
         bool visible = true;
         if (!sharesEntity(*record, selectedMask))
             visible = false;
-        else if (kind.hideChosen && chosenNames.contains(recordName(*record)))
+        else if (!chosenNames.isEmpty() && chosenNames.contains(*record))
             visible = false;
-        else if (!filterText.isEmpty()
-                 && textMatch.indexIn(byPrompt ? recordPrompt(*record) : recordName(*record)) == -1)
+        else if (!filterText.isEmpty() && !labelMatches(textMatch, *record, byPrompt))
             visible = false;
-        else if (selectedGroup != allGroups && selectedGroup != recordGroup(*record))
+        else if (groupFilter && !fieldEquals(selectedGroup, record->group, AttributeDefinition::GroupWidth))
             visible = false;
         dialog.setTopViewRowsVisiblity(item->row(), visible);
     }

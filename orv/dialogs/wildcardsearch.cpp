@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <cstring>
+
 namespace OrvQt {
 
 namespace {
@@ -13,12 +15,42 @@ bool isWildcardCharacter(ushort c)
     return c == '*' || c == '?' || c == '[' || c == ']' || c == '\\';
 }
 
+struct AsciiLower
+{
+    uchar table[128];
+    constexpr AsciiLower() : table()
+    {
+        for (int c = 0; c < 128; ++c)
+            table[c] = uchar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+};
+constexpr AsciiLower asciiLower;
+
 // Lower case as QRegExp compares characters: one UTF-16 unit at a time.
 inline ushort lowerOf(ushort c)
 {
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? ushort(c + ('a' - 'A')) : c;
-    return QChar(c).toLower().unicode();
+    return c < 0x80 ? asciiLower.table[c] : QChar(c).toLower().unicode();
+}
+
+inline ushort lowerOf(uchar c)
+{
+    return asciiLower.table[c & 0x7f]; // only ever given ASCII
+}
+
+bool isAscii(const uchar *bytes, int length)
+{
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < length; ++i) {
+        if (bytes[i] & 0x80)
+            return false;
+    }
+    return true;
 }
 
 inline void setBit(quint64 *bits, int index)
@@ -336,10 +368,8 @@ bool WildcardSearch::matches(const QChar *label, int length) const
 bool WildcardSearch::matchesUtf8(const char *label, int length) const
 {
     const auto *bytes = reinterpret_cast<const uchar *>(label);
-    for (int i = 0; i < length; ++i) {
-        if (bytes[i] >= 0x80)
-            return matches(QString::fromUtf8(label, length));
-    }
+    if (!isAscii(bytes, length))
+        return matches(QString::fromUtf8(label, length));
     // ASCII reads the same in UTF-8 and UTF-16
     return search(bytes, length);
 }
