@@ -712,28 +712,41 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::addColumn<QString>("cell");          // the feature row's value cell
     QTest::addColumn<QStringList>("toolTip");   // its default and range lines
     QTest::addColumn<QString>("filterString");  // the filter row with its whole range set
+    QTest::addColumn<QString>("editorText");    // the feature editor at opening
+    QTest::addColumn<double>("stored");         // its value committed unchanged
+    QTest::addColumn<QStringList>("bounds");    // the filter editor's From and To at opening
+    QTest::addColumn<double>("low");            // the range committed unchanged
+    QTest::addColumn<double>("high");
 
     const float fInf = std::numeric_limits<float>::infinity();
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("NaN default") << fNaN << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("nan")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [0..1]")}
-        << QStringLiteral("0.000 <= f <= 1.000");
+        << QStringLiteral("0.000 <= f <= 1.000")
+        // the spin box keeps its value within its bounds
+        << QStringLiteral("1.000") << 1.0 << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
     QTest::newRow("infinite default") << -fInf << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("-inf")
         << QStringList{QStringLiteral("default val. : -inf"), QStringLiteral("range        : [0..1]")}
-        << QStringLiteral("0.000 <= f <= 1.000");
+        << QStringLiteral("0.000 <= f <= 1.000")
+        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
     QTest::newRow("infinite bounds") << 1.5f << -Inf << Inf << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [-inf..inf]")}
-        << QStringLiteral("-inf <= f <= inf");
+        << QStringLiteral("-inf <= f <= inf")
+        << QStringLiteral("1.500") << 1.5 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -Inf << Inf;
     QTest::newRow("NaN bounds") << 1.5f << NaN << NaN << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [nan..nan]")}
-        << QStringLiteral("nan <= f <= nan");
+        << QStringLiteral("nan <= f <= nan")
+        << QStringLiteral("nan") << NaN << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
     // bounds beyond single precision are infinite in the tool tip, which shows them as floats
     QTest::newRow("bounds beyond float") << 0.0f << -1e300 << 1e300 << int(NoUnits) << QStringLiteral("0.000")
         << QStringList{QStringLiteral("default val. : 0"), QStringLiteral("range        : [-inf..inf]")}
-        << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ") + QString::number(1e300, 'f', 3);
+        << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ") + QString::number(1e300, 'f', 3)
+        // the range editor takes its bounds in single precision: committed, they are infinite
+        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -Inf << Inf;
     QTest::newRow("NaN in inches, shown in mm") << fNaN << -Inf << NaN << int(Inch) << QStringLiteral("nan mm")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [-inf..nan]")}
-        << QStringLiteral("-inf <= f <= nan");
+        << QStringLiteral("-inf <= f <= nan")
+        << QStringLiteral("nan") << NaN << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
 }
 
 void tst_Hostile::nanAndInfinity()
@@ -745,6 +758,11 @@ void tst_Hostile::nanAndInfinity()
     QFETCH(QString, cell);
     QFETCH(QStringList, toolTip);
     QFETCH(QString, filterString);
+    QFETCH(QString, editorText);
+    QFETCH(double, stored);
+    QFETCH(QStringList, bounds);
+    QFETCH(double, low);
+    QFETCH(double, high);
 
     Kast::AttributeSpec attribute = spec(Float, QStringLiteral("f"));
     attribute.floatDefault = def;
@@ -762,10 +780,13 @@ void tst_Hostile::nanAndInfinity()
         QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
         QCOMPARE(toolTipLines(row).mid(4, 2), toolTip);
         // the spin box opens and commits whatever its bounds; the value stays a number kind
-        QVERIFY(qobject_cast<QDoubleSpinBox *>(window.openEditor(0)));
+        auto *box = qobject_cast<QDoubleSpinBox *>(window.openEditor(0));
+        QVERIFY(box);
+        QCOMPARE(box->text(), editorText);
         QVERIFY(window.commit());
         const int kind = row->attrValue().userType();
         QVERIFY(kind == QMetaType::Float || kind == QMetaType::Double);
+        QCOMPARE(row->attrValue().toDouble(), stored);
     }
 
     Window window(false);
@@ -774,10 +795,17 @@ void tst_Hostile::nanAndInfinity()
     QVERIFY(row);
     blockOf(row).isSet = 1; // the reset left the whole range in the block
     QCOMPARE(row->toString(), filterString);
-    QVERIFY(window.openEditor(0));
+    QWidget *editor = window.openEditor(0);
+    QVERIFY(editor);
+    auto *from = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_From"));
+    auto *to = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"));
+    QVERIFY(from && to);
+    QCOMPARE(from->text(), bounds.at(0));
+    QCOMPARE(to->text(), bounds.at(1));
     QVERIFY(window.commit());
     QCOMPARE(blockOf(row).isSet, 1);
-    QVERIFY(!(blockOf(row).floatRange.lowFloat > blockOf(row).floatRange.highFloat));
+    QCOMPARE(blockOf(row).floatRange.lowFloat, low);
+    QCOMPARE(blockOf(row).floatRange.highFloat, high);
 }
 
 // ---- units -----------------------------------------------------------------------------------

@@ -9,11 +9,18 @@
 #include <orv/dialogs/featureattributesdialog.h>
 #include <orv/items/kastattrlwi.h>
 
+#include <climits>
+#include <cstring>
+#include <limits>
+
 #include <host/kast.h>
 #include <host/pim_lowlevel.h>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -57,6 +64,46 @@ void buildCatalogue()
             Kast::addAttribute(spec);
             ++n;
         }
+    }
+
+    // records the catalogue's builder cannot make: types outside 0 to 4, counts and
+    // indices out of range, missing texts, numbers that are no numbers
+    static const char *const labels[] = {"one", nullptr, "three"};
+    const std::int32_t types[] = {-1, 5, INT_MAX, Option, Option, Text, Float, Integer};
+    for (std::int32_t type : types) {
+        AttributeDefinition record;
+        std::memset(&record, 0, sizeof record);
+        record.type = type;
+        std::snprintf(record.name, sizeof record.name, "hostile_%d", int(type));
+        std::memset(record.prompt, 'p', sizeof record.prompt); // no terminator
+        record.entityMask = int(AllEntities);
+        switch (type) {
+        case Option:
+            record.option.optionNames = n % 2 ? labels : nullptr;
+            record.option.optionCount = n % 2 ? 3 : INT_MIN;
+            record.option.optionDefault = n % 2 ? 1 : INT_MAX;
+            break;
+        case Text:
+            record.text.textChoices = labels;
+            record.text.textChoiceCount = -1;
+            record.text.offerTextChoices = 1;
+            break;
+        case Float:
+            record.floating.floatDefault = std::numeric_limits<float>::quiet_NaN();
+            record.floating.minFloat = -std::numeric_limits<double>::infinity();
+            record.floating.maxFloat = std::numeric_limits<double>::quiet_NaN();
+            record.floating.floatUnits = 99;
+            break;
+        case Integer:
+            record.integer.minInt = INT_MAX;
+            record.integer.maxInt = INT_MIN;
+            break;
+        default:
+            std::memset(&record.boolean, 0xA5, 36); // no reader may look here
+            break;
+        }
+        kast__cat_add(&record);
+        ++n;
     }
 }
 
@@ -122,6 +169,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     filterText->setText(text);
     if (refill)
         window->setDisplayUnits(units); // fills the table anew with the text as pattern
+
+    // the first shown row chosen, its condition or value edited and reset through the menu
+    if (data.ConsumeBool()) {
+        const int row = [top] {
+            for (int r = 0; r < top->rowCount(); ++r) {
+                if (!top->isRowHidden(r))
+                    return r;
+            }
+            return -1;
+        }();
+        auto *chosen = child<QTableWidget>(window, "chosenTable");
+        if (row >= 0) {
+            top->clearSelection();
+            top->selectRow(row);
+            child<QPushButton>(window, "addButton")->click();
+            chosen->selectAll();
+            const QModelIndex index = chosen->model()->index(chosen->rowCount() - 1, 1);
+            chosen->setCurrentIndex(index);
+            QAbstractItemDelegate *delegate = chosen->itemDelegate();
+            if (QWidget *editor = delegate->createEditor(chosen->viewport(), QStyleOptionViewItem(), index)) {
+                delegate->setEditorData(editor, index);
+                delegate->setModelData(editor, chosen->model(), index);
+                delete editor;
+            }
+            if (QMenu *menu = window->findChild<QMenu *>()) {
+                const QList<QAction *> actions = menu->actions();
+                for (QAction *action : actions) {
+                    if (action->data().toInt() == 2)
+                        action->trigger(); // Clear Condition, Set default value
+                }
+            }
+            if (window == all.filter)
+                (void)all.filter->getFiltersAsStringList();
+            if (chosen->rowCount() > 8) {
+                chosen->selectAll();
+                child<QPushButton>(window, "removeButton")->click();
+                FUZZ_CHECK(chosen->rowCount() == 0);
+            }
+        }
+    }
 
     // the filter shows or hides rows only, and never shows a row of another entity
     const int mask = window->getSelectedEntityMask();

@@ -3,10 +3,12 @@
 
 #include "fuzzsupport.h"
 
+#include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
 
 #include <host/pim_lowlevel.h>
 
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 #include <memory>
@@ -51,12 +53,37 @@ bool valueKindFits(std::int32_t type, const QVariant &value)
     }
 }
 
+// A value of any kind, as a host may hand one to setAttrValue: the row does not test it.
+QVariant foreignValue(FuzzedDataProvider &data)
+{
+    switch (data.ConsumeIntegralInRange<int>(0, 6)) {
+    case 0:
+        return QVariant();
+    case 1:
+        return QVariant(QString());
+    case 2:
+        return QVariant(fuzzedText(data, 64));
+    case 3:
+        return QVariant(data.ConsumeIntegral<int>());
+    case 4:
+        return QVariant(float(fuzzedDouble(data)));
+    case 5:
+        return QVariant(fuzzedDouble(data));
+    default:
+        return QVariant(data.ConsumeBool());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     ensureApplication();
-    static QTableWidget *table = new QTableWidget(1, 2);
+    static QTableWidget *table = [] {
+        auto *widget = new QTableWidget(1, 2);
+        widget->setItemDelegate(new AttrItemDelegate(widget));
+        return widget;
+    }();
 
     FuzzedDataProvider data(bytes, size);
     FuzzedRecord record;
@@ -97,6 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     std::unique_ptr<QTableWidgetItem> copy(value->clone());
     for (int role : allRoles())
         (void)copy->data(role);
+
+    // a value of another kind, shown and edited: the delegate opens on it and commits the
+    // kind of the attribute's type
+    if (data.ConsumeBool()) {
+        value->setAttrValue(foreignValue(data));
+        (void)value->valueAsString();
+        for (int role : allRoles())
+            (void)value->data(role);
+    }
+    QAbstractItemDelegate *delegate = table->itemDelegate();
+    const QModelIndex index = table->model()->index(0, 1);
+    if (QWidget *editor = delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index)) {
+        delegate->setEditorData(editor, index);
+        delegate->setModelData(editor, table->model(), index);
+        delete editor;
+        FUZZ_CHECK(valueKindFits(record.get()->type, value->attrValue()));
+        (void)value->valueAsString();
+    }
 
     delete table->takeItem(0, 0);
     delete table->takeItem(0, 1);

@@ -2,12 +2,13 @@
 # Runs every harness of BUILD_DIR for SECONDS each, starting from its seed corpus (copied to
 # a scratch folder, so the committed seeds never grow). A crash, a leak, a failed check or an
 # input slower than 10 s fails the run; the input is kept under BUILD_DIR/fuzz-findings.
-#   run_fuzzers.sh BUILD_DIR SECONDS
+#   run_fuzzers.sh BUILD_DIR SECONDS [HARNESS...]   (default: every harness)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?build folder}" && pwd)"
 seconds="${2:-60}"
 harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json)
+[ $# -gt 2 ] && harnesses=("${@:3}")
 
 export QT_QPA_PLATFORM=offscreen
 asan_options="detect_leaks=1:strict_string_checks=1"
