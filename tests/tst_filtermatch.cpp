@@ -121,6 +121,8 @@ private slots:
     void invalidPatternsMatchNothing();
     void randomTextsAgreeWithQRegExp();
     void utf8LabelsReadAsTheirText();
+    void groupListReadsEachFieldAsItsText_data();
+    void groupListReadsEachFieldAsItsText();
     void dialogsFilterAsTheQRegExpRuleSays_data();
     void dialogsFilterAsTheQRegExpRuleSays();
     void everyCharacterAgainstItsCasePartners();
@@ -276,6 +278,34 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
             }
         }
     }
+}
+
+void tst_FilterMatch::groupListReadsEachFieldAsItsText_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter dialog") << false;
+    QTest::newRow("feature dialog") << true;
+}
+
+// Distinct group names as they read: two invalid byte sequences that read alike are one group.
+void tst_FilterMatch::groupListReadsEachFieldAsItsText()
+{
+    QFETCH(bool, feature);
+    addTrickyCatalogue();
+    addRawRecord("pad_0010", "", "Dri\xfell", FeatureEntity);
+    std::unique_ptr<AttributesSelectionDialog> dialog;
+    if (feature)
+        dialog.reset(new FeatureAttributesDialog(0));
+    else
+        dialog.reset(new AttributesFilterDialog(0));
+    auto *groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
+    QVERIFY(groups);
+    QStringList offered;
+    for (int i = 0; i < groups->count(); ++i)
+        offered << groups->itemText(i);
+    const QStringList expected = {u("All Groups"), u("Drill"), u("Größe"), u("grösse"),
+                                  u("Dri\uFFFDll"), QString(AttributeDefinition::GroupWidth, QLatin1Char('g'))};
+    QCOMPARE(offered, expected);
 }
 
 void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays_data()

@@ -154,6 +154,9 @@ void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         return;
 
     QStringList groups(messageText(kind.allGroupsForGroups));
+    // group fields already taken: the same bytes read as the same name, so most records
+    // need neither decoding nor a search of the list
+    QSet<QByteArray> seenFields;
     CatalogueIteration iteration(kind.groupsMask);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
@@ -163,7 +166,12 @@ void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         }
         if (step == CatalogueIteration::Complete)
             break;
-        const QString group = recordGroup(*iteration.record());
+        const AttributeDefinition &record = *iteration.record();
+        const int length = fieldLength(record.group, AttributeDefinition::GroupWidth);
+        if (seenFields.contains(QByteArray::fromRawData(record.group, length)))
+            continue;
+        seenFields.insert(QByteArray(record.group, length));
+        const QString group = recordGroup(record);
         if (!groups.contains(group))
             groups.append(group);
     }
