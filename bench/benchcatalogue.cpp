@@ -1,0 +1,162 @@
+#include "benchcatalogue.h"
+
+#include <orv/catalogue/attributedefinition.h>
+
+#include <host/kast.h>
+
+namespace BenchCatalogue {
+
+namespace {
+
+const char *const Areas[] = {
+    "pad", "drill", "via", "trace", "net", "comp", "layer", "plane", "mask", "paste",
+    "silk", "board", "panel", "fiducial", "testpoint", "thermal", "antipad", "keepout",
+    "route", "stackup", "impedance", "copper", "solder", "hole", "slot", "outline",
+    "cutout", "bga", "smd", "tht",
+};
+const char *const Qualities[] = {
+    "diameter", "width", "height", "clearance", "spacing", "offset", "angle", "count",
+    "type", "class", "tolerance", "finish", "thickness", "depth", "length", "radius",
+    "ratio", "rule", "priority", "status", "flag", "name", "id", "side", "rotation",
+    "shape", "size", "pitch", "margin", "drill",
+};
+const char *const Qualifiers[] = {
+    "min", "max", "nominal", "top", "bottom", "inner", "outer", "plated", "unplated",
+    "left", "right", "x", "y", "local", "global", "default",
+};
+const char *const Groups[] = {
+    "Drill", "Fabrication", "Assembly", "Signal integrity", "Power", "Thermal", "Mechanical",
+    "Test", "Documentation", "Routing", "Placement", "Stackup", "Solder mask", "Paste",
+    "Silkscreen", "Panel", "Impedance", "Clearance", "Manufacturing", "DFM", "DFT", "Library",
+    "Package", "Net classes", "Design rules", "Customer", "Quality", "Inspection", "Plating",
+    "Outline",
+};
+const unsigned int Masks[] = {
+    OrvQt::FeatureEntity,
+    OrvQt::FeatureEntity | OrvQt::ComponentEntity,
+    OrvQt::FeatureEntity | OrvQt::NetEntity | OrvQt::LayerEntity,
+    OrvQt::JobEntity | OrvQt::StepEntity,
+    OrvQt::ComponentEntity,
+    OrvQt::FeatureEntity | OrvQt::SymbolEntity,
+    OrvQt::NetEntity,
+    OrvQt::FeatureEntity | OrvQt::LayerEntity,
+    OrvQt::WheelEntity,
+    OrvQt::AllEntities,
+};
+
+template <typename T, int Size>
+constexpr int countOf(const T (&)[Size])
+{
+    return Size;
+}
+
+// A small deterministic generator: attribute i always gets the same draws.
+struct Draws
+{
+    quint64 state;
+    explicit Draws(int index) : state(quint64(index) * 0x9E3779B97F4A7C15ull + 1) {}
+    int next(int bound)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return int(state % quint64(bound));
+    }
+};
+
+QStringList words(int index, Draws &draws)
+{
+    QStringList parts;
+    parts << QLatin1String(Areas[draws.next(countOf(Areas))])
+          << QLatin1String(Qualities[draws.next(countOf(Qualities))]);
+    if (draws.next(3) == 0)
+        parts << QLatin1String(Qualifiers[draws.next(countOf(Qualifiers))]);
+    // every seventh name is as long as the field allows
+    if (index % 7 == 0) {
+        while (parts.join(QLatin1Char('_')).size() < 64)
+            parts << QLatin1String(Qualities[draws.next(countOf(Qualities))]);
+    }
+    return parts;
+}
+
+// "pad_drill_diameter_0042": the words cut so that name and number fit 64 characters.
+QString nameOf(const QStringList &parts, int index)
+{
+    const QString number = QStringLiteral("_%1").arg(index, 4, 10, QLatin1Char('0'));
+    return parts.join(QLatin1Char('_')).left(64 - number.size()) + number;
+}
+
+// "Pad drill diameter 42", also at most 64 characters.
+QString promptOf(const QStringList &parts, int index)
+{
+    QString prompt = parts.join(QLatin1Char(' '));
+    prompt[0] = prompt.at(0).toUpper();
+    const QString number = QStringLiteral(" %1").arg(index);
+    return prompt.left(64 - number.size()) + number;
+}
+
+Kast::AttributeSpec specOf(int index)
+{
+    Draws draws(index);
+    const QStringList parts = words(index, draws);
+    Kast::AttributeSpec spec;
+    spec.name = nameOf(parts, index);
+    spec.prompt = promptOf(parts, index);
+    spec.group = QLatin1String(Groups[draws.next(countOf(Groups))]);
+    spec.entityMask = Masks[draws.next(countOf(Masks))];
+    const int kind = draws.next(20);
+    if (kind < 6) {
+        spec.type = OrvQt::Boolean;
+        spec.boolDefault = draws.next(2) == 1;
+    } else if (kind < 10) {
+        spec.type = OrvQt::Text;
+        spec.textDefault = QStringLiteral("value %1").arg(draws.next(100));
+        if (draws.next(2) == 0) {
+            spec.textChoices = QStringList{QStringLiteral("low"), QStringLiteral("medium"),
+                                           QStringLiteral("high")};
+            spec.offerTextChoices = 1;
+        }
+    } else if (kind < 13) {
+        spec.type = OrvQt::Option;
+        spec.options = QStringList{QStringLiteral("None"), QStringLiteral("Plated"),
+                                   QStringLiteral("Unplated"), QStringLiteral("Via")};
+        spec.optionDefault = draws.next(4);
+    } else if (kind < 17) {
+        spec.type = OrvQt::Integer;
+        spec.minInt = draws.next(10);
+        spec.maxInt = spec.minInt + 10 + draws.next(1000);
+        spec.intDefault = spec.minInt;
+    } else {
+        spec.type = OrvQt::Float;
+        spec.minFloat = 0.0;
+        spec.maxFloat = 10.0 + draws.next(100);
+        spec.floatDefault = float(spec.maxFloat / 2);
+        spec.floatUnits = draws.next(5) - 1;
+    }
+    return spec;
+}
+
+} // namespace
+
+void fill(int count)
+{
+    kast__cat_clear();
+    for (int i = 0; i < count; ++i)
+        Kast::addAttribute(specOf(i));
+}
+
+QStringList names(int count)
+{
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list << specOf(i).name;
+    return list;
+}
+
+QString someGroup()
+{
+    return QLatin1String(Groups[1]);
+}
+
+} // namespace BenchCatalogue

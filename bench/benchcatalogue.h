@@ -1,0 +1,18 @@
+#pragma once
+
+// A generated catalogue of a board-design host: realistic names ("pad_drill_diameter_0042",
+// up to 64 characters), prompts ("Pad drill diameter 42"), 30 groups, every type, entity
+// masks of which most include features. The same count always gives the same catalogue.
+
+#include <QStringList>
+
+namespace BenchCatalogue {
+
+// Replaces the catalogue's attributes by `count` generated ones.
+void fill(int count);
+// The names of the attributes fill(count) makes, in catalogue order.
+QStringList names(int count);
+// A group name of the catalogue other than the first.
+QString someGroup();
+
+} // namespace BenchCatalogue

@@ -1,0 +1,634 @@
+// orv-bench: both dialogs over generated catalogues of 1,000, 10,000 and 100,000 attributes,
+// shown in the offscreen platform, beside two references over the same labels: a
+// QSortFilterProxyModel in a shown QTableView filtered by the same wildcard pattern (what a
+// Qt developer would write instead), and a case-insensitive QString::contains (the floor).
+// After the runs a summary gives every case's time, its ratios to both references, its growth
+// from 10,000 to 100,000 attributes and the heap each attribute row costs.
+//
+// Run through `./dev bench`; Google Benchmark's flags apply, e.g. --benchmark_filter=/10000/.
+
+#include "benchcatalogue.h"
+#include "heapcounter.h"
+
+#include <orv/orv_qt.h>
+
+#include <host/AttributesSelectionDialog.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegExp>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int Sizes[] = {1000, 10000, 100000};
+const QSize WindowSize(1000, 800);
+// what the user types: a plain text, and one with a wildcard
+const QString PlainText = QStringLiteral("drill");
+const QString WildcardText = QStringLiteral("pad*dia");
+// chosen rows of the persistent dialogs
+const int FilterChosen = 1000;
+const int FeatureChosen = 10;
+
+enum class Kind { Filter, Feature };
+
+const char *kindName(Kind kind)
+{
+    return kind == Kind::Filter ? "filter_dialog" : "feature_dialog";
+}
+
+// Lets the views lay out and paint what the last call changed, as the event loop would
+// before the next keystroke.
+void settle()
+{
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
+}
+
+double secondsSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// One dialog, constructed on the catalogue, shown and painted, with its widgets found by name.
+struct Window
+{
+    std::unique_ptr<AttributesSelectionDialog> dialog;
+    QComboBox *entities = nullptr;
+    QComboBox *groups = nullptr;
+    QLineEdit *filterText = nullptr;
+    QTableWidget *top = nullptr;
+    QTableWidget *chosen = nullptr;
+    QPushButton *add = nullptr;
+
+    explicit Window(Kind kind)
+    {
+        if (kind == Kind::Filter)
+            dialog.reset(new OrvQt::AttributesFilterDialog(0));
+        else
+            dialog.reset(new OrvQt::FeatureAttributesDialog(0));
+        entities = dialog->findChild<QComboBox *>(QStringLiteral("entityList"));
+        groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
+        filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
+        top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
+        chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
+        add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
+        dialog->resize(WindowSize);
+        dialog->show();
+        settle();
+    }
+
+    // Chooses `count` rows spread over the upper table, through the add button.
+    void choose(int count)
+    {
+        const int rows = top->rowCount();
+        count = qMin(count, rows);
+        if (count <= 0)
+            return;
+        QItemSelection selection;
+        const QAbstractItemModel *model = top->model();
+        for (int i = 0; i < count; ++i) {
+            const int row = int(qint64(i) * rows / count);
+            selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+        }
+        top->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        add->click();
+        settle();
+    }
+
+    int shownRows() const
+    {
+        int shown = 0;
+        for (int row = 0; row < top->rowCount(); ++row)
+            shown += top->isRowHidden(row) ? 0 : 1;
+        return shown;
+    }
+};
+
+// The references' labels: a model of the same names in a shown view behind a proxy.
+struct ProxyReference
+{
+    QStandardItemModel model;
+    QSortFilterProxyModel proxy;
+    QTableView view;
+
+    explicit ProxyReference(const QStringList &labels)
+        : model(labels.size(), 1)
+    {
+        for (int row = 0; row < labels.size(); ++row)
+            model.setItem(row, 0, new QStandardItem(labels.at(row)));
+        proxy.setSourceModel(&model);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view.setModel(&proxy);
+        view.verticalHeader()->hide();
+        view.horizontalHeader()->setStretchLastSection(true);
+        view.resize(WindowSize);
+        view.show();
+        settle();
+    }
+
+    void filter(const QString &text)
+    {
+        proxy.setFilterRegExp(text.isEmpty()
+                                  ? QRegExp()
+                                  : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
+                                            Qt::CaseInsensitive, QRegExp::Wildcard));
+    }
+};
+
+// What the cases of one catalogue size share; rebuilt when the size changes.
+struct Fixture
+{
+    int size = 0;
+    QStringList labels;
+    std::unique_ptr<Window> windows[2];
+    std::unique_ptr<ProxyReference> proxy;
+
+    void use(int count)
+    {
+        if (size == count)
+            return;
+        windows[0].reset();
+        windows[1].reset();
+        proxy.reset();
+        BenchCatalogue::fill(count);
+        labels = BenchCatalogue::names(count);
+        size = count;
+    }
+
+    Window &window(Kind kind, int count)
+    {
+        use(count);
+        std::unique_ptr<Window> &window = windows[kind == Kind::Filter ? 0 : 1];
+        if (!window) {
+            window.reset(new Window(kind));
+            window->choose(kind == Kind::Filter ? FilterChosen : FeatureChosen);
+        }
+        return *window;
+    }
+
+    ProxyReference &proxyReference(int count)
+    {
+        use(count);
+        if (!proxy)
+            proxy.reset(new ProxyReference(labels));
+        return *proxy;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// --- dialog cases ---------------------------------------------------------------------------
+
+// Constructing a dialog (all lists and the upper table filled), showing and painting it.
+void openDialog(benchmark::State &state, Kind kind, int count)
+{
+    fixture().use(count);
+    double peakPerRow = 0;
+    double retainedPerRow = 0;
+    for (auto _ : state) {
+        HeapCounter::resetPeak();
+        const std::size_t before = HeapCounter::live();
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<Window> window(new Window(kind));
+        state.SetIterationTime(secondsSince(timer));
+        const int rows = qMax(1, window->top->rowCount());
+        peakPerRow = qMax(peakPerRow, double(HeapCounter::peak() - before) / rows);
+        retainedPerRow = qMax(retainedPerRow, double(HeapCounter::live() - before) / rows);
+        state.counters["rows"] = rows;
+        window.reset();
+    }
+    state.counters["peak_B/row"] = peakPerRow;
+    state.counters["kept_B/row"] = retainedPerRow;
+}
+
+// Typing the text one keystroke at a time; each keystroke filters and repaints.
+void typeText(benchmark::State &state, Kind kind, int count, const QString &text)
+{
+    Window &window = fixture().window(kind, count);
+    window.filterText->clear();
+    settle();
+    double worst = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (const QChar c : text) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(window.filterText, c.toLatin1());
+            settle();
+            const double seconds = secondsSince(timer);
+            total += seconds;
+            worst = qMax(worst, seconds);
+        }
+        state.SetIterationTime(total / text.size());
+        state.PauseTiming();
+        if (window.filterText->text() != text)
+            state.SkipWithError("the keystrokes did not reach the filter text");
+        state.counters["shown_rows"] = window.shownRows();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// Clearing the typed text: every filtered row shows again.
+void clearText(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.filterText->setText(PlainText);
+        settle();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        window.filterText->clear();
+        settle();
+        state.SetIterationTime(secondsSince(timer));
+    }
+}
+
+// Alternating between two entries of a list, each change a filter.
+void changeSelection(benchmark::State &state, QComboBox *list, int first, int second)
+{
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        list->setCurrentIndex(round++ % 2 == 0 ? first : second);
+        settle();
+        state.SetIterationTime(secondsSince(timer));
+    }
+    list->setCurrentIndex(second);
+    settle();
+}
+
+void changeEntity(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    const int all = window.entities->count() - 1; // "All Entities"
+    changeSelection(state, window.entities, window.entities->findData(int(OrvQt::FeatureEntity)), all);
+}
+
+void changeGroup(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    changeSelection(state, window.groups, window.groups->findText(BenchCatalogue::someGroup()), 0);
+}
+
+// setDisplayUnits: a refill of the upper table.
+void changeUnits(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        window.dialog->setDisplayUnits(round++ % 2 == 0 ? 1 : -1);
+        settle();
+        state.SetIterationTime(secondsSince(timer));
+    }
+    window.dialog->setDisplayUnits(-1);
+    settle();
+}
+
+// One screen of rows of each table painted: data() for every visible cell.
+void paintTables(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        window.top->viewport()->repaint();
+        window.chosen->viewport()->repaint();
+        state.SetIterationTime(secondsSince(timer));
+    }
+}
+
+void readFilters(benchmark::State &state, Kind kind, int count)
+{
+    Window &window = fixture().window(kind, count);
+    const auto *dialog = static_cast<const OrvQt::AttributesFilterDialog *>(window.dialog.get());
+    int filters = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QStringList list = dialog->getFiltersAsStringList();
+        state.SetIterationTime(secondsSince(timer));
+        filters = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["filters"] = filters;
+}
+
+// --- references -----------------------------------------------------------------------------
+
+void floorReference(benchmark::State &state, int count, const QString &text)
+{
+    fixture().use(count);
+    const QStringList &labels = fixture().labels;
+    int found = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 1; k <= text.size(); ++k) {
+            const QString typed = text.left(k);
+            found = 0;
+            for (const QString &label : labels)
+                found += label.contains(typed, Qt::CaseInsensitive) ? 1 : 0;
+        }
+        state.SetIterationTime(secondsSince(timer) / text.size());
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["shown_rows"] = found;
+}
+
+void proxyReference(benchmark::State &state, int count, const QString &text)
+{
+    ProxyReference &reference = fixture().proxyReference(count);
+    double worst = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int k = 1; k <= text.size(); ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            reference.filter(text.left(k));
+            settle();
+            const double seconds = secondsSince(timer);
+            total += seconds;
+            worst = qMax(worst, seconds);
+        }
+        state.SetIterationTime(total / text.size());
+        state.PauseTiming();
+        state.counters["shown_rows"] = reference.proxy.rowCount();
+        reference.filter(QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// --- registration and summary ---------------------------------------------------------------
+
+struct CaseInfo
+{
+    std::string group;      // "filter_dialog", "feature_dialog" or "reference"
+    std::string name;       // the case within its group
+    int size;
+    bool wildcard;          // compared with the references of the wildcard text
+};
+
+std::vector<CaseInfo> &cases()
+{
+    static std::vector<CaseInfo> list;
+    return list;
+}
+
+// Iterations: enough for a stable mean at 1,000 rows, few for the slow large cases.
+int iterationsFor(int size, int atThousand)
+{
+    if (size >= 100000)
+        return qMax(1, atThousand / 10);
+    if (size >= 10000)
+        return qMax(2, atThousand / 3);
+    return atThousand;
+}
+
+template <typename Function, typename... Args>
+void add(const std::string &group, const std::string &name, int size, int iterations,
+         bool wildcard, Function function, Args... args)
+{
+    const std::string full = group + "/" + name + "/" + std::to_string(size);
+    benchmark::RegisterBenchmark(full.c_str(), function, args...)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+    cases().push_back({group, name, size, wildcard});
+}
+
+void registerCases()
+{
+    for (const int size : Sizes) {
+        // the slowest reference runs once at the largest size
+        const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
+        add("reference", "floor_plain", size, iterationsFor(size, 30), false, floorReference, size, PlainText);
+        add("reference", "floor_wildcard", size, iterationsFor(size, 30), true, floorReference, size, WildcardText);
+        add("reference", "proxy_plain", size, proxyIterations, false, proxyReference, size, PlainText);
+        add("reference", "proxy_wildcard", size, proxyIterations, true, proxyReference, size, WildcardText);
+        for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+            const std::string group = kindName(kind);
+            add(group, "open", size, iterationsFor(size, 10), false, openDialog, kind, size);
+            add(group, "keystroke_plain", size, iterationsFor(size, 20), false, typeText, kind, size, PlainText);
+            add(group, "keystroke_wildcard", size, iterationsFor(size, 20), true, typeText, kind, size, WildcardText);
+            add(group, "clear", size, iterationsFor(size, 20), false, clearText, kind, size);
+            if (kind == Kind::Filter)
+                add(group, "entity", size, iterationsFor(size, 20), false, changeEntity, kind, size);
+            add(group, "group", size, iterationsFor(size, 20), false, changeGroup, kind, size);
+            add(group, "display_units", size, iterationsFor(size, 10), false, changeUnits, kind, size);
+            add(group, "paint", size, iterationsFor(size, 50), false, paintTables, kind, size);
+            if (kind == Kind::Filter)
+                add(group, "filter_strings", size, iterationsFor(size, 50), false, readFilters, kind, size);
+        }
+    }
+}
+
+struct Result
+{
+    double ms = 0;
+    std::map<std::string, double> counters;
+};
+
+// Shows the runs as Google Benchmark would and keeps them for the summary.
+class KeepingReporter : public benchmark::BenchmarkReporter
+{
+public:
+    explicit KeepingReporter(benchmark::BenchmarkReporter *display) : m_display(display) {}
+
+    bool ReportContext(const Context &context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        m_display->ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            Result &result = results[run.run_name.function_name];
+            result.ms = run.GetAdjustedRealTime();
+            for (const auto &counter : run.counters)
+                result.counters[counter.first] = counter.second.value;
+        }
+    }
+    void Finalize() override { m_display->Finalize(); }
+
+    std::map<std::string, Result> results;
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_display;
+};
+
+std::string key(const std::string &group, const std::string &name, int size)
+{
+    return group + "/" + name + "/" + std::to_string(size);
+}
+
+void printSummary(const std::map<std::string, Result> &results)
+{
+    auto find = [&results](const std::string &name) -> const Result * {
+        const auto it = results.find(name);
+        return it == results.end() ? nullptr : &it->second;
+    };
+    auto number = [](double value, const char *format) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+
+    std::printf("\nSummary (times per operation in ms; keystrokes: mean and worst of the typed text;\n"
+                "x floor, x proxy: ratio to the references of the same size, typing \"%s\", or \"%s\"\n"
+                "for the wildcard cases; growth: time at 100,000 over time at 10,000)\n\n",
+                qPrintable(PlainText), qPrintable(WildcardText));
+    std::printf("%-36s %8s %10s %10s %9s %9s %7s\n", "case", "N", "time", "worst", "x floor", "x proxy", "growth");
+
+    // for each target: cases checked, cases that missed it
+    int checked[5] = {0, 0, 0, 0, 0};
+    int missed[5] = {0, 0, 0, 0, 0};
+    auto check = [&checked, &missed](int target, bool met) {
+        ++checked[target];
+        missed[target] += met ? 0 : 1;
+        return !met;
+    };
+    std::string misses;
+    for (const CaseInfo &info : cases()) {
+        const Result *result = find(key(info.group, info.name, info.size));
+        if (!result)
+            continue;
+        const std::string suffix = info.wildcard ? "wildcard" : "plain";
+        const Result *floor = find(key("reference", "floor_" + suffix, info.size));
+        const Result *proxy = find(key("reference", "proxy_" + suffix, info.size));
+        const Result *at10k = info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
+        const auto worst = result->counters.find("worst_ms");
+        const bool keystroke = info.name.rfind("keystroke", 0) == 0;
+        const double growth = at10k && at10k->ms > 0 ? result->ms / at10k->ms : 0;
+        std::printf("%-36s %8d %10s %10s %9s %9s %7s\n", (info.group + "/" + info.name).c_str(), info.size,
+                    number(result->ms, "%.3f").c_str(),
+                    worst != result->counters.end() ? number(worst->second, "%.3f").c_str() : "",
+                    floor && floor->ms > 0 ? number(result->ms / floor->ms, "%.2f").c_str() : "-",
+                    proxy && proxy->ms > 0 ? number(result->ms / proxy->ms, "%.4f").c_str() : "-",
+                    at10k ? number(growth, "%.1f").c_str() : "");
+
+        if (info.group == "reference")
+            continue;
+        const std::string name = info.group + "/" + info.name + "/" + std::to_string(info.size);
+        if (keystroke && info.size == 10000 && worst != result->counters.end()
+            && check(0, worst->second <= 16.0)) {
+            misses += "  " + name + ": worst keystroke " + number(worst->second, "%.1f") + " ms > 16 ms\n";
+        }
+        if (info.name == "open" && info.size == 10000 && check(1, result->ms <= 100.0)) {
+            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
+        }
+        if (keystroke && info.size == 100000 && floor && check(2, result->ms <= 4 * floor->ms)) {
+            misses += "  " + name + ": " + number(result->ms / floor->ms, "%.2f") + " x floor > 4\n";
+        }
+        if (keystroke && info.size == 100000 && proxy && check(3, result->ms <= 0.1 * proxy->ms)) {
+            misses += "  " + name + ": " + number(result->ms / proxy->ms, "%.3f") + " x proxy > 0.1\n";
+        }
+        if (at10k && check(4, growth <= 12.0)) {
+            misses += "  " + name + ": growth " + number(growth, "%.1f") + " > 12\n";
+        }
+    }
+
+    std::printf("\nHeap per upper-table row while a dialog opens (peak) and once it is open (kept);\n"
+                "\"per added row\": the growth from the next smaller catalogue, which leaves out what\n"
+                "every window costs (its backing store, fonts, widgets):\n");
+    for (const CaseInfo &info : cases()) {
+        if (info.name != "open")
+            continue;
+        const Result *result = find(key(info.group, info.name, info.size));
+        if (!result)
+            continue;
+        const double rows = result->counters.at("rows");
+        const double peak = result->counters.at("peak_B/row") * rows;
+        const double kept = result->counters.at("kept_B/row") * rows;
+        std::printf("  %-16s %8.0f rows: peak %7.0f B, kept %7.0f B", info.group.c_str(), rows,
+                    peak / rows, kept / rows);
+        const Result *smaller = info.size > Sizes[0] ? find(key(info.group, info.name, info.size / 10)) : nullptr;
+        if (smaller) {
+            const double smallerRows = smaller->counters.at("rows");
+            const double added = rows - smallerRows;
+            std::printf("; per added row: peak %5.0f B, kept %5.0f B",
+                        (peak - smaller->counters.at("peak_B/row") * smallerRows) / added,
+                        (kept - smaller->counters.at("kept_B/row") * smallerRows) / added);
+        }
+        std::printf("\n");
+    }
+
+    auto verdict = [&checked, &missed](int target) {
+        if (checked[target] == 0)
+            return std::string("not run");
+        return missed[target] == 0 ? std::string("met")
+                                   : std::to_string(missed[target]) + " of "
+                                         + std::to_string(checked[target]) + " missed";
+    };
+    std::printf("\nTargets:\n"
+                "  N = 10,000: every keystroke within 16 ms: %s\n"
+                "  N = 10,000: both dialogs open within 100 ms: %s\n"
+                "  N = 100,000: a keystroke within 4 x floor: %s, within 0.1 x proxy: %s\n"
+                "  growth from 10,000 to 100,000 at most 12: %s\n",
+                verdict(0).c_str(), verdict(1).c_str(), verdict(2).c_str(), verdict(3).c_str(),
+                verdict(4).c_str());
+    if (!misses.empty())
+        std::printf("Missed:\n%s", misses.c_str());
+}
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform says at every shown window that it keeps no size hints.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    defaultMessageHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    defaultMessageHandler = qInstallMessageHandler(quietMessages);
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    registerCases();
+
+    KeepingReporter reporter(benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    fixture().use(0);
+    printSummary(reporter.results);
+    benchmark::Shutdown();
+    return 0;
+}
