@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegExp>
 #include <QStyleOptionViewItem>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -137,6 +138,33 @@ void pick(FuzzedDataProvider &data, QComboBox *combo)
         combo->setCurrentIndex(data.ConsumeIntegralInRange<int>(0, combo->count() - 1));
 }
 
+// The filter answers as a wildcard QRegExp searching for "*text*" ignoring case would.
+// QRegExp takes exponential time on many stars, so only texts it answers quickly are
+// compared.
+void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, const QString &text,
+                         bool byPrompt)
+{
+    if (text.isEmpty() || text.size() > 24 || text.count(QLatin1Char('*')) > 3)
+        return;
+    const QRegExp expression(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                             QRegExp::Wildcard);
+    const unsigned int mask = unsigned(window.getSelectedEntityMask());
+    const QString group = window.getSelectedGroupName();
+    for (int row = 0; row < top.rowCount(); ++row) {
+        const QTableWidgetItem *item = top.item(row, 1);
+        const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
+        const QString label = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
+        const bool expected = (quint32(record->entityMask) & mask) != 0
+            && expression.indexIn(label) != -1
+            && (group == QLatin1String("All Groups") || group == recordGroup(*record));
+        if (top.isRowHidden(row) == expected) {
+            std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, QRegExp %d\n",
+                         qPrintable(text), qPrintable(label), !top.isRowHidden(row), expected);
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -146,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     AttributesSelectionDialog *window = data.ConsumeBool()
         ? static_cast<AttributesSelectionDialog *>(all.filter)
         : static_cast<AttributesSelectionDialog *>(all.feature);
-    pim__cfg_set(ByPrompt, data.ConsumeBool());
+    const bool byPrompt = data.ConsumeBool();
+    pim__cfg_set(ByPrompt, byPrompt);
     pim__cfg_set(ShowObsolete, data.ConsumeBool());
     const bool refill = data.ConsumeBool();
     const int units = fuzzedUnits(data);
@@ -161,12 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QSignalBlocker blocker(filterText);
         filterText->clear();
     }
+    auto *chosen = child<QTableWidget>(window, "chosenTable");
+    chosen->setRowCount(0);
     pick(data, child<QComboBox>(window, "entityList"));
     pick(data, child<QComboBox>(window, "groupList"));
     window->setDisplayUnits(units);
 
     // the user types the text: the base filters the upper table on the change
     filterText->setText(text);
+    checkAgainstQRegExp(*window, *top, text, byPrompt);
     if (refill)
         window->setDisplayUnits(units); // fills the table anew with the text as pattern
 
@@ -179,7 +211,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
             }
             return -1;
         }();
-        auto *chosen = child<QTableWidget>(window, "chosenTable");
         if (row >= 0) {
             top->clearSelection();
             top->selectRow(row);

@@ -46,9 +46,12 @@ for harness in "${harnesses[@]}"; do
     fi
 done
 
+passed=$(( ${#harnesses[@]} - ${#failed[@]} ))
 if [ ${#failed[@]} -ne 0 ]; then
     echo "run_fuzzers: findings in ${failed[*]}"
+    echo "fuzzing: $passed passed, ${#failed[@]} failed"
     exit 1
 fi
 rm -rf "$findings"
-echo "run_fuzzers: ${#harnesses[@]} harnesses ran ${seconds}s each without a finding"
+echo "run_fuzzers: every harness ran ${seconds}s without a finding"
+echo "fuzzing: $passed passed, 0 failed"
