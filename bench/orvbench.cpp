@@ -69,6 +69,34 @@ double secondsSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The measured time of each iteration, handed to Google Benchmark and kept for the median,
+// which the summary uses: on a shared machine one slow iteration would move a mean.
+class Timings
+{
+public:
+    explicit Timings(benchmark::State &state) : m_state(state) {}
+    ~Timings()
+    {
+        if (m_seconds.empty())
+            return;
+        std::sort(m_seconds.begin(), m_seconds.end());
+        const std::size_t middle = m_seconds.size() / 2;
+        const double median = m_seconds.size() % 2 ? m_seconds[middle]
+                                                    : (m_seconds[middle - 1] + m_seconds[middle]) / 2;
+        m_state.counters["median_ms"] = median * 1e3;
+    }
+
+    void add(double seconds)
+    {
+        m_state.SetIterationTime(seconds);
+        m_seconds.push_back(seconds);
+    }
+
+private:
+    benchmark::State &m_state;
+    std::vector<double> m_seconds;
+};
+
 // One dialog, constructed on the catalogue, shown and painted, with its widgets found by name.
 struct Window
 {
@@ -209,13 +237,14 @@ void openDialog(benchmark::State &state, Kind kind, int count)
     fixture().use(count);
     double peakPerRow = 0;
     double retainedPerRow = 0;
+    Timings timings(state);
     for (auto _ : state) {
         HeapCounter::resetPeak();
         const std::size_t before = HeapCounter::live();
         QElapsedTimer timer;
         timer.start();
         std::unique_ptr<Window> window(new Window(kind));
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
         const int rows = qMax(1, window->top->rowCount());
         peakPerRow = qMax(peakPerRow, double(HeapCounter::peak() - before) / rows);
         retainedPerRow = qMax(retainedPerRow, double(HeapCounter::live() - before) / rows);
@@ -233,6 +262,7 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
     window.filterText->clear();
     settle();
     double worst = 0;
+    Timings timings(state);
     for (auto _ : state) {
         double total = 0;
         for (const QChar c : text) {
@@ -244,7 +274,7 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
             total += seconds;
             worst = qMax(worst, seconds);
         }
-        state.SetIterationTime(total / text.size());
+        timings.add(total / text.size());
         state.PauseTiming();
         if (window.filterText->text() != text)
             state.SkipWithError("the keystrokes did not reach the filter text");
@@ -260,6 +290,7 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
 void clearText(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
+    Timings timings(state);
     for (auto _ : state) {
         state.PauseTiming();
         window.filterText->setText(PlainText);
@@ -269,7 +300,7 @@ void clearText(benchmark::State &state, Kind kind, int count)
         timer.start();
         window.filterText->clear();
         settle();
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
     }
 }
 
@@ -277,12 +308,13 @@ void clearText(benchmark::State &state, Kind kind, int count)
 void changeSelection(benchmark::State &state, QComboBox *list, int first, int second)
 {
     int round = 0;
+    Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         list->setCurrentIndex(round++ % 2 == 0 ? first : second);
         settle();
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
     }
     list->setCurrentIndex(second);
     settle();
@@ -306,12 +338,13 @@ void changeUnits(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
     int round = 0;
+    Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         window.dialog->setDisplayUnits(round++ % 2 == 0 ? 1 : -1);
         settle();
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
     }
     window.dialog->setDisplayUnits(-1);
     settle();
@@ -321,12 +354,13 @@ void changeUnits(benchmark::State &state, Kind kind, int count)
 void paintTables(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
+    Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         window.top->viewport()->repaint();
         window.chosen->viewport()->repaint();
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
     }
 }
 
@@ -335,11 +369,12 @@ void readFilters(benchmark::State &state, Kind kind, int count)
     Window &window = fixture().window(kind, count);
     const auto *dialog = static_cast<const OrvQt::AttributesFilterDialog *>(window.dialog.get());
     int filters = 0;
+    Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const QStringList list = dialog->getFiltersAsStringList();
-        state.SetIterationTime(secondsSince(timer));
+        timings.add(secondsSince(timer));
         filters = list.size();
         benchmark::DoNotOptimize(list);
     }
@@ -353,6 +388,7 @@ void floorReference(benchmark::State &state, int count, const QString &text)
     fixture().use(count);
     const QStringList &labels = fixture().labels;
     int found = 0;
+    Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -362,7 +398,7 @@ void floorReference(benchmark::State &state, int count, const QString &text)
             for (const QString &label : labels)
                 found += label.contains(typed, Qt::CaseInsensitive) ? 1 : 0;
         }
-        state.SetIterationTime(secondsSince(timer) / text.size());
+        timings.add(secondsSince(timer) / text.size());
         benchmark::DoNotOptimize(found);
     }
     state.counters["shown_rows"] = found;
@@ -372,6 +408,7 @@ void proxyReference(benchmark::State &state, int count, const QString &text)
 {
     ProxyReference &reference = fixture().proxyReference(count);
     double worst = 0;
+    Timings timings(state);
     for (auto _ : state) {
         double total = 0;
         for (int k = 1; k <= text.size(); ++k) {
@@ -383,7 +420,7 @@ void proxyReference(benchmark::State &state, int count, const QString &text)
             total += seconds;
             worst = qMax(worst, seconds);
         }
-        state.SetIterationTime(total / text.size());
+        timings.add(total / text.size());
         state.PauseTiming();
         state.counters["shown_rows"] = reference.proxy.rowCount();
         reference.filter(QString());
@@ -413,9 +450,9 @@ std::vector<CaseInfo> &cases()
 int iterationsFor(int size, int atThousand)
 {
     if (size >= 100000)
-        return qMax(1, atThousand / 10);
+        return qMax(3, atThousand / 5);
     if (size >= 10000)
-        return qMax(2, atThousand / 3);
+        return qMax(5, atThousand / 2);
     return atThousand;
 }
 
@@ -436,15 +473,15 @@ void registerCases()
     for (const int size : Sizes) {
         // the slowest reference runs once at the largest size
         const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
-        add("reference", "floor_plain", size, iterationsFor(size, 30), false, floorReference, size, PlainText);
-        add("reference", "floor_wildcard", size, iterationsFor(size, 30), true, floorReference, size, WildcardText);
+        add("reference", "floor_plain", size, iterationsFor(size, 50), false, floorReference, size, PlainText);
+        add("reference", "floor_wildcard", size, iterationsFor(size, 50), true, floorReference, size, WildcardText);
         add("reference", "proxy_plain", size, proxyIterations, false, proxyReference, size, PlainText);
         add("reference", "proxy_wildcard", size, proxyIterations, true, proxyReference, size, WildcardText);
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string group = kindName(kind);
             add(group, "open", size, iterationsFor(size, 10), false, openDialog, kind, size);
-            add(group, "keystroke_plain", size, iterationsFor(size, 20), false, typeText, kind, size, PlainText);
-            add(group, "keystroke_wildcard", size, iterationsFor(size, 20), true, typeText, kind, size, WildcardText);
+            add(group, "keystroke_plain", size, iterationsFor(size, 30), false, typeText, kind, size, PlainText);
+            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), true, typeText, kind, size, WildcardText);
             add(group, "clear", size, iterationsFor(size, 20), false, clearText, kind, size);
             if (kind == Kind::Filter)
                 add(group, "entity", size, iterationsFor(size, 20), false, changeEntity, kind, size);
@@ -480,6 +517,9 @@ public:
             result.ms = run.GetAdjustedRealTime();
             for (const auto &counter : run.counters)
                 result.counters[counter.first] = counter.second.value;
+            const auto median = result.counters.find("median_ms");
+            if (median != result.counters.end())
+                result.ms = median->second;
         }
     }
     void Finalize() override { m_display->Finalize(); }
@@ -507,7 +547,8 @@ void printSummary(const std::map<std::string, Result> &results)
         return std::string(text);
     };
 
-    std::printf("\nSummary (times per operation in ms; keystrokes: mean and worst of the typed text;\n"
+    std::printf("\nSummary (times per operation in ms, the median of the iterations; keystrokes: mean\n"
+                "and worst of the typed text;\n"
                 "x floor, x proxy: ratio to the references of the same size, typing \"%s\", or \"%s\"\n"
                 "for the wildcard cases; growth: time at 100,000 over time at 10,000)\n\n",
                 qPrintable(PlainText), qPrintable(WildcardText));

@@ -74,7 +74,8 @@ bool sharesEntity(const AttributeDefinition &record, int selectedMask)
 // recordName, recordPrompt and recordGroup decode.
 int fieldLength(const char *field, int width)
 {
-    return int(qstrnlen(field, uint(width)));
+    const void *end = std::memchr(field, '\0', size_t(width));
+    return end ? int(static_cast<const char *>(end) - field) : width;
 }
 
 // Whether the label field (the prompt when by-prompt, else the name) contains a match,
