@@ -547,10 +547,10 @@ void printSummary(const std::map<std::string, Result> &results)
         return std::string(text);
     };
 
-    std::printf("\nSummary (times per operation in ms, the median of the iterations; keystrokes: mean\n"
-                "and worst of the typed text;\n"
-                "x floor, x proxy: ratio to the references of the same size, typing \"%s\", or \"%s\"\n"
-                "for the wildcard cases; growth: time at 100,000 over time at 10,000)\n\n",
+    std::printf("\nSummary: ms per operation, the median of the iterations (keystrokes: the mean over the\n"
+                "typed text, and the worst keystroke of all); x floor, x proxy: ratio to the references\n"
+                "of the same size, typing \"%s\", or \"%s\" for the wildcard cases; growth: time at\n"
+                "100,000 over time at 10,000.\n\n",
                 qPrintable(PlainText), qPrintable(WildcardText));
     std::printf("%-36s %8s %10s %10s %9s %9s %7s\n", "case", "N", "time", "worst", "x floor", "x proxy", "growth");
 
