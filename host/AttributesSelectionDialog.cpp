@@ -186,15 +186,18 @@ void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *
     }
     m_topTable->setRowCount(rows);
     {
-        // The rows were announced just above; announcing each of their cells again as it is
-        // filled would cost more than the fill itself. The view lays out and paints the new
-        // rows after the fill all the same.
+        // announcing every cell as it is filled would cost more than the fill itself: the new
+        // rows are announced as changed once, after the fill
         const QSignalBlocker quiet(m_topTable->model());
         int row = 0;
         for (const QTableWidgetItem *item : items) {
             if (item)
                 setRowItems(m_topTable, row++, item);
         }
+    }
+    if (rows > 0) {
+        QAbstractItemModel *model = m_topTable->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, ColumnCount - 1));
     }
     m_topTable->setSortingEnabled(sorting);
     runFilter();
