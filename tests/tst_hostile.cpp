@@ -53,7 +53,7 @@ AttributeDefinition handRecord(std::int32_t type, const char *name)
     return record;
 }
 
-Kast::AttributeSpec spec(AttributeType type, const QString &name)
+Kast::AttributeSpec described(AttributeType type, const QString &name)
 {
     Kast::AttributeSpec attribute;
     attribute.type = type;
@@ -303,7 +303,7 @@ void tst_Hostile::filterText()
         QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"), QStringLiteral("Größe"),
     };
     for (const QString &name : names)
-        Kast::addAttribute(spec(Text, name));
+        Kast::addAttribute(described(Text, name));
 
     Window window(feature);
     QVERIFY(window.complete());
@@ -325,9 +325,9 @@ void tst_Hostile::manyWildcardsOnLongNames()
 {
     const QString letters(64, QLatin1Char('a'));
     for (int i = 0; i < 10000; ++i)
-        Kast::addAttribute(spec(Boolean, letters));
+        Kast::addAttribute(described(Boolean, letters));
     const QString last = QString(63, QLatin1Char('a')) + QLatin1Char('b');
-    Kast::addAttribute(spec(Boolean, last));
+    Kast::addAttribute(described(Boolean, last));
 
     Window window(false);
     QVERIFY(window.complete());
@@ -364,10 +364,10 @@ void tst_Hostile::namesFillingTheirFields()
     QFETCH(bool, byPrompt);
 
     pim__cfg_set(ByPrompt, byPrompt);
-    Kast::AttributeSpec attribute = spec(Float, name);
+    Kast::AttributeSpec attribute = described(Float, name);
     attribute.prompt = prompt;
     const AttributeDefinition *record = Kast::addAttribute(attribute);
-    Kast::addAttribute(spec(Float, QStringLiteral("other")));
+    Kast::addAttribute(described(Float, QStringLiteral("other")));
     // the field is full: its 65th byte is the terminator
     QCOMPARE(record->name[64], '\0');
     QCOMPARE(record->prompt[64], '\0');
@@ -630,7 +630,7 @@ void tst_Hostile::nullTextPointers_data()
 
     QTest::newRow("no default text") << QByteArray("textDefault") << QVariant(QString())
         << QStringLiteral("default val. : N/A") << QStringList() << QStringLiteral("txt");
-    // a missing choice array offers nothing but the value
+    // a missing choice array reads as empty texts, as many as its count says
     QTest::newRow("no choice array") << QByteArray("textChoices") << QVariant(QStringLiteral("v"))
         << QStringLiteral("default val. : v") << QStringList{QStringLiteral("v"), QString(), QString()}
         << QStringLiteral("txt");
@@ -764,7 +764,7 @@ void tst_Hostile::nanAndInfinity()
     QFETCH(double, low);
     QFETCH(double, high);
 
-    Kast::AttributeSpec attribute = spec(Float, QStringLiteral("f"));
+    Kast::AttributeSpec attribute = described(Float, QStringLiteral("f"));
     attribute.floatDefault = def;
     attribute.minFloat = min;
     attribute.maxFloat = max;
@@ -852,7 +852,7 @@ void tst_Hostile::unknownUnits()
     QFETCH(QString, shown);
     QFETCH(QString, unitsLine);
 
-    Kast::AttributeSpec attribute = spec(Float, QStringLiteral("f"));
+    Kast::AttributeSpec attribute = described(Float, QStringLiteral("f"));
     attribute.floatUnits = attrUnits;
     attribute.minFloat = -1000.0;
     attribute.maxFloat = 1000.0;

@@ -51,18 +51,18 @@ void buildCatalogue()
     int n = 0;
     for (const QString &name : names) {
         for (int type = Boolean; type <= Float; ++type) {
-            Kast::AttributeSpec spec;
-            spec.type = AttributeType(type);
-            spec.name = name.isEmpty() ? name : name.left(60) + QString::number(type);
-            spec.prompt = (n % 3 == 0) ? QString() : name + QStringLiteral(" prompt");
-            spec.group = groups.at(n % groups.size());
-            spec.entityMask = masks[n % (sizeof(masks) / sizeof(masks[0]))];
-            spec.options = QStringList{QStringLiteral("one"), QStringLiteral("two")};
-            spec.optionDefault = 1;
-            spec.minFloat = -1.0;
-            spec.maxFloat = 1.0;
-            spec.floatUnits = n % 5 - 1;
-            Kast::addAttribute(spec);
+            Kast::AttributeSpec attribute;
+            attribute.type = AttributeType(type);
+            attribute.name = name.isEmpty() ? name : name.left(60) + QString::number(type);
+            attribute.prompt = (n % 3 == 0) ? QString() : name + QStringLiteral(" prompt");
+            attribute.group = groups.at(n % groups.size());
+            attribute.entityMask = masks[n % (sizeof(masks) / sizeof(masks[0]))];
+            attribute.options = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+            attribute.optionDefault = 1;
+            attribute.minFloat = -1.0;
+            attribute.maxFloat = 1.0;
+            attribute.floatUnits = n % 5 - 1;
+            Kast::addAttribute(attribute);
             ++n;
         }
     }
