@@ -99,41 +99,41 @@ Kast::AttributeSpec specOf(int index)
 {
     Draws draws(index);
     const QStringList parts = words(index, draws);
-    Kast::AttributeSpec spec;
-    spec.name = nameOf(parts, index);
-    spec.prompt = promptOf(parts, index);
-    spec.group = QLatin1String(Groups[draws.next(countOf(Groups))]);
-    spec.entityMask = Masks[draws.next(countOf(Masks))];
+    Kast::AttributeSpec described;
+    described.name = nameOf(parts, index);
+    described.prompt = promptOf(parts, index);
+    described.group = QLatin1String(Groups[draws.next(countOf(Groups))]);
+    described.entityMask = Masks[draws.next(countOf(Masks))];
     const int kind = draws.next(20);
     if (kind < 6) {
-        spec.type = OrvQt::Boolean;
-        spec.boolDefault = draws.next(2) == 1;
+        described.type = OrvQt::Boolean;
+        described.boolDefault = draws.next(2) == 1;
     } else if (kind < 10) {
-        spec.type = OrvQt::Text;
-        spec.textDefault = QStringLiteral("value %1").arg(draws.next(100));
+        described.type = OrvQt::Text;
+        described.textDefault = QStringLiteral("value %1").arg(draws.next(100));
         if (draws.next(2) == 0) {
-            spec.textChoices = QStringList{QStringLiteral("low"), QStringLiteral("medium"),
+            described.textChoices = QStringList{QStringLiteral("low"), QStringLiteral("medium"),
                                            QStringLiteral("high")};
-            spec.offerTextChoices = 1;
+            described.offerTextChoices = 1;
         }
     } else if (kind < 13) {
-        spec.type = OrvQt::Option;
-        spec.options = QStringList{QStringLiteral("None"), QStringLiteral("Plated"),
+        described.type = OrvQt::Option;
+        described.options = QStringList{QStringLiteral("None"), QStringLiteral("Plated"),
                                    QStringLiteral("Unplated"), QStringLiteral("Via")};
-        spec.optionDefault = draws.next(4);
+        described.optionDefault = draws.next(4);
     } else if (kind < 17) {
-        spec.type = OrvQt::Integer;
-        spec.minInt = draws.next(10);
-        spec.maxInt = spec.minInt + 10 + draws.next(1000);
-        spec.intDefault = spec.minInt;
+        described.type = OrvQt::Integer;
+        described.minInt = draws.next(10);
+        described.maxInt = described.minInt + 10 + draws.next(1000);
+        described.intDefault = described.minInt;
     } else {
-        spec.type = OrvQt::Float;
-        spec.minFloat = 0.0;
-        spec.maxFloat = 10.0 + draws.next(100);
-        spec.floatDefault = float(spec.maxFloat / 2);
-        spec.floatUnits = draws.next(5) - 1;
+        described.type = OrvQt::Float;
+        described.minFloat = 0.0;
+        described.maxFloat = 10.0 + draws.next(100);
+        described.floatDefault = float(described.maxFloat / 2);
+        described.floatUnits = draws.next(5) - 1;
     }
-    return spec;
+    return described;
 }
 
 } // namespace

@@ -148,42 +148,42 @@ void kast__cat_fail_next_iteration(int records)
 
 namespace Kast {
 
-OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &spec)
+OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &described)
 {
     std::unique_ptr<Entry> entry(new Entry);
     OrvQt::AttributeDefinition &record = entry->record;
-    record.type = spec.type;
-    fillField(record.name, OrvQt::AttributeDefinition::NameWidth, spec.name);
-    fillField(record.prompt, OrvQt::AttributeDefinition::PromptWidth, spec.prompt);
-    fillField(record.group, OrvQt::AttributeDefinition::GroupWidth, spec.group);
-    record.entityMask = static_cast<std::int32_t>(spec.entityMask);
+    record.type = described.type;
+    fillField(record.name, OrvQt::AttributeDefinition::NameWidth, described.name);
+    fillField(record.prompt, OrvQt::AttributeDefinition::PromptWidth, described.prompt);
+    fillField(record.group, OrvQt::AttributeDefinition::GroupWidth, described.group);
+    record.entityMask = static_cast<std::int32_t>(described.entityMask);
 
-    switch (spec.type) {
+    switch (described.type) {
     case OrvQt::Boolean:
-        record.boolean.boolDefault = spec.boolDefault ? 1 : 0;
+        record.boolean.boolDefault = described.boolDefault ? 1 : 0;
         break;
     case OrvQt::Text:
-        record.text.textDefault = spec.hasTextDefault ? entry->ownText(spec.textDefault.toUtf8())
+        record.text.textDefault = described.hasTextDefault ? entry->ownText(described.textDefault.toUtf8())
                                                       : nullptr;
-        record.text.textChoices = entry->ownArray(spec.textChoices);
-        record.text.textChoiceCount = spec.textChoices.size();
-        record.text.offerTextChoices = spec.offerTextChoices;
+        record.text.textChoices = entry->ownArray(described.textChoices);
+        record.text.textChoiceCount = described.textChoices.size();
+        record.text.offerTextChoices = described.offerTextChoices;
         break;
     case OrvQt::Option:
-        record.option.optionDefault = spec.optionDefault;
-        record.option.optionNames = entry->ownArray(spec.options);
-        record.option.optionCount = spec.options.size();
+        record.option.optionDefault = described.optionDefault;
+        record.option.optionNames = entry->ownArray(described.options);
+        record.option.optionCount = described.options.size();
         break;
     case OrvQt::Integer:
-        record.integer.intDefault = spec.intDefault;
-        record.integer.minInt = spec.minInt;
-        record.integer.maxInt = spec.maxInt;
+        record.integer.intDefault = described.intDefault;
+        record.integer.minInt = described.minInt;
+        record.integer.maxInt = described.maxInt;
         break;
     case OrvQt::Float:
-        record.floating.floatDefault = spec.floatDefault;
-        record.floating.minFloat = spec.minFloat;
-        record.floating.maxFloat = spec.maxFloat;
-        record.floating.floatUnits = spec.floatUnits;
+        record.floating.floatDefault = described.floatDefault;
+        record.floating.minFloat = described.minFloat;
+        record.floating.maxFloat = described.maxFloat;
+        record.floating.floatUnits = described.floatUnits;
         break;
     default:
         // no value area for a type the catalogue does not know

@@ -64,7 +64,7 @@ struct AttributeSpec
 };
 
 // Adds the attribute with catalogue-owned texts, each cut to its field, and answers its record.
-KAST_EXPORT OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &spec);
+KAST_EXPORT OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &described);
 
 // Reads the attribute objects of a JSON document ({"attributes": [...]}, described in
 // kastjson.cpp) and adds them all; on a fault adds none and sets *error to a message naming

@@ -127,8 +127,8 @@ QString quoted(const QString &text)
 class AttributeReader
 {
 public:
-    AttributeReader(const QJsonObject &object, Kast::AttributeSpec *spec)
-        : m_object(object), m_spec(spec) {}
+    AttributeReader(const QJsonObject &object, Kast::AttributeSpec *described)
+        : m_object(object), m_spec(described) {}
 
     bool read();
     QString fault() const { return m_fault; }
@@ -426,16 +426,16 @@ bool readDocument(const QByteArray &json, const QString &source,
             *error = QStringLiteral("%1: attribute %2: not an object").arg(source).arg(index);
             return false;
         }
-        Kast::AttributeSpec spec;
-        AttributeReader reader(value.toObject(), &spec);
+        Kast::AttributeSpec described;
+        AttributeReader reader(value.toObject(), &described);
         if (!reader.read()) {
-            const QString name = spec.name.isEmpty() ? QString()
-                                                     : QStringLiteral(" (%1)").arg(quoted(spec.name));
+            const QString name = described.name.isEmpty() ? QString()
+                                                     : QStringLiteral(" (%1)").arg(quoted(described.name));
             *error = QStringLiteral("%1: attribute %2%3: %4")
                          .arg(source).arg(index).arg(name, reader.fault());
             return false;
         }
-        specs->push_back(spec);
+        specs->push_back(described);
     }
     return true;
 }
@@ -453,8 +453,8 @@ bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *er
             *error = message;
         return false;
     }
-    for (const AttributeSpec &spec : specs)
-        addAttribute(spec);
+    for (const AttributeSpec &described : specs)
+        addAttribute(described);
     if (error)
         error->clear();
     return true;

@@ -34,19 +34,19 @@ Kast::AttributeSpec attr(const QString &name, const QString &group = QStringLite
                          unsigned int mask = AllEntities, const QString &prompt = QString(),
                          AttributeType type = Boolean)
 {
-    Kast::AttributeSpec spec;
-    spec.type = type;
-    spec.name = name;
-    spec.prompt = prompt;
-    spec.group = group;
-    spec.entityMask = mask;
-    return spec;
+    Kast::AttributeSpec described;
+    described.type = type;
+    described.name = name;
+    described.prompt = prompt;
+    described.group = group;
+    described.entityMask = mask;
+    return described;
 }
 
 void addAll(const Specs &specs)
 {
-    for (const Kast::AttributeSpec &spec : specs)
-        Kast::addAttribute(spec);
+    for (const Kast::AttributeSpec &described : specs)
+        Kast::addAttribute(described);
 }
 
 // The window of one dialog, its widgets found by name, with model testers on both tables.

@@ -32,28 +32,28 @@ const char *const DoubleFromKey = "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:";
 const char *const DoubleToKey = "@$@#orv_qt@$@#GENERAL@$@#445@$@#To:";
 
 // An attribute of the given type with ranges -100 to 100 and the options above.
-Kast::AttributeSpec spec(int type)
+Kast::AttributeSpec described(int type)
 {
-    Kast::AttributeSpec spec;
-    spec.type = AttributeType(type);
-    spec.name = QStringLiteral("att_name");
-    spec.prompt = QStringLiteral("Att Prompt");
-    spec.group = QStringLiteral("Group");
-    spec.textDefault = QStringLiteral("old");
-    spec.options = Options;
-    spec.optionDefault = 0;
-    spec.intDefault = 5;
-    spec.minInt = -100;
-    spec.maxInt = 100;
-    spec.floatDefault = 1.0f;
-    spec.minFloat = -100.0;
-    spec.maxFloat = 100.0;
-    return spec;
+    Kast::AttributeSpec described;
+    described.type = AttributeType(type);
+    described.name = QStringLiteral("att_name");
+    described.prompt = QStringLiteral("Att Prompt");
+    described.group = QStringLiteral("Group");
+    described.textDefault = QStringLiteral("old");
+    described.options = Options;
+    described.optionDefault = 0;
+    described.intDefault = 5;
+    described.minInt = -100;
+    described.maxInt = 100;
+    described.floatDefault = 1.0f;
+    described.minFloat = -100.0;
+    described.maxFloat = 100.0;
+    return described;
 }
 
 AttributeDefinition *record(int type)
 {
-    return Kast::addAttribute(spec(type));
+    return Kast::addAttribute(described(type));
 }
 
 QVariant attributeOf(AttributeDefinition *record)
@@ -710,7 +710,7 @@ void tst_Editing::featureValue()
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
 
-    Kast::AttributeSpec attribute = spec(type);
+    Kast::AttributeSpec attribute = described(type);
     attribute.floatUnits = floatUnits;
     EditingTable table;
     auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
@@ -820,7 +820,7 @@ void tst_Editing::featureTextChoices()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
 
-    Kast::AttributeSpec attribute = spec(Text);
+    Kast::AttributeSpec attribute = described(Text);
     attribute.textChoices = choices;
     attribute.offerTextChoices = 1;
     EditingTable table;

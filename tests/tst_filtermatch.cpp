@@ -73,12 +73,12 @@ void addRawRecord(const QByteArray &name, const QByteArray &prompt, const QByteA
 
 void addRecord(const QString &name, const QString &prompt, const QString &group, unsigned int mask)
 {
-    Kast::AttributeSpec spec;
-    spec.name = name;
-    spec.prompt = prompt;
-    spec.group = group;
-    spec.entityMask = mask;
-    Kast::addAttribute(spec);
+    Kast::AttributeSpec described;
+    described.name = name;
+    described.prompt = prompt;
+    described.group = group;
+    described.entityMask = mask;
+    Kast::addAttribute(described);
 }
 
 // Names, prompts and groups in ASCII, in other letters, in invalid UTF-8 and filling their

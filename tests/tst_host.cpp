@@ -546,10 +546,10 @@ void tst_Host::iterationFollowsMask()
     };
     QList<OrvQt::AttributeDefinition *> records;
     for (const auto &attribute : attributes) {
-        Kast::AttributeSpec spec;
-        spec.name = QString::fromLatin1(attribute.name);
-        spec.entityMask = attribute.mask;
-        records << Kast::addAttribute(spec);
+        Kast::AttributeSpec described;
+        described.name = QString::fromLatin1(attribute.name);
+        described.entityMask = attribute.mask;
+        records << Kast::addAttribute(described);
     }
 
     for (int entityDID : {0, 42, -1}) {
@@ -601,9 +601,9 @@ void tst_Host::iterationFailure()
     QFETCH(bool, fails);
 
     for (const char *name : {"a", "b", "c"}) {
-        Kast::AttributeSpec spec;
-        spec.name = QString::fromLatin1(name);
-        Kast::addAttribute(spec);
+        Kast::AttributeSpec described;
+        described.name = QString::fromLatin1(name);
+        Kast::addAttribute(described);
     }
     kast__cat_fail_next_iteration(failAfter);
 
@@ -670,9 +670,9 @@ void tst_Host::fixedFieldsCut()
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
 
-    Kast::AttributeSpec spec;
-    (field == 0 ? spec.name : field == 1 ? spec.prompt : spec.group) = text;
-    const OrvQt::AttributeDefinition *record = Kast::addAttribute(spec);
+    Kast::AttributeSpec described;
+    (field == 0 ? described.name : field == 1 ? described.prompt : described.group) = text;
+    const OrvQt::AttributeDefinition *record = Kast::addAttribute(described);
     const char *bytes = field == 0 ? record->name : field == 1 ? record->prompt : record->group;
     const int width = field == 0 ? OrvQt::AttributeDefinition::NameWidth
                     : field == 1 ? OrvQt::AttributeDefinition::PromptWidth
@@ -685,65 +685,65 @@ void tst_Host::valueAreaByType()
     const size_t valueArea = offsetof(OrvQt::AttributeDefinition, boolean);
     const size_t end = sizeof(OrvQt::AttributeDefinition);
 
-    Kast::AttributeSpec spec;
-    spec.name = QStringLiteral("plated");
-    spec.entityMask = OrvQt::FeatureEntity;
-    spec.boolDefault = true;
-    const OrvQt::AttributeDefinition *boolean = Kast::addAttribute(spec);
+    Kast::AttributeSpec described;
+    described.name = QStringLiteral("plated");
+    described.entityMask = OrvQt::FeatureEntity;
+    described.boolDefault = true;
+    const OrvQt::AttributeDefinition *boolean = Kast::addAttribute(described);
     QCOMPARE(boolean->type, int(OrvQt::Boolean));
     QCOMPARE(boolean->entityMask, int(OrvQt::FeatureEntity));
     QCOMPARE(boolean->boolean.boolDefault, 1);
     QVERIFY(allZero(attributeBytes(boolean, offsetof(OrvQt::AttributeDefinition, unused1), valueArea)));
     QVERIFY(allZero(attributeBytes(boolean, valueArea + 4, end)));
 
-    spec = Kast::AttributeSpec();
-    spec.type = OrvQt::Text;
-    spec.textDefault = QString::fromUtf8("caf\xc3\xa9");
-    spec.textChoices = QStringList{"x", "y"};
-    spec.offerTextChoices = 1;
-    const OrvQt::AttributeDefinition *text = Kast::addAttribute(spec);
-    QCOMPARE(QString::fromUtf8(text->text.textDefault), spec.textDefault);
+    described = Kast::AttributeSpec();
+    described.type = OrvQt::Text;
+    described.textDefault = QString::fromUtf8("caf\xc3\xa9");
+    described.textChoices = QStringList{"x", "y"};
+    described.offerTextChoices = 1;
+    const OrvQt::AttributeDefinition *text = Kast::addAttribute(described);
+    QCOMPARE(QString::fromUtf8(text->text.textDefault), described.textDefault);
     QCOMPARE(text->text.textChoiceCount, 2);
     QCOMPARE(text->text.textChoices[1], "y");
     QCOMPARE(text->text.offerTextChoices, 1);
-    spec.hasTextDefault = false;
-    QVERIFY(!Kast::addAttribute(spec)->text.textDefault);
+    described.hasTextDefault = false;
+    QVERIFY(!Kast::addAttribute(described)->text.textDefault);
 
-    spec = Kast::AttributeSpec();
-    spec.type = OrvQt::Option;
-    spec.options = QStringList{"round", "square"};
-    spec.optionDefault = 1;
-    const OrvQt::AttributeDefinition *option = Kast::addAttribute(spec);
+    described = Kast::AttributeSpec();
+    described.type = OrvQt::Option;
+    described.options = QStringList{"round", "square"};
+    described.optionDefault = 1;
+    const OrvQt::AttributeDefinition *option = Kast::addAttribute(described);
     QCOMPARE(option->option.optionCount, 2);
     QCOMPARE(option->option.optionNames[0], "round");
     QCOMPARE(option->option.optionDefault, 1);
-    spec.options.clear();
-    QCOMPARE(Kast::addAttribute(spec)->option.optionCount, 0);
+    described.options.clear();
+    QCOMPARE(Kast::addAttribute(described)->option.optionCount, 0);
 
-    spec = Kast::AttributeSpec();
-    spec.type = OrvQt::Integer;
-    spec.intDefault = 5;
-    spec.minInt = -3;
-    spec.maxInt = 9;
-    const OrvQt::AttributeDefinition *integer = Kast::addAttribute(spec);
+    described = Kast::AttributeSpec();
+    described.type = OrvQt::Integer;
+    described.intDefault = 5;
+    described.minInt = -3;
+    described.maxInt = 9;
+    const OrvQt::AttributeDefinition *integer = Kast::addAttribute(described);
     QCOMPARE(integer->integer.intDefault, 5);
     QCOMPARE(integer->integer.minInt, -3);
     QCOMPARE(integer->integer.maxInt, 9);
 
-    spec = Kast::AttributeSpec();
-    spec.type = OrvQt::Float;
-    spec.floatDefault = 0.5f;
-    spec.minFloat = 0.125;
-    spec.maxFloat = 10.0;
-    spec.floatUnits = 1;
-    const OrvQt::AttributeDefinition *floating = Kast::addAttribute(spec);
+    described = Kast::AttributeSpec();
+    described.type = OrvQt::Float;
+    described.floatDefault = 0.5f;
+    described.minFloat = 0.125;
+    described.maxFloat = 10.0;
+    described.floatUnits = 1;
+    const OrvQt::AttributeDefinition *floating = Kast::addAttribute(described);
     QCOMPARE(floating->floating.floatDefault, 0.5f);
     QCOMPARE(floating->floating.minFloat, 0.125);
     QCOMPARE(floating->floating.maxFloat, 10.0);
     QCOMPARE(floating->floating.floatUnits, 1);
 
-    spec.type = static_cast<OrvQt::AttributeType>(7);
-    const OrvQt::AttributeDefinition *unknown = Kast::addAttribute(spec);
+    described.type = static_cast<OrvQt::AttributeType>(7);
+    const OrvQt::AttributeDefinition *unknown = Kast::addAttribute(described);
     QCOMPARE(unknown->type, 7);
     QVERIFY(allZero(attributeBytes(unknown, valueArea, end)));
 

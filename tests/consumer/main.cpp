@@ -10,13 +10,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
 
-    Kast::AttributeSpec spec;
-    spec.type = OrvQt::Integer;
-    spec.name = QStringLiteral("drill_count");
-    spec.group = QStringLiteral("Drill");
-    spec.minInt = 0;
-    spec.maxInt = 100;
-    Kast::addAttribute(spec);
+    Kast::AttributeSpec described;
+    described.type = OrvQt::Integer;
+    described.name = QStringLiteral("drill_count");
+    described.group = QStringLiteral("Drill");
+    described.minInt = 0;
+    described.maxInt = 100;
+    Kast::addAttribute(described);
 
     int rows = 0;
     {
