@@ -9,6 +9,7 @@
 #include <host/pim_lowlevel.h>
 
 #include <QList>
+#include <QMenu>
 #include <QSet>
 #include <QStringList>
 #include <QTableWidgetItem>
@@ -138,6 +139,14 @@ private:
 QString messageText(const char *key)
 {
     return QString::fromLocal8Bit(pim__nls_nlst(key));
+}
+
+QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey)
+{
+    auto *menu = new QMenu(dialog);
+    menu->addAction(messageText(firstKey))->setData(QVariant(int(1)));
+    menu->addAction(messageText(secondKey))->setData(QVariant(int(2)));
+    return menu;
 }
 
 void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)

@@ -8,7 +8,9 @@
 
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
+class QMenu;
 class QTableWidgetItem;
+class QWidget;
 QT_END_NAMESPACE
 
 namespace OrvQt {
@@ -43,6 +45,9 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
 
 // The message catalogue's text for `key`, decoded from the local 8-bit encoding.
 QString messageText(const char *key);
+// A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
+// message-catalogue keys.
+QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey);
 
 } // namespace AttributeLists
 } // namespace OrvQt

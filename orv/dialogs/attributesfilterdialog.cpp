@@ -98,11 +98,10 @@ void AttributesFilterDialog::filterAttributeList()
 
 void AttributesFilterDialog::setupContextMenu()
 {
-    m_contextMenu = new QMenu(this);
-    m_contextMenu->addAction(AttributeLists::messageText(
-        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition"))->setData(QVariant(int(SetCondition)));
-    m_contextMenu->addAction(AttributeLists::messageText(
-        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition"))->setData(QVariant(int(ClearCondition)));
+    m_contextMenu = AttributeLists::createContextMenu(
+        this,
+        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
+        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition");
     setCustomContextMenu(m_contextMenu);
     connect(m_contextMenu, &QMenu::triggered, this, &AttributesFilterDialog::contextMenu_triggered);
 }

@@ -81,11 +81,10 @@ void FeatureAttributesDialog::filterAttributeList()
 
 void FeatureAttributesDialog::setupContextMenu()
 {
-    m_contextMenu = new QMenu(this);
-    m_contextMenu->addAction(AttributeLists::messageText(
-        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value"))->setData(QVariant(int(EditValue)));
-    m_contextMenu->addAction(AttributeLists::messageText(
-        "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value"))->setData(QVariant(int(SetDefaultValue)));
+    m_contextMenu = AttributeLists::createContextMenu(
+        this,
+        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
+        "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value");
     setCustomContextMenu(m_contextMenu);
     connect(m_contextMenu, &QMenu::triggered, this, &FeatureAttributesDialog::contextMenu_triggered);
 }
