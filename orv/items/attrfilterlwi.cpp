@@ -130,15 +130,11 @@ QVariant AttrFilterLWI::data(int role) const
     if (!definition)
         return QTableWidgetItem::data(role);
 
+    const QVariant common = recordData(*definition, role);
+    if (common.isValid())
+        return common;
+
     switch (role) {
-    case AttrNameRole:
-        return recordName(*definition);
-    case AttrPromptRole:
-        return recordPrompt(*definition);
-    case AttrTypeRole:
-        return int(definition->type);
-    case AttrDefinitionRole:
-        return kastAttribute();
     case AttrValueRole: {
         const QVariant value = conditionValue(*definition);
         return value.isValid() ? value : QTableWidgetItem::data(role);

@@ -110,15 +110,11 @@ QVariant FeatureAttrLWI::data(int role) const
     if (!definition)
         return QTableWidgetItem::data(role);
 
+    const QVariant common = recordData(*definition, role);
+    if (common.isValid())
+        return common;
+
     switch (role) {
-    case AttrNameRole:
-        return recordName(*definition);
-    case AttrPromptRole:
-        return recordPrompt(*definition);
-    case AttrTypeRole:
-        return int(definition->type);
-    case AttrDefinitionRole:
-        return kastAttribute();
     case AttrValueRole: {
         const QVariant value = attrValue();
         return value.isNull() ? QTableWidgetItem::data(role) : value;

@@ -97,4 +97,20 @@ QString KastAttrLWI::label(const AttributeDefinition &record) const
     return m_displayPrompt ? recordPrompt(record) : recordName(record);
 }
 
+QVariant KastAttrLWI::recordData(const AttributeDefinition &record, int role) const
+{
+    switch (role) {
+    case AttrNameRole:
+        return recordName(record);
+    case AttrPromptRole:
+        return recordPrompt(record);
+    case AttrTypeRole:
+        return int(record.type);
+    case AttrDefinitionRole:
+        return m_attribute;
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace OrvQt
