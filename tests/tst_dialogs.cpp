@@ -1,13 +1,8 @@
 // Both attribute dialogs driven through the real selection window: list filling, filtering,
 // the context menus, the add and remove handlers and the delegate's editors.
 
-#include <orv/orv_qt.h>
+#include "support/testsupport.h"
 
-#include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
-
-#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +16,7 @@
 #include <memory>
 
 using namespace OrvQt;
+using namespace TestSupport;
 
 using Specs = QVector<Kast::AttributeSpec>;
 Q_DECLARE_METATYPE(Specs)
@@ -49,173 +45,7 @@ void addAll(const Specs &specs)
         Kast::addAttribute(described);
 }
 
-// The window of one dialog, its widgets found by name, with model testers on both tables.
-struct Window
-{
-    std::unique_ptr<AttributesSelectionDialog> dialog;
-    QComboBox *entities = nullptr;
-    QComboBox *groups = nullptr;
-    QLineEdit *filterText = nullptr;
-    QTableWidget *top = nullptr;
-    QTableWidget *chosen = nullptr;
-    QPushButton *add = nullptr;
-    QPushButton *remove = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> topTester;
-    std::unique_ptr<QAbstractItemModelTester> chosenTester;
-
-    Window(bool feature, int entityDID)
-    {
-        if (feature)
-            dialog.reset(new FeatureAttributesDialog(entityDID));
-        else
-            dialog.reset(new AttributesFilterDialog(entityDID));
-        entities = dialog->findChild<QComboBox *>(QStringLiteral("entityList"));
-        groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
-        filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
-        top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
-        chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
-        add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
-        remove = dialog->findChild<QPushButton *>(QStringLiteral("removeButton"));
-        if (top)
-            topTester.reset(new QAbstractItemModelTester(
-                top->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        if (chosen)
-            chosenTester.reset(new QAbstractItemModelTester(
-                chosen->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        dialog->show();
-    }
-
-    ~Window()
-    {
-        topTester.reset();
-        chosenTester.reset();
-    }
-
-    bool complete() const
-    {
-        return entities && groups && filterText && top && chosen && add && remove;
-    }
-
-    static QString nameOf(QTableWidget *table, int row)
-    {
-        QTableWidgetItem *item = table->item(row, 1);
-        return item ? item->data(AttrNameRole).toString() : QString();
-    }
-
-    QStringList topNames(bool visibleOnly) const
-    {
-        QStringList names;
-        for (int row = 0; row < top->rowCount(); ++row) {
-            if (!visibleOnly || !top->isRowHidden(row))
-                names.append(nameOf(top, row));
-        }
-        return names;
-    }
-
-    QStringList chosenNames() const
-    {
-        QStringList names;
-        for (int row = 0; row < chosen->rowCount(); ++row)
-            names.append(nameOf(chosen, row));
-        return names;
-    }
-
-    static int rowOf(QTableWidget *table, const QString &name)
-    {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (nameOf(table, row) == name)
-                return row;
-        }
-        return -1;
-    }
-
-    static bool selectText(QComboBox *combo, const QString &text)
-    {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0)
-            return false;
-        combo->setCurrentIndex(index);
-        return true;
-    }
-
-    // Adds the upper row of `name` with the add button.
-    bool addByButton(const QString &name)
-    {
-        const int row = rowOf(top, name);
-        if (row < 0)
-            return false;
-        top->clearSelection();
-        top->setCurrentCell(row, 0);
-        top->selectRow(row);
-        QTest::mouseClick(add, Qt::LeftButton);
-        return rowOf(chosen, name) >= 0;
-    }
-
-    // Adds the upper row of `name` by double-clicking it.
-    bool addByDoubleClick(const QString &name)
-    {
-        const int row = rowOf(top, name);
-        if (row < 0)
-            return false;
-        const QRect cell = top->visualRect(top->model()->index(row, 0));
-        QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(top->viewport(), Qt::LeftButton, {}, cell.center());
-        return rowOf(chosen, name) >= 0;
-    }
-
-    bool removeByButton(const QString &name)
-    {
-        const int row = rowOf(chosen, name);
-        if (row < 0)
-            return false;
-        chosen->clearSelection();
-        chosen->setCurrentCell(row, 0);
-        chosen->selectRow(row);
-        QTest::mouseClick(remove, Qt::LeftButton);
-        return rowOf(chosen, name) < 0;
-    }
-
-    // Selects the chosen rows of `names`, the first of them current.
-    bool selectChosen(const QStringList &names)
-    {
-        chosen->clearSelection();
-        for (const QString &name : names) {
-            const int row = rowOf(chosen, name);
-            if (row < 0)
-                return false;
-            chosen->selectionModel()->select(chosen->model()->index(row, 1),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        if (!names.isEmpty())
-            chosen->selectionModel()->setCurrentIndex(
-                chosen->model()->index(rowOf(chosen, names.first()), 1), QItemSelectionModel::NoUpdate);
-        return true;
-    }
-
-    // Triggers the context-menu action whose data is `code`.
-    bool trigger(int code)
-    {
-        QMenu *menu = dialog->findChild<QMenu *>();
-        if (!menu)
-            return false;
-        const QList<QAction *> actions = menu->actions();
-        for (QAction *action : actions) {
-            if (action->data() == QVariant(code)) {
-                action->trigger();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    KastAttrLWI *chosenItem(const QString &name) const
-    {
-        const int row = rowOf(chosen, name);
-        return row < 0 ? nullptr : dynamic_cast<KastAttrLWI *>(chosen->item(row, 1));
-    }
-
-    QWidget *editor() const { return chosen->viewport()->findChild<QWidget *>(); }
-};
+using Window = DialogWindow;
 
 } // namespace
 
@@ -260,12 +90,12 @@ private Q_SLOTS:
     void destroyingFreesConditionBlocks();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
 };
 
 void tst_Dialogs::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
+    m_liveBlocks.start();
 }
 
 void tst_Dialogs::cleanup()
@@ -274,7 +104,7 @@ void tst_Dialogs::cleanup()
     pim__cfg_clear();
     pim__log_clear();
     pim__nls_clear();
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
 }
 
 void tst_Dialogs::entityList_data()
@@ -465,8 +295,7 @@ void tst_Dialogs::fill()
 // that ends with the field.
 void tst_Dialogs::fillPassesTerminatedFields()
 {
-    AttributeDefinition record;
-    std::memset(&record, 0, sizeof(record));
+    AttributeDefinition record = blankRecord();
     record.type = Boolean;
     std::memset(record.name, 'n', sizeof(record.name));
     std::strcpy(record.prompt, "pp");
@@ -1076,7 +905,8 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
     window.chosen->selectRow(0);
     unknown->trigger();
     QCOMPARE(item->toString(), before);
-    QVERIFY(!window.editor());
+    // no editor was ever made
+    QVERIFY(!window.chosen->viewport()->findChild<QWidget *>());
 }
 
 void tst_Dialogs::destroyingFreesConditionBlocks()

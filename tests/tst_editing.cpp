@@ -1,7 +1,4 @@
-#include <orv/orv_qt.h>
-
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include "support/testsupport.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +19,7 @@
 #include <memory>
 
 using namespace OrvQt;
+using namespace TestSupport;
 
 namespace {
 
@@ -54,21 +52,6 @@ Kast::AttributeSpec described(int type)
 AttributeDefinition *record(int type)
 {
     return Kast::addAttribute(described(type));
-}
-
-QVariant attributeOf(AttributeDefinition *record)
-{
-    return QVariant::fromValue<void *>(record);
-}
-
-FilterCondition *conditionOf(KastAttrLWI *item)
-{
-    return AttrFilterLWI::conditionOf(item->attrValue());
-}
-
-QByteArray blockBytes(const FilterCondition *condition)
-{
-    return QByteArray(reinterpret_cast<const char *>(condition), int(sizeof(FilterCondition)));
 }
 
 // A shown two-column table with the delegate and one attribute row (a copy in column 0,
@@ -115,17 +98,7 @@ struct EditingTable
         return editor();
     }
 
-    // The open editor; a closed one is hidden until its deferred deletion.
-    QWidget *editor() const
-    {
-        const QList<QWidget *> children =
-            table->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        for (QWidget *child : children) {
-            if (child->isVisible())
-                return child;
-        }
-        return nullptr;
-    }
+    QWidget *editor() const { return editorOf(table); }
 
     // Presses the key in the focused widget; answers whether the editor closed.
     bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -215,7 +188,7 @@ private Q_SLOTS:
     void editTriggers();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
 };
 
 void tst_Editing::initTestCase()
@@ -225,12 +198,12 @@ void tst_Editing::initTestCase()
 
 void tst_Editing::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
+    m_liveBlocks.start();
 }
 
 void tst_Editing::cleanup()
 {
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
     kast__cat_clear();
     pim__nls_clear();
 }
@@ -519,7 +492,7 @@ void tst_Editing::filterRange()
 
     EditingTable table;
     auto *item = table.placeRow<AttrFilterLWI>(record(type), displayUnits);
-    FilterCondition *condition = conditionOf(item);
+    FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
     QVERIFY(condition);
     QCOMPARE(condition->isSet, 0);
     QVERIFY(table.show());
@@ -587,7 +560,7 @@ void tst_Editing::filterText()
 
     EditingTable table;
     auto *item = table.placeRow<AttrFilterLWI>(record(Text));
-    FilterCondition *condition = conditionOf(item);
+    FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
     // a stale text that fills the field: every byte the edit does not write must be zero
     std::memset(condition->textValue, 'x', FilterCondition::TextWidth - 1);
     condition->isSet = 1;
@@ -641,7 +614,7 @@ void tst_Editing::filterOption()
 
     EditingTable table;
     auto *item = table.placeRow<AttrFilterLWI>(record(Option));
-    FilterCondition *condition = conditionOf(item);
+    FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
     condition->optionIndex = storedIndex;
     condition->isSet = storedIndex >= 0;
     QVERIFY(table.show());
@@ -873,8 +846,8 @@ void tst_Editing::escapeKeepsRow()
     QByteArray before;
     if (filter) {
         item = table.placeRow<AttrFilterLWI>(attribute);
-        presetCondition(*conditionOf(item), *attribute);
-        before = blockBytes(conditionOf(item));
+        presetCondition(blockOf(item), *attribute);
+        before = blockBytes(blockOf(item));
     } else {
         item = table.placeRow<FeatureAttrLWI>(attribute);
     }
@@ -888,7 +861,7 @@ void tst_Editing::escapeKeepsRow()
     QVERIFY(table.press(Qt::Key_Escape));
 
     if (filter)
-        QCOMPARE(blockBytes(conditionOf(item)), before);
+        QCOMPARE(blockBytes(blockOf(item)), before);
     else
         QCOMPARE(item->attrValue(), value);
 }
@@ -927,7 +900,7 @@ void tst_Editing::focusOutCommits()
         QCOMPARE(item->attrValue(), committed);
         return;
     }
-    const FilterCondition *condition = conditionOf(item);
+    const FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
     QCOMPARE(condition->isSet, 1);
     switch (type) {
     case Integer:
@@ -962,7 +935,7 @@ void tst_Editing::tabBetweenRangeBoxes()
     EditingTable table;
     AttributeDefinition *attribute = record(type);
     auto *item = table.placeRow<AttrFilterLWI>(attribute);
-    presetCondition(*conditionOf(item), *attribute);
+    presetCondition(blockOf(item), *attribute);
     QVERIFY(table.show());
 
     QWidget *editor = table.openEditor();
@@ -982,11 +955,11 @@ void tst_Editing::tabBetweenRangeBoxes()
     if (enterInTo)
         QTest::keyClick(fromBox, Qt::Key_Tab);
     QCOMPARE(table.editor(), editor);
-    QCOMPARE(conditionOf(item)->isSet, 1);
+    QCOMPARE(blockOf(item).isSet, 1);
 
     // Enter in either box commits both bounds, ordered
     QVERIFY(table.press(Qt::Key_Return));
-    const FilterCondition *condition = conditionOf(item);
+    const FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
     if (type == Integer) {
         QCOMPARE(condition->intRange.lowInt, 2);
         QCOMPARE(condition->intRange.highInt, 10);
@@ -1037,9 +1010,9 @@ void tst_Editing::editTriggers()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     typeText(QStringLiteral("4"));
     QVERIFY(table.press(Qt::Key_Enter));
-    QCOMPARE(conditionOf(item)->intRange.lowInt, 3);
-    QCOMPARE(conditionOf(item)->intRange.highInt, 4);
-    QCOMPARE(conditionOf(item)->isSet, 1);
+    QCOMPARE(blockOf(item).intRange.lowInt, 3);
+    QCOMPARE(blockOf(item).intRange.highInt, 4);
+    QCOMPARE(blockOf(item).isSet, 1);
 }
 
 QTEST_MAIN(tst_Editing)

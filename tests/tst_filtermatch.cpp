@@ -2,12 +2,9 @@
 // QRegExp "*" + text + "*" (case-insensitive, searched with indexIn) answers, for every
 // filter text and every label.
 
-#include <orv/orv_qt.h>
-#include <orv/dialogs/wildcardsearch.h>
+#include "support/testsupport.h"
 
-#include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <orv/dialogs/wildcardsearch.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +18,7 @@
 #include <memory>
 
 using namespace OrvQt;
+using namespace TestSupport;
 
 namespace {
 
@@ -61,12 +59,11 @@ QStringList labels()
 void addRawRecord(const QByteArray &name, const QByteArray &prompt, const QByteArray &group,
                   unsigned int mask)
 {
-    AttributeDefinition record;
-    std::memset(&record, 0, sizeof record);
+    AttributeDefinition record = blankRecord();
     record.type = Boolean;
-    std::memcpy(record.name, name.constData(), size_t(qMin(name.size(), AttributeDefinition::NameWidth)));
-    std::memcpy(record.prompt, prompt.constData(), size_t(qMin(prompt.size(), AttributeDefinition::PromptWidth)));
-    std::memcpy(record.group, group.constData(), size_t(qMin(group.size(), AttributeDefinition::GroupWidth)));
+    setFieldBytes(record.name, name);
+    setFieldBytes(record.prompt, prompt);
+    setFieldBytes(record.group, group);
     record.entityMask = int(mask);
     kast__cat_add(&record);
 }
@@ -128,19 +125,19 @@ private slots:
     void everyCharacterAgainstItsCasePartners();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
 };
 
 void tst_FilterMatch::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
+    m_liveBlocks.start();
 }
 
 void tst_FilterMatch::cleanup()
 {
     kast__cat_clear();
     pim__cfg_clear();
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
 }
 
 void tst_FilterMatch::sameAnswerAsQRegExp_data()

@@ -1,9 +1,7 @@
 // The host stand-ins: low-level services, attribute catalogue and its JSON loader, and the
 // selection dialog base, each driven through its public surface.
 
-#include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -29,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+using namespace TestSupport;
 
 namespace {
 
@@ -202,17 +202,17 @@ private slots:
     void headerTitlesAndIcons();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
 };
 
 void tst_Host::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
+    m_liveBlocks.start();
 }
 
 void tst_Host::cleanup()
 {
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
     QCOMPARE(CountedItem::live, 0);
     kast__cat_clear();
     pim__cfg_clear();

@@ -3,13 +3,8 @@
 // pointers, numbers and units no one expects. Records the catalogue's own builder cannot
 // express are made by hand.
 
-#include <orv/orv_qt.h>
+#include "support/testsupport.h"
 
-#include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
-
-#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -25,6 +20,7 @@
 #include <memory>
 
 using namespace OrvQt;
+using namespace TestSupport;
 
 namespace {
 
@@ -33,25 +29,6 @@ const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 enum Units { NoUnits = -1, Inch = 0, Millimetre = 1 };
-
-FilterCondition &blockOf(const KastAttrLWI *item)
-{
-    return *AttrFilterLWI::conditionOf(item->attrValue());
-}
-
-// A zeroed record with texts; the value area is the caller's. Its pointers must name static
-// storage, since the catalogue keeps them as they are.
-AttributeDefinition handRecord(std::int32_t type, const char *name)
-{
-    AttributeDefinition record;
-    std::memset(&record, 0, sizeof record);
-    record.type = type;
-    std::strncpy(record.name, name, sizeof record.name - 1);
-    std::strncpy(record.prompt, "Prompt", sizeof record.prompt - 1);
-    std::strncpy(record.group, "G", sizeof record.group - 1);
-    record.entityMask = int(AllEntities);
-    return record;
-}
 
 Kast::AttributeSpec described(AttributeType type, const QString &name)
 {
@@ -68,113 +45,14 @@ QStringList toolTipLines(const KastAttrLWI *item)
     return item->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
 }
 
-// One dialog's window, its widgets found by name, with model testers on both tables.
-struct Window
+// A window the user works in: active, so that the editors take the focus.
+struct Window : DialogWindow
 {
-    std::unique_ptr<AttributesSelectionDialog> dialog;
-    QLineEdit *filterText = nullptr;
-    QTableWidget *top = nullptr;
-    QTableWidget *chosen = nullptr;
-    QPushButton *add = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> topTester;
-    std::unique_ptr<QAbstractItemModelTester> chosenTester;
+    explicit Window(bool feature) : DialogWindow(feature) { active = activate(); }
+
+    bool complete() const { return active && DialogWindow::complete(); }
+
     bool active = false;
-
-    explicit Window(bool feature)
-    {
-        if (feature)
-            dialog.reset(new FeatureAttributesDialog(0));
-        else
-            dialog.reset(new AttributesFilterDialog(0));
-        filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
-        top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
-        chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
-        add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
-        if (top)
-            topTester.reset(new QAbstractItemModelTester(
-                top->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        if (chosen)
-            chosenTester.reset(new QAbstractItemModelTester(
-                chosen->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        dialog->show();
-        // the editors take the focus, as in a window the user works in
-        QApplication::setActiveWindow(dialog.get());
-        active = QTest::qWaitForWindowActive(dialog.get());
-    }
-
-    bool complete() const { return active && filterText && top && chosen && add; }
-
-    static QString nameOf(QTableWidget *table, int row)
-    {
-        QTableWidgetItem *item = table->item(row, 1);
-        return item ? item->data(AttrNameRole).toString() : QString();
-    }
-
-    QStringList topNames(bool visibleOnly) const
-    {
-        QStringList names;
-        for (int row = 0; row < top->rowCount(); ++row) {
-            if (!visibleOnly || !top->isRowHidden(row))
-                names.append(nameOf(top, row));
-        }
-        return names;
-    }
-
-    // Types the text as a user does: short ASCII texts key by key (the table is filtered
-    // after every key), others pasted whole.
-    void type(const QString &text)
-    {
-        filterText->clear();
-        bool ascii = text.size() <= 64;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
-        if (ascii)
-            QTest::keyClicks(filterText, text);
-        else
-            filterText->setText(text);
-    }
-
-    // Adds the first upper row with the add button; answers its copy in the chosen table.
-    KastAttrLWI *addFirstRow()
-    {
-        if (top->rowCount() == 0)
-            return nullptr;
-        top->clearSelection();
-        top->setCurrentCell(0, 0);
-        top->selectRow(0);
-        QTest::mouseClick(add, Qt::LeftButton);
-        return dynamic_cast<KastAttrLWI *>(chosen->item(chosen->rowCount() - 1, 1));
-    }
-
-    // Opens the delegate's editor on the chosen row.
-    QWidget *openEditor(int row)
-    {
-        const QModelIndex index = chosen->model()->index(row, 1);
-        chosen->setCurrentIndex(index);
-        chosen->edit(index);
-        return editor();
-    }
-
-    QWidget *editor() const
-    {
-        const QList<QWidget *> children =
-            chosen->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        for (QWidget *child : children) {
-            if (child->isVisible())
-                return child;
-        }
-        return nullptr;
-    }
-
-    // Commits the open editor with Enter.
-    bool commit()
-    {
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus)
-            return false;
-        QTest::keyClick(focus, Qt::Key_Return);
-        return QTest::qWaitFor([this] { return !editor(); });
-    }
 };
 
 } // namespace
@@ -206,19 +84,19 @@ private Q_SLOTS:
     void unknownUnits();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
 };
 
 void tst_Hostile::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
+    m_liveBlocks.start();
 }
 
 void tst_Hostile::cleanup()
 {
     kast__cat_clear();
     pim__cfg_clear();
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
 }
 
 // ---- filter texts --------------------------------------------------------------------------

@@ -1,7 +1,4 @@
-#include <orv/orv_qt.h>
-
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include "support/testsupport.h"
 
 #include <QLocale>
 #include <QPoint>
@@ -16,6 +13,7 @@
 #include <string>
 
 using namespace OrvQt;
+using namespace TestSupport;
 
 Q_DECLARE_METATYPE(Kast::AttributeSpec)
 
@@ -26,11 +24,6 @@ const QString Prompt = QStringLiteral("Att Prompt");
 const QString Group = QStringLiteral("Group A");
 // what a row answers where it falls back to QTableWidgetItem's stored data
 const QString Stored = QStringLiteral("stored");
-
-QVariant attributeOf(const AttributeDefinition *record)
-{
-    return QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(record));
-}
 
 Kast::AttributeSpec described(AttributeType type)
 {
@@ -91,11 +84,6 @@ Kast::AttributeSpec named(Kast::AttributeSpec attribute, const QString &name)
 }
 
 enum Units { NoUnits = -1, Inch = 0, Millimetre = 1 };
-
-FilterCondition &blockOf(const KastAttrLWI &item)
-{
-    return *AttrFilterLWI::conditionOf(item.attrValue());
-}
 
 KastAttrLWI *makeItem(const QByteArray &kind)
 {
@@ -206,7 +194,7 @@ private slots:
     void numbersIgnoreLocale();
 
 private:
-    long m_liveBlocks = 0;
+    LiveBlocks m_liveBlocks;
     // hand-filled records with layouts the catalogue never hands out
     AttributeDefinition m_record{};
     const char *m_labels[3] = {};
@@ -214,15 +202,15 @@ private:
 
 void tst_Items::init()
 {
-    m_liveBlocks = pim__mem_live_blocks();
-    std::memset(&m_record, 0, sizeof m_record);
+    m_liveBlocks.start();
+    m_record = blankRecord();
 }
 
 void tst_Items::cleanup()
 {
     kast__cat_clear();
     pim__nls_clear();
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    m_liveBlocks.check();
 }
 
 // ---- record readers ------------------------------------------------------------------------
@@ -396,7 +384,7 @@ void tst_Items::missingRecord()
     item->setDisplayValue(true);
     QByteArray before;
     if (kind == "filter")
-        before = QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition)));
+        before = blockBytes(blockOf(*item));
     else
         item->setAttrValue(7);
     item->setKastAttribute(attribute);
@@ -414,7 +402,7 @@ void tst_Items::missingRecord()
     // nothing is derived from a missing record
     item->setValueFromString(QStringLiteral("3"));
     if (kind == "filter") {
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition))), before);
+        QCOMPARE(blockBytes(blockOf(*item)), before);
     } else {
         QCOMPARE(item->attrValue(), QVariant(7));
     }
@@ -478,7 +466,7 @@ void tst_Items::cellShowsValueWhenDisplayedOrSelected()
 void tst_Items::filterNewItem()
 {
     AttrFilterLWI item;
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart + 1);
     QCOMPARE(item.type(), int(QTableWidgetItem::UserType));
     QCOMPARE(item.itemType(), KastAttrLWI::FilterItem);
     QCOMPARE(item.attrValue().userType(), int(QMetaType::VoidStar));
@@ -806,7 +794,7 @@ void tst_Items::filterCopiesOwnTheirBlocks()
         *source = alias;
         QCOMPARE(source->attrValue().value<void *>(), sourceBlock);
         QCOMPARE(source->data(AttrValueRole), QVariant(QPoint(-3, 7)));
-        QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+        QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart + 1);
         return;
     }
 
@@ -822,7 +810,7 @@ void tst_Items::filterCopiesOwnTheirBlocks()
         *copy = *source;
         QCOMPARE(copy->attrValue().value<void *>(), ownBlock);
     }
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 2);
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart + 2);
     QVERIFY(copy->attrValue().value<void *>());
     QVERIFY(copy->attrValue().value<void *>() != sourceBlock);
     QCOMPARE(std::memcmp(&blockOf(*copy), &blockOf(*source), sizeof(FilterCondition)), 0);
@@ -846,7 +834,7 @@ void tst_Items::filterCopiesOwnTheirBlocks()
     writeCondition(*source, 1, QString(), 0, QPoint(1, 2), QPointF());
     QCOMPARE(copy->data(AttrValueRole), QVariant(QPoint(-3, 7)));
     source.reset();
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks + 1);
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart + 1);
     QCOMPARE(copy->data(AttrValueRole), QVariant(QPoint(-3, 7)));
 }
 
@@ -926,7 +914,7 @@ void tst_Items::featureNewItem()
     QCOMPARE(item.valueAsString(), QString(QLatin1String("")));
     QVERIFY(!item.valueAsString().isNull());
     QVERIFY(item.toString().isEmpty());
-    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
+    QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart);
 }
 
 void tst_Items::featureDefaults_data()
