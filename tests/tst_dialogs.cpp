@@ -79,6 +79,13 @@ private Q_SLOTS:
     void featureHidesChosenAttributes();
     void refillKeepsFilter_data();
     void refillKeepsFilter();
+    void nonAsciiGroupRefill_data();
+    void nonAsciiGroupRefill();
+    void failedGroupIteration_data();
+    void failedGroupIteration();
+    void chosenRowsFollowDisplayUnits_data();
+    void chosenRowsFollowDisplayUnits();
+    void chosenNamesCaseSensitive();
     void titlesAndMenu_data();
     void titlesAndMenu();
     void defaultArguments_data();
@@ -415,7 +422,8 @@ void tst_Dialogs::failures()
         Window window(feature, 0);
         QVERIFY(window.complete());
         if (site == QLatin1String("groups")) {
-            QCOMPARE(window.groups->count(), 0);
+            // the base offers "All Groups" alone (failedGroupIteration)
+            QCOMPARE(window.groups->count(), 1);
         } else {
             QCOMPARE(pim__log_count(), 0);
             // the fill would list a1 and a2 again, so a failing fill has rows to drop
@@ -621,6 +629,150 @@ void tst_Dialogs::refillKeepsFilter()
             }
         }
     }
+}
+
+void tst_Dialogs::nonAsciiGroupRefill_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// The selected group and the records' UTF-8 groups are compared in one encoding, so a
+// non-ASCII group is found by the refill whatever the local code page.
+void tst_Dialogs::nonAsciiGroupRefill()
+{
+    QFETCH(bool, feature);
+
+    const QString size = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e");
+    addAll({ attr("a", size, FeatureEntity), attr("b", QStringLiteral("Grosse"), FeatureEntity),
+             attr("c", QString::fromUtf8("GR\xC3\x96\xC3\x9F" "E"), FeatureEntity) });
+    Window window(feature, 0);
+    QVERIFY(Window::selectText(window.groups, size));
+    QCOMPARE(window.topNames(true), QStringList({ "a" }));
+    window.dialog->setDisplayUnits(2);
+    // the fill ignores the case of ASCII letters only
+    QCOMPARE(window.topNames(false), QStringList({ "a" }));
+    QCOMPARE(window.topNames(true), QStringList({ "a" }));
+}
+
+void tst_Dialogs::failedGroupIteration_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("first");
+    QTest::newRow("filter, first fill") << false << true;
+    QTest::newRow("filter, later fill") << false << false;
+    QTest::newRow("feature, first fill") << true << true;
+    QTest::newRow("feature, later fill") << true << false;
+}
+
+// A failed first group fill leaves "All Groups" alone, so that the dialog lists what "All
+// Groups" would, also after a refill; a failure on a later fill keeps the base's list.
+void tst_Dialogs::failedGroupIteration()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, first);
+
+    addAll({ attr("a1", "A", FeatureEntity), attr("b1", "B", FeatureEntity) });
+    if (first)
+        kast__cat_fail_next_iteration(1);
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QStringList groups;
+    if (first) {
+        QCOMPARE(pim__log_count(), 1);
+        groups = QStringList({ "All Groups" });
+    } else {
+        groups = QStringList({ "All Groups", "A", "B" });
+        QVERIFY(Window::selectText(window.groups, QStringLiteral("B")));
+        kast__cat_fail_next_iteration(0);
+        window.dialog->buildInitialLists();
+        QCOMPARE(pim__log_count(), 1);
+        QCOMPARE(window.groups->currentText(), QStringLiteral("B"));
+    }
+    QStringList offered;
+    for (int i = 0; i < window.groups->count(); ++i)
+        offered.append(window.groups->itemText(i));
+    QCOMPARE(offered, groups);
+    const QStringList listed = first ? QStringList({ "a1", "b1" }) : QStringList({ "b1" });
+    QCOMPARE(window.topNames(true), listed);
+    window.dialog->setDisplayUnits(1);
+    QCOMPARE(window.topNames(false), listed);
+    window.filterText->setText(QStringLiteral("1"));
+    QCOMPARE(window.topNames(true), listed);
+}
+
+void tst_Dialogs::chosenRowsFollowDisplayUnits_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// After a change of display units the chosen feature rows show their values in the new
+// units, as the upper rows do, while their values stay in the attribute's units; filter
+// rows show their Float bounds in the attribute's own units whatever the display units.
+void tst_Dialogs::chosenRowsFollowDisplayUnits()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec width = attr("width", "G", FeatureEntity, "", Float);
+    width.floatDefault = 0.5f;
+    width.minFloat = 0.25;
+    width.maxFloat = 100.0;
+    width.floatUnits = 2; // mil
+    addAll({ width, attr("other", "G", FeatureEntity) });
+
+    Window window(feature, 0);
+    window.dialog->setDisplayUnits(0); // inch
+    QVERIFY(window.addByButton(QStringLiteral("width")));
+    KastAttrLWI *chosen = window.chosenItem(QStringLiteral("width"));
+    QVERIFY(chosen);
+    const QVariant value = chosen->attrValue();
+    const QString cell = window.chosen->item(0, 1)->text();
+
+    window.dialog->setDisplayUnits(1); // mm
+    chosen = window.chosenItem(QStringLiteral("width"));
+    QVERIFY(chosen);
+    if (feature) {
+        QCOMPARE(chosen->displayUnits(), 1);
+        QCOMPARE(chosen->attrValue(), value);
+        QCOMPARE(chosen->attrValue().toFloat(), 0.5f);
+        QVERIFY(window.chosen->item(0, 1)->text() != cell);
+        // shown as the upper row of the same value shows it in the new units
+        const int top = Window::rowOf(window.top, QStringLiteral("width"));
+        QVERIFY(top >= 0);
+        QCOMPARE(window.chosen->item(0, 1)->text(), window.top->item(top, 1)->text());
+        // back to the first units: the same text as before, nothing converted twice
+        window.dialog->setDisplayUnits(0);
+        QCOMPARE(window.chosen->item(0, 1)->text(), cell);
+        QCOMPARE(chosen->attrValue(), value);
+    } else {
+        FilterCondition *block = AttrFilterLWI::conditionOf(chosen->attrValue());
+        QVERIFY(block);
+        block->isSet = 1;
+        block->floatRange = FloatRange{ 0.5, 2.0 };
+        window.dialog->setDisplayUnits(3);
+        QCOMPARE(window.chosen->item(0, 1)->text(), QStringLiteral("0.500 to 2.000"));
+        QCOMPARE(chosen->toString(), QStringLiteral("0.500 <= width <= 2.000"));
+        QCOMPARE(chosen->displayUnits(), -1);
+    }
+}
+
+// The feature dialog keys its chosen rows by name, case-sensitively: choosing "dup" keeps
+// "Dup" in the upper table, and removing it brings back "dup" itself.
+void tst_Dialogs::chosenNamesCaseSensitive()
+{
+    addAll({ attr("Dup", "G", FeatureEntity), attr("dup", "G", FeatureEntity) });
+    Window window(true, 0);
+    QVERIFY(window.addByButton(QStringLiteral("dup")));
+    QCOMPARE(window.topNames(true), QStringList({ "Dup" }));
+    window.filterText->setText(QStringLiteral("u"));
+    QCOMPARE(window.topNames(true), QStringList({ "Dup" }));
+    window.filterText->clear();
+    QVERIFY(window.removeByButton(QStringLiteral("dup")));
+    QCOMPARE(window.topNames(true), QStringList({ "Dup", "dup" }));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("dup"));
 }
 
 void tst_Dialogs::titlesAndMenu_data()

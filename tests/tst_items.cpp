@@ -773,6 +773,7 @@ void tst_Items::filterCopiesOwnTheirBlocks_data()
     QTest::newRow("clone") << QByteArray("clone");
     QTest::newRow("copy construction") << QByteArray("copy");
     QTest::newRow("assignment") << QByteArray("assign");
+    QTest::newRow("assignment through the base") << QByteArray("base");
     QTest::newRow("self-assignment") << QByteArray("self");
 }
 
@@ -807,7 +808,10 @@ void tst_Items::filterCopiesOwnTheirBlocks()
     } else {
         copy.reset(new AttrFilterLWI);
         ownBlock = copy->attrValue().value<void *>();
-        *copy = *source;
+        if (how == "base")
+            static_cast<KastAttrLWI &>(*copy) = *source;
+        else
+            *copy = *source;
         QCOMPARE(copy->attrValue().value<void *>(), ownBlock);
     }
     QCOMPARE(pim__mem_live_blocks(), m_liveBlocks.atStart + 2);

@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTableWidgetItem>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cstring>
@@ -37,21 +37,20 @@ bool readSwitch(const char *key, bool *value)
     return pim__cfg_get(key, value, &unused) == 0;
 }
 
-// The filter text as the catalogue's matcher takes it: local 8-bit, at most 64 bytes, and
-// never cut inside a UTF-8 character (a torn character would match nothing).
+// The filter text as the catalogue's matcher takes it: at most 64 bytes, never cut inside a
+// character (a torn character would match nothing). The record's names are UTF-8, so the
+// pattern is too: in the local 8-bit encoding a non-ASCII text would match nothing on a
+// single-byte code page.
 QByteArray matchPattern(const QString &filterText)
 {
     if (filterText.isEmpty())
         return QByteArrayLiteral("*");
-    QByteArray pattern = filterText.toLocal8Bit();
+    QByteArray pattern = filterText.toUtf8();
     if (pattern.size() <= MaxPatternBytes)
         return pattern;
     int cut = MaxPatternBytes;
-    const QTextCodec *codec = QTextCodec::codecForLocale();
-    if (codec && codec->mibEnum() == 106) { // UTF-8
-        while (cut > 0 && (static_cast<unsigned char>(pattern.at(cut)) & 0xC0) == 0x80)
-            --cut;
-    }
+    while (cut > 0 && (static_cast<unsigned char>(pattern.at(cut)) & 0xC0) == 0x80)
+        --cut;
     pattern.truncate(cut);
     return pattern;
 }
@@ -158,10 +157,10 @@ void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &
     dialog.fillEntityList(entries); // the base owns the entries from here on
 }
 
-void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed)
 {
     if (dialog.getEntityDID() == -1)
-        return;
+        return listed;
 
     QStringList groups(messageText(kind.allGroupsForGroups));
     // group fields already taken: the same bytes read as the same name, so most records
@@ -172,7 +171,9 @@ void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
             pim__log_status_check(SourceFile, __LINE__);
-            return;
+            if (!listed)
+                dialog.fillGroupsList(QStringList(groups.first()));
+            return true;
         }
         if (step == CatalogueIteration::Complete)
             break;
@@ -186,6 +187,7 @@ void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
             groups.append(group);
     }
     dialog.fillGroupsList(groups);
+    return true;
 }
 
 void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
@@ -207,7 +209,8 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
     const int selectedMask = dialog.getSelectedEntityMask();
     const QString selectedGroup = dialog.getSelectedGroupName();
     const bool groupFilter = selectedGroup != messageText(kind.allGroupsForFill);
-    const QByteArray groupBytes = selectedGroup.toLocal8Bit();
+    // compared with the record's UTF-8 group, so in UTF-8 whatever the code page
+    const QByteArray groupBytes = selectedGroup.toUtf8();
     const QByteArray pattern = matchPattern(dialog.getUserFilterText());
     const int units = dialog.displayUnits();
 
@@ -301,6 +304,28 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
         dialog.setTopViewRowsVisiblity(item->row(), visible);
     }
     dialog.setFirstVisibleItemAsCurrent();
+}
+
+void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units)
+{
+    dialog.AttributesSelectionDialog::setDisplayUnits(units);
+    fillAttributeList(dialog, kind);
+    if (!kind.showsUnits)
+        return;
+    // chosen values are kept in the attribute's own units: only their display changes
+    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+    for (QTableWidgetItem *item : chosen) {
+        if (!kind.isRowItem(item))
+            continue;
+        QTableWidget *table = item->tableWidget();
+        const int row = item->row();
+        for (int column = 0; table && column < table->columnCount(); ++column) {
+            if (auto *cell = dynamic_cast<KastAttrLWI *>(table->item(row, column)))
+                cell->setDisplayUnits(units);
+        }
+        if (table)
+            table->viewport()->update();
+    }
 }
 
 } // namespace AttributeLists

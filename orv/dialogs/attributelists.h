@@ -34,14 +34,20 @@ struct AttributeListKind
     KastAttrLWI *(*createItem)();       // a new row of the dialog's class, owned by the caller
     bool (*isRowItem)(QTableWidgetItem *item);
     bool hideChosen;                    // chosen attributes are hidden in the upper table
+    bool showsUnits;                    // rows show their values in the display units
 };
 
 namespace AttributeLists {
 
 void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
-void fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+// Answers whether the base offers a group list afterwards; `listed` says whether it did
+// before. A failed catalogue iteration keeps the base's list, and when there is none yet
+// gives it "All Groups" alone: with no group entry at all nothing could ever be listed.
+bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed);
 void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+// The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
+void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
 
 // The message catalogue's text for `key`, decoded from the local 8-bit encoding.
 QString messageText(const char *key);

@@ -47,6 +47,7 @@ const AttributeListKind filterLists = {
     newFilterRow,
     isFilterRow,
     false,
+    false,
 };
 
 } // namespace
@@ -108,8 +109,7 @@ void AttributesFilterDialog::setupContextMenu()
 
 void AttributesFilterDialog::setDisplayUnits(int units)
 {
-    AttributesSelectionDialog::setDisplayUnits(units);
-    fillAttributeList();
+    AttributeLists::setDisplayUnits(*this, filterLists, units);
 }
 
 void AttributesFilterDialog::contextMenu_triggered(QAction *action)
@@ -147,7 +147,7 @@ void AttributesFilterDialog::fillEntityList()
 
 void AttributesFilterDialog::fillGroupsList()
 {
-    AttributeLists::fillGroupsList(*this, filterLists);
+    m_groupsListed = AttributeLists::fillGroupsList(*this, filterLists, m_groupsListed);
 }
 
 void AttributesFilterDialog::fillAttributeList()

@@ -43,6 +43,7 @@ private:
     void fillAttributeList();
 
     QMenu *m_contextMenu = nullptr;     // child of the dialog
+    bool m_groupsListed = false;        // the base has had a group list from this dialog
 };
 
 } // namespace OrvQt

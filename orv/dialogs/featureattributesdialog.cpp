@@ -38,6 +38,7 @@ const AttributeListKind featureLists = {
     newFeatureRow,
     isFeatureRow,
     true,
+    true,
 };
 
 } // namespace
@@ -91,8 +92,7 @@ void FeatureAttributesDialog::setupContextMenu()
 
 void FeatureAttributesDialog::setDisplayUnits(int units)
 {
-    AttributesSelectionDialog::setDisplayUnits(units);
-    fillAttributeList();
+    AttributeLists::setDisplayUnits(*this, featureLists, units);
 }
 
 // Replaces the base's handler: the added attribute leaves the upper table.
@@ -151,7 +151,7 @@ void FeatureAttributesDialog::fillEntityList()
 
 void FeatureAttributesDialog::fillGroupsList()
 {
-    AttributeLists::fillGroupsList(*this, featureLists);
+    m_groupsListed = AttributeLists::fillGroupsList(*this, featureLists, m_groupsListed);
 }
 
 void FeatureAttributesDialog::fillAttributeList()

@@ -48,17 +48,10 @@ AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
         std::memcpy(own, source, sizeof(FilterCondition));
 }
 
+// The base's assignment copies the condition into our own block through setAttrValue.
 AttrFilterLWI &AttrFilterLWI::operator=(const AttrFilterLWI &other)
 {
-    if (this == &other)
-        return *this;
-    FilterCondition *own = condition();
     KastAttrLWI::operator=(other);
-    // keep pointing at our own block; adopting the source's would free it twice
-    KastAttrLWI::setAttrValue(QVariant::fromValue<void *>(own));
-    const FilterCondition *source = other.condition();
-    if (own && source)
-        std::memcpy(own, source, sizeof(FilterCondition));
     return *this;
 }
 

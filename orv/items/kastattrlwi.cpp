@@ -24,11 +24,16 @@ KastAttrLWI::KastAttrLWI(const KastAttrLWI &other)
     QTableWidgetItem::operator=(other);
 }
 
+// The value goes through the virtual setAttrValue, so that a row assigned through this
+// base takes the source's value in its own form: a filter row copies the condition into the
+// block it owns instead of sharing the source's.
 KastAttrLWI &KastAttrLWI::operator=(const KastAttrLWI &other)
 {
+    if (this == &other)
+        return *this;
     QTableWidgetItem::operator=(other);
     m_attribute = other.m_attribute;
-    m_value = other.m_value;
+    setAttrValue(other.m_value);
     m_displayPrompt = other.m_displayPrompt;
     m_displayValue = other.m_displayValue;
     m_displayUnits = other.m_displayUnits;
