@@ -64,12 +64,7 @@ const int IterationFailure = 5;
 void fillField(char *field, int width, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    int length = qMin(utf8.size(), width - 1);
-    if (length < utf8.size()) {
-        // the first byte left out must start a character, or the cut falls inside one
-        while (length > 0 && (static_cast<unsigned char>(utf8.at(length)) & 0xC0) == 0x80)
-            --length;
-    }
+    const int length = OrvQt::utf8CutLength(utf8.constData(), utf8.size(), width - 1);
     std::memcpy(field, utf8.constData(), size_t(length));
     field[length] = '\0';
 }

@@ -3,7 +3,7 @@
 // The host's attribute catalogue. kast__atr_next hands out one read-only record per
 // attribute; records keep one address until the catalogue is cleared.
 
-#include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/attributerecord.h>
 
 #if defined(_WIN32)
 #  if defined(KAST_BUILD)
