@@ -1,17 +1,10 @@
 #include "attributedefinition.h"
 
-#include <QByteArray>
+#include <orv/catalogue/hostservices.h>
 
 namespace OrvQt {
 
 namespace {
-
-// An empty text that is not null: a missing label or choice is a text, only a missing
-// entry is no text at all.
-QString emptyText()
-{
-    return QString(QLatin1String(""));
-}
 
 // A text the record points to; the catalogue keeps it NUL-terminated.
 QString pointedText(const char *text)
@@ -25,8 +18,7 @@ QString fieldText(const char *field, int width)
 {
     if (!field || width <= 0)
         return emptyText();
-    // a field filled to its last byte has no terminator: never read past its width
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(width))));
+    return QString::fromUtf8(field, fieldLength(field, width));
 }
 
 QString recordName(const AttributeDefinition &record)

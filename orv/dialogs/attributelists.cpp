@@ -2,6 +2,7 @@
 
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
+#include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/wildcardsearch.h>
 #include <orv/items/kastattrlwi.h>
 
@@ -48,34 +49,13 @@ QByteArray matchPattern(const QString &filterText)
     QByteArray pattern = filterText.toUtf8();
     if (pattern.size() <= MaxPatternBytes)
         return pattern;
-    int cut = MaxPatternBytes;
-    while (cut > 0 && (static_cast<unsigned char>(pattern.at(cut)) & 0xC0) == 0x80)
-        --cut;
-    pattern.truncate(cut);
+    pattern.truncate(utf8CutLength(pattern.constData(), pattern.size(), MaxPatternBytes));
     return pattern;
-}
-
-// A record field as a C string: the field itself when it is terminated within its width,
-// else a terminated copy in `copy`, so that the services never read past the field.
-const char *terminatedField(const char *field, int width, QByteArray &copy)
-{
-    if (std::memchr(field, '\0', size_t(width)))
-        return field;
-    copy = QByteArray(field, width);
-    return copy.constData();
 }
 
 bool sharesEntity(const AttributeDefinition &record, int selectedMask)
 {
     return (static_cast<quint32>(record.entityMask) & static_cast<quint32>(selectedMask)) != 0;
-}
-
-// A record field's bytes up to its terminator, never past its width: the bytes that
-// recordName, recordPrompt and recordGroup decode.
-int fieldLength(const char *field, int width)
-{
-    const void *end = std::memchr(field, '\0', size_t(width));
-    return end ? int(static_cast<const char *>(end) - field) : width;
 }
 
 // Whether the label field (the prompt when by-prompt, else the name) contains a match,
@@ -85,15 +65,6 @@ bool labelMatches(const WildcardSearch &search, const AttributeDefinition &recor
     const char *field = byPrompt ? record.prompt : record.name;
     const int width = byPrompt ? AttributeDefinition::PromptWidth : AttributeDefinition::NameWidth;
     return search.matchesUtf8(field, fieldLength(field, width));
-}
-
-bool isAscii(const char *text, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
 }
 
 // text == fieldText(field, width), without decoding an ASCII field.
@@ -115,7 +86,7 @@ public:
     void insert(const QString &name)
     {
         m_names.insert(name);
-        if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        if (isAscii(name))
             m_asciiNames.insert(name.toLatin1());
     }
 
@@ -134,11 +105,6 @@ private:
 };
 
 } // namespace
-
-QString messageText(const char *key)
-{
-    return QString::fromLocal8Bit(pim__nls_nlst(key));
-}
 
 QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey)
 {

@@ -49,8 +49,6 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
 void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
 
-// The message catalogue's text for `key`, decoded from the local 8-bit encoding.
-QString messageText(const char *key);
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.
 QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey);

@@ -1,5 +1,6 @@
 #include "attributesfilterdialog.h"
 
+#include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
@@ -63,8 +64,8 @@ AttributesFilterDialog::AttributesFilterDialog(int entityDID, QWidget *parent,
     setItemDelegate(new AttrItemDelegate(this));
     connectSignal2Slots();
     setupContextMenu();
-    setHeaderTitle(0, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#967@$@#Name"));
-    setHeaderTitle(1, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition"));
+    setHeaderTitle(0, messageText("@$@#orv_qt@$@#GENERAL@$@#967@$@#Name"));
+    setHeaderTitle(1, messageText("@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition"));
 }
 
 AttributesFilterDialog::~AttributesFilterDialog() = default;

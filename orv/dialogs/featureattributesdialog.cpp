@@ -1,6 +1,7 @@
 #include "featureattributesdialog.h"
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
@@ -56,8 +57,8 @@ FeatureAttributesDialog::FeatureAttributesDialog(int entityDID, QWidget *parent,
     setupContextMenu();
     setButtonPixmap(AddButton, QStringLiteral("Add.ico"));
     setButtonPixmap(RemoveButton, QStringLiteral("Delete.ico"));
-    setHeaderTitle(0, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name"));
-    setHeaderTitle(1, AttributeLists::messageText("@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value"));
+    setHeaderTitle(0, messageText("@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name"));
+    setHeaderTitle(1, messageText("@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value"));
     setWindowTitle(QStringLiteral("Assign Attributes"));
 }
 

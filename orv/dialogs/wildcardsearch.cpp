@@ -1,5 +1,7 @@
 #include "wildcardsearch.h"
 
+#include <orv/catalogue/hostservices.h>
+
 #include <QChar>
 #include <QVarLengthArray>
 
@@ -35,22 +37,6 @@ inline ushort lowerOf(ushort c)
 inline ushort lowerOf(uchar c)
 {
     return asciiLower.table[c & 0x7f]; // only ever given ASCII
-}
-
-bool isAscii(const uchar *bytes, int length)
-{
-    int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < length; ++i) {
-        if (bytes[i] & 0x80)
-            return false;
-    }
-    return true;
 }
 
 inline void setBit(quint64 *bits, int index)
@@ -368,7 +354,7 @@ bool WildcardSearch::matches(const QChar *label, int length) const
 bool WildcardSearch::matchesUtf8(const char *label, int length) const
 {
     const auto *bytes = reinterpret_cast<const uchar *>(label);
-    if (!isAscii(bytes, length))
+    if (!isAscii(label, length))
         return matches(QString::fromUtf8(label, length));
     // ASCII reads the same in UTF-8 and UTF-16
     return search(bytes, length);

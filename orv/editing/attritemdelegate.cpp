@@ -3,6 +3,7 @@
 #include "minmaxeditor.h"
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
@@ -69,15 +70,7 @@ QString choiceText(const QComboBox *box)
         return box->currentText();
     if (box->lineEdit())
         return box->lineEdit()->text();
-    return QString(QLatin1String(""));
-}
-
-// A float of the attribute's own units in display units, through 32-bit precision.
-double inDisplayUnits(double value, int attrUnits, int displayUnits)
-{
-    auto converted = float(value);
-    pim__norb_units_convert_2(&converted, attrUnits, displayUnits);
-    return double(converted);
+    return emptyText();
 }
 
 // A value edited in display units back in the attribute's own units, as a float.

@@ -1,6 +1,6 @@
 #include "minmaxeditor.h"
 
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostservices.h>
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -52,7 +52,7 @@ QLabel *addLabel(QWidget *editor, QHBoxLayout *layout, const char *name, const c
     auto *label = new QLabel(editor);
     label->setObjectName(QLatin1String(name));
     setPolicy(label, QSizePolicy::Fixed, QSizePolicy::Preferred, 0);
-    label->setText(QString::fromLocal8Bit(pim__nls_nlst(key)));
+    label->setText(messageText(key));
     layout->addWidget(label);
     return label;
 }

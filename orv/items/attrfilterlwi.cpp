@@ -1,6 +1,7 @@
 #include "attrfilterlwi.h"
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
 #include <orv/items/filtercondition.h>
 
 #include <host/pim_lowlevel.h>
@@ -13,11 +14,6 @@
 namespace OrvQt {
 
 namespace {
-
-QString emptyText()
-{
-    return QString(QLatin1String(""));
-}
 
 // A condition counts only when it is set and, for an option, names one of the record's
 // options: a block copied in from elsewhere may hold any index.

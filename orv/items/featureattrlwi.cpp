@@ -1,6 +1,7 @@
 #include "featureattrlwi.h"
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
 
 #include <host/pim_lowlevel.h>
 
@@ -9,28 +10,6 @@
 namespace OrvQt {
 
 namespace {
-
-QString emptyText()
-{
-    return QString(QLatin1String(""));
-}
-
-QString message(const char *key)
-{
-    return QString::fromLocal8Bit(pim__nls_nlst(key));
-}
-
-QString unitsWord(int attrUnits, int displayUnits)
-{
-    return QString::fromUtf8(pim__norb_cur_units_str(attrUnits, displayUnits));
-}
-
-// a float of the record (in its own units) shown in display units
-double inDisplayUnits(float value, int attrUnits, int displayUnits)
-{
-    pim__norb_units_convert_2(&value, attrUnits, displayUnits);
-    return double(value);
-}
 
 } // namespace
 
@@ -135,34 +114,34 @@ QVariant FeatureAttrLWI::data(int role) const
 QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
 {
     QStringList lines;
-    lines << message("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1").arg(recordName(record))
-          << message("@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1").arg(recordPrompt(record))
-          << message("@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1").arg(recordGroup(record));
+    lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1").arg(recordName(record))
+          << messageText("@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1").arg(recordPrompt(record))
+          << messageText("@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1").arg(recordGroup(record));
 
     switch (record.type) {
     case Boolean:
-        lines << message("@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean");
+        lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean");
         break;
     case Text: {
         const char *text = record.text.textDefault;
-        lines << message("@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text")
-              << message("@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1")
+        lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text")
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1")
                      .arg(text ? QString::fromUtf8(text)
-                               : message("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A"));
+                               : messageText("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A"));
         break;
     }
     case Option: {
         const int index = record.option.optionDefault;
-        lines << message("@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option")
-              << message("@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1")
+        lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option")
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1")
                      .arg(hasOption(record, index) ? optionLabel(record, index)
-                                                   : message("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
+                                                   : messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
         break;
     }
     case Integer:
-        lines << message("@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer")
-              << message("@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1").arg(record.integer.intDefault)
-              << message("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]")
+        lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer")
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1").arg(record.integer.intDefault)
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]")
                      .arg(record.integer.minInt)
                      .arg(record.integer.maxInt);
         break;
@@ -173,12 +152,12 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
         const double def = inDisplayUnits(record.floating.floatDefault, attrUnits, shownUnits);
         const double min = inDisplayUnits(float(record.floating.minFloat), attrUnits, shownUnits);
         const double max = inDisplayUnits(float(record.floating.maxFloat), attrUnits, shownUnits);
-        lines << message("@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float")
-              << message("@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1").arg(def, 0, 'g', -1)
-              << message("@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]")
+        lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float")
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1").arg(def, 0, 'g', -1)
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]")
                      .arg(min, 0, 'g', -1)
                      .arg(max, 0, 'g', -1)
-              << message("@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1")
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1")
                      .arg(unitsWord(attrUnits, shownUnits));
         break;
     }

@@ -40,10 +40,7 @@ bool setConditionText(FilterCondition &condition, const QString &text)
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return false;
-    int length = qMin(utf8.size(), FilterCondition::TextWidth - 1);
-    // never cut inside a character: step back over the continuation bytes it would split
-    while (length > 0 && length < utf8.size() && (uchar(utf8.at(length)) & 0xC0) == 0x80)
-        --length;
+    const int length = utf8CutLength(utf8.constData(), utf8.size(), FilterCondition::TextWidth - 1);
     std::memcpy(condition.textValue, utf8.constData(), size_t(length));
     return true;
 }
