@@ -152,11 +152,33 @@ struct Window
     }
 };
 
+// A proxy filtered by the wildcard QRegExp, as QSortFilterProxyModel::setFilterRegExp filters
+// on Qt 5: Qt 6's proxy takes only a QRegularExpression, whose wildcard rule is another one.
+class WildcardProxy : public QSortFilterProxyModel
+{
+public:
+    void setWildcard(const QRegExp &pattern)
+    {
+        m_pattern = pattern;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
+    {
+        const QModelIndex index = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent);
+        return m_pattern.indexIn(sourceModel()->data(index, filterRole()).toString()) != -1;
+    }
+
+private:
+    QRegExp m_pattern;
+};
+
 // The references' labels: a model of the same names in a shown view behind a proxy.
 struct ProxyReference
 {
     QStandardItemModel model;
-    QSortFilterProxyModel proxy;
+    WildcardProxy proxy;
     QTableView view;
 
     explicit ProxyReference(const QStringList &labels)
@@ -165,7 +187,6 @@ struct ProxyReference
         for (int row = 0; row < labels.size(); ++row)
             model.setItem(row, 0, new QStandardItem(labels.at(row)));
         proxy.setSourceModel(&model);
-        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         view.setModel(&proxy);
         view.verticalHeader()->hide();
         view.horizontalHeader()->setStretchLastSection(true);
@@ -176,10 +197,9 @@ struct ProxyReference
 
     void filter(const QString &text)
     {
-        proxy.setFilterRegExp(text.isEmpty()
-                                  ? QRegExp()
-                                  : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
-                                            Qt::CaseInsensitive, QRegExp::Wildcard));
+        proxy.setWildcard(text.isEmpty() ? QRegExp()
+                                         : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
+                                                   Qt::CaseInsensitive, QRegExp::Wildcard));
     }
 };
 

@@ -827,7 +827,11 @@ void tst_Dialogs::titlesAndMenu()
     QCOMPARE(actions.at(0)->data(), QVariant(1));
     QCOMPARE(actions.at(1)->text(), texts.at(3));
     QCOMPARE(actions.at(1)->data(), QVariant(2));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QVERIFY(QMetaType::fromName("QAction*").isValid());
+#else
     QVERIFY(QMetaType::type("QAction*") != QMetaType::UnknownType);
+#endif
     QCOMPARE(window.dialog->findChildren<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly)
                  .size(),
              1);
@@ -1007,7 +1011,7 @@ void tst_Dialogs::featureDialogEndToEnd()
     QCOMPARE(window.chosenItem(QStringLiteral("count"))->attrValue(), QVariant(5));
     QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(), QVariant(QStringLiteral("top")));
     QCOMPARE(window.chosenItem(QStringLiteral("shape"))->attrValue(), QVariant(QStringLiteral("square")));
-    QVERIFY(window.chosenItem(QStringLiteral("note"))->attrValue().isNull());
+    QVERIFY(window.chosenItem(QStringLiteral("note"))->attrValue().toString().isNull());
     QCOMPARE(window.chosen->item(3, 1)->text(), QString());
 
     QVERIFY(window.removeByButton(QStringLiteral("side")));

@@ -979,6 +979,10 @@ void tst_Items::featureRoles_data()
     QTest::newRow("text") << textAttribute(QStringLiteral("abc")) << QVariant() << -1 << QStringLiteral("abc")
                           << QVariant(QStringLiteral("abc"));
     QTest::newRow("text, no default") << textAttribute(QString(), false) << QVariant() << -1 << QString() << QVariant();
+    QTest::newRow("text set to a null text") << textAttribute(QStringLiteral("abc")) << QVariant(QString()) << -1
+                                             << QString() << QVariant();
+    QTest::newRow("text set to an empty text") << textAttribute(QStringLiteral("abc")) << QVariant(QLatin1String(""))
+                                               << -1 << QString() << QVariant(QLatin1String(""));
     QTest::newRow("option") << optionAttribute(2) << QVariant() << -1 << QStringLiteral("blue")
                             << QVariant(QStringLiteral("blue"));
     QTest::newRow("option, no default") << optionAttribute(-1) << QVariant() << -1 << QString() << QVariant();

@@ -64,7 +64,7 @@ WildcardSearch::WildcardSearch(const QString &filterText)
         m_kind = PlainText;
         m_plain.reserve(filterText.size());
         for (const QChar c : filterText)
-            m_plain.append(lowerOf(c.unicode()));
+            m_plain.append(lowerOf(ushort(c.unicode())));
         return;
     }
     compile(QLatin1Char('*') + filterText + QLatin1Char('*'));

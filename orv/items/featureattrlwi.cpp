@@ -11,6 +11,13 @@ namespace OrvQt {
 
 namespace {
 
+// No value: none set, or a null text (a text attribute without a default). Qt 6's QVariant
+// is no longer null when the QString it holds is.
+bool hasNoValue(const QVariant &value)
+{
+    return value.isNull() || (value.userType() == QMetaType::QString && value.toString().isNull());
+}
+
 } // namespace
 
 FeatureAttrLWI::FeatureAttrLWI()
@@ -96,12 +103,12 @@ QVariant FeatureAttrLWI::data(int role) const
     switch (role) {
     case AttrValueRole: {
         const QVariant value = attrValue();
-        return value.isNull() ? QTableWidgetItem::data(role) : value;
+        return hasNoValue(value) ? QTableWidgetItem::data(role) : value;
     }
     case Qt::DisplayRole:
         if (column() != 1)
             return label(*definition);
-        if (!attrValue().isNull() && (displaysValue() || isSelected()))
+        if (!hasNoValue(attrValue()) && (displaysValue() || isSelected()))
             return valueAsString();
         return emptyText();
     case Qt::ToolTipRole:
@@ -171,7 +178,7 @@ QString FeatureAttrLWI::valueAsString() const
 {
     const AttributeDefinition *definition = record();
     const QVariant value = attrValue();
-    if (!definition || value.isNull())
+    if (!definition || hasNoValue(value))
         return emptyText();
 
     switch (definition->type) {
