@@ -290,13 +290,9 @@ void tst_FilterMatch::groupListReadsEachFieldAsItsText()
     QFETCH(bool, feature);
     addTrickyCatalogue();
     addRawRecord("pad_0010", "", "Dri\xfell", FeatureEntity);
-    std::unique_ptr<AttributesSelectionDialog> dialog;
-    if (feature)
-        dialog.reset(new FeatureAttributesDialog(0));
-    else
-        dialog.reset(new AttributesFilterDialog(0));
-    auto *groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
-    QVERIFY(groups);
+    DialogWindow window(feature);
+    QVERIFY(window.complete());
+    QComboBox *groups = window.groups;
     QStringList offered;
     for (int i = 0; i < groups->count(); ++i)
         offered << groups->itemText(i);
@@ -325,16 +321,12 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
     addTrickyCatalogue();
     pim__cfg_set("edt_disp_attr_by_prompt", byPrompt);
 
-    std::unique_ptr<AttributesSelectionDialog> dialog;
-    if (feature)
-        dialog.reset(new FeatureAttributesDialog(0));
-    else
-        dialog.reset(new AttributesFilterDialog(0));
-    auto *groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
-    auto *filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
-    auto *top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
-    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
-    QVERIFY(groups && filterText && top && add);
+    DialogWindow window(feature);
+    QVERIFY(window.complete());
+    AttributesSelectionDialog *dialog = window.dialog.get();
+    QComboBox *groups = window.groups;
+    QLineEdit *filterText = window.filterText;
+    QTableWidget *top = window.top;
     QVERIFY(top->rowCount() >= 7);
 
     QSet<QString> chosen;
@@ -349,7 +341,7 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
                 chosen.insert(name);
             }
         }
-        add->click();
+        window.add->click();
         QCOMPARE(chosen.size(), 2);
     }
 
