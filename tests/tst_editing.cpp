@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -186,6 +188,8 @@ private Q_SLOTS:
     void tabBetweenRangeBoxes();
     void editTriggers_data();
     void editTriggers();
+    void accessibleNames_data();
+    void accessibleNames();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1013,6 +1017,67 @@ void tst_Editing::editTriggers()
     QCOMPARE(blockOf(item).intRange.lowInt, 3);
     QCOMPARE(blockOf(item).intRange.highInt, 4);
     QCOMPARE(blockOf(item).isSet, 1);
+}
+
+void tst_Editing::accessibleNames_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("byPrompt");
+    QTest::addColumn<QString>("boxPrefix");
+
+    QTest::newRow("condition text") << false << int(Text) << false << QString();
+    QTest::newRow("condition option") << false << int(Option) << false << QString();
+    QTest::newRow("condition integer range") << false << int(Integer) << false << "spinBox_";
+    QTest::newRow("condition float range") << false << int(Float) << false << "doubleSpinBox_";
+    QTest::newRow("condition range by prompt") << false << int(Integer) << true << "spinBox_";
+    QTest::newRow("value text") << true << int(Text) << false << QString();
+    QTest::newRow("value option") << true << int(Option) << false << QString();
+    QTest::newRow("value integer") << true << int(Integer) << false << QString();
+    QTest::newRow("value float by prompt") << true << int(Float) << true << QString();
+}
+
+void tst_Editing::accessibleNames()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, type);
+    QFETCH(bool, byPrompt);
+    QFETCH(QString, boxPrefix);
+
+    EditingTable table;
+    AttributeDefinition *attribute = record(type);
+    KastAttrLWI *item = feature ? static_cast<KastAttrLWI *>(new FeatureAttrLWI)
+                                : static_cast<KastAttrLWI *>(new AttrFilterLWI);
+    item->setDisplayPrompt(byPrompt);
+    item->setKastAttribute(attributeOf(attribute));
+    table.table->setItem(0, 0, item->clone());
+    table.table->setItem(0, 1, item);
+    QVERIFY(table.show());
+
+    // the editor is named as the row's Name column shows the attribute
+    const QString label = byPrompt ? QStringLiteral("Att Prompt") : QStringLiteral("att_name");
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->accessibleName(), label);
+    if (boxPrefix.isEmpty())
+        return;
+
+    // each bound's label is its box's buddy, and the box is named for the attribute and bound
+    for (const QString &bound : {QStringLiteral("From"), QStringLiteral("To")}) {
+        auto *box = editor->findChild<QAbstractSpinBox *>(boxPrefix + bound);
+        auto *boundLabel = editor->findChild<QLabel *>(QStringLiteral("label_") + bound);
+        QVERIFY(box && boundLabel);
+        QCOMPARE(boundLabel->buddy(), box);
+        QAccessibleInterface *boxInterface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(boxInterface);
+        QCOMPARE(boxInterface->role(), QAccessible::SpinBox);
+        QCOMPARE(boxInterface->text(QAccessible::Name), label + QStringLiteral(", ") + bound);
+        const auto labelled = boxInterface->relations(QAccessible::Label);
+        QVERIFY(std::any_of(labelled.cbegin(), labelled.cend(), [boundLabel](const auto &relation) {
+            return relation.first->object() == boundLabel;
+        }));
+    }
+    QVERIFY(table.press(Qt::Key_Escape));
 }
 
 QTEST_MAIN(tst_Editing)

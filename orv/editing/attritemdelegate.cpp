@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -91,6 +92,36 @@ void storeRange(T &low, T &high, T from, T to)
     high = to;
     if (low > high)
         std::swap(low, high);
+}
+
+// The attribute as its row's Name column shows it, else its internal name.
+QString rowLabel(const QModelIndex &index, const KastAttrLWI &item)
+{
+    const QString shown = index.sibling(index.row(), 0).data(Qt::DisplayRole).toString();
+    return shown.isEmpty() ? item.data(AttrNameRole).toString() : shown;
+}
+
+// A bound's word as its label shows it, without mnemonic marker and colon: "From:" gives "From".
+QString boundWord(const QLabel &label)
+{
+    QString word = label.text();
+    word.remove(QLatin1Char('&'));
+    word = word.trimmed();
+    if (word.endsWith(QLatin1Char(':')))
+        word.chop(1);
+    return word.trimmed();
+}
+
+// Screen readers name the editor after the attribute, and each box of a range editor after
+// the attribute and the bound its label names ("pad_size, From").
+void nameEditor(QWidget *editor, const QString &label)
+{
+    editor->setAccessibleName(label);
+    const QList<QLabel *> boundLabels = editor->findChildren<QLabel *>();
+    for (QLabel *boundLabel : boundLabels) {
+        if (QWidget *box = boundLabel->buddy())
+            box->setAccessibleName(QStringLiteral("%1, %2").arg(label, boundWord(*boundLabel)));
+    }
 }
 
 QWidget *createConditionEditor(QWidget *parent, const AttributeDefinition &record)
@@ -317,9 +348,12 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     const AttributeDefinition *record = editedRecord(item);
     if (!record)
         return nullptr;
-    if (item->itemType() == KastAttrLWI::FilterItem)
-        return createConditionEditor(parent, *record);
-    return createValueEditor(parent, *record);
+    QWidget *editor = item->itemType() == KastAttrLWI::FilterItem
+            ? createConditionEditor(parent, *record)
+            : createValueEditor(parent, *record);
+    if (editor)
+        nameEditor(editor, rowLabel(index, *item));
+    return editor;
 }
 
 void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -84,6 +84,9 @@ void buildRangeEditor(QWidget *editor, const RangeEditorNames &names, QHBoxLayou
     fromBox = addSpinBox<SpinBox>(editor, layout, names.fromBox);
     toLabel = addLabel(editor, layout, "label_To", names.toKey);
     toBox = addSpinBox<SpinBox>(editor, layout, names.toBox);
+    // each label names its box, for screen readers and a mnemonic in the text
+    fromLabel->setBuddy(fromBox);
+    toLabel->setBuddy(toBox);
     // the view gives the editor focus; the From box takes it
     editor->setFocusProxy(fromBox);
     // the editor paints its own background over the cell

@@ -113,6 +113,9 @@ QVariant KastAttrLWI::recordData(const AttributeDefinition &record, int role) co
         return int(record.type);
     case AttrDefinitionRole:
         return m_attribute;
+    case Qt::AccessibleDescriptionRole:
+        // a screen reader describes the row as its tool tip does
+        return data(Qt::ToolTipRole);
     default:
         return QVariant();
     }

@@ -64,8 +64,9 @@ protected:
     int unitsForDisplay() const { return m_displayUnits; }
     // the label: the prompt when displayPrompt, else the name
     QString label(const AttributeDefinition &record) const;
-    // The answer of the roles every row with a record gives alike (name, prompt, type and
-    // the record itself); an invalid QVariant for any other role.
+    // The answer of the roles every row with a record gives alike (name, prompt, type, the
+    // record itself, and the tool tip as accessible description); an invalid QVariant for
+    // any other role.
     QVariant recordData(const AttributeDefinition &record, int role) const;
 
 private:
