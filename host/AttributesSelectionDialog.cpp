@@ -9,19 +9,20 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,18 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
             &AttributesSelectionDialog::removeSelectedRows);
     connect(m_topTable, &QAbstractItemView::doubleClicked, this,
             &AttributesSelectionDialog::addSelectedRows);
+
+    QAbstractItemModel *topModel = m_topTable->model();
+    connect(topModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            &AttributesSelectionDialog::forgetTopRows);
+    connect(topModel, &QAbstractItemModel::rowsInserted, this,
+            &AttributesSelectionDialog::forgetTopRows);
+    connect(topModel, &QAbstractItemModel::modelAboutToBeReset, this,
+            &AttributesSelectionDialog::forgetTopRows);
+    connect(topModel, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &AttributesSelectionDialog::forgetTopRows);
+    connect(topModel, &QAbstractItemModel::dataChanged, this,
+            &AttributesSelectionDialog::forgetTopRows);
 }
 
 AttributesSelectionDialog::~AttributesSelectionDialog()
@@ -237,8 +250,16 @@ void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
     m_topTable->setRowHidden(row, !visible);
 }
 
+// A current row that is still shown stays current: the user keeps their place.
 void AttributesSelectionDialog::setFirstVisibleItemAsCurrent()
 {
+    if (m_batch) {
+        m_pendingCurrent = PendingFirstVisible;
+        return;
+    }
+    const int current = m_topTable->currentRow();
+    if (current >= 0 && !m_topTable->isRowHidden(current) && m_topTable->item(current, RowItemColumn))
+        return;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
         if (m_topTable->isRowHidden(row))
             continue;
@@ -252,12 +273,35 @@ void AttributesSelectionDialog::setFirstVisibleItemAsCurrent()
 
 void AttributesSelectionDialog::setTopViewCurrentItem(QTableWidgetItem *item)
 {
-    if (item && item->tableWidget() == m_topTable)
-        m_topTable->setCurrentItem(item);
+    if (!item || item->tableWidget() != m_topTable)
+        return;
+    if (m_batch) {
+        m_pendingCurrent = PendingItem;
+        m_pendingItem = item;
+        return;
+    }
+    m_topTable->setCurrentItem(item);
 }
 
 QTableWidgetItem *AttributesSelectionDialog::findItemByAttrName(const QString &name) const
 {
+    if (m_batch) {
+        // a whole selection asks for many names: index the upper rows once, first row first
+        if (!m_nameIndexValid) {
+            m_nameIndex.clear();
+            m_nameIndex.reserve(m_topTable->rowCount());
+            for (int row = 0; row < m_topTable->rowCount(); ++row) {
+                QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
+                if (!item)
+                    continue;
+                const QString itemName = item->data(AttrNameRole).toString();
+                if (!m_nameIndex.contains(itemName))
+                    m_nameIndex.insert(itemName, item);
+            }
+            m_nameIndexValid = true;
+        }
+        return m_nameIndex.value(name, nullptr);
+    }
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
         QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
         if (item && item->data(AttrNameRole).toString() == name)
@@ -379,45 +423,168 @@ void AttributesSelectionDialog::removeButtonClickedCB(QTableWidgetItem *item)
     Q_UNUSED(item);
 }
 
+// Rows with a selected cell, in table order: read from the selection's ranges, so that a
+// selection of every row costs one pass.
 QList<int> AttributesSelectionDialog::selectedRows(const QTableWidget *table)
 {
-    QSet<int> rows;
-    const QModelIndexList selected = table->selectionModel()->selectedIndexes();
-    for (const QModelIndex &index : selected)
-        rows.insert(index.row());
-    QList<int> ordered = rows.values();
-    std::sort(ordered.begin(), ordered.end());
-    return ordered;
+    const int rowCount = table->rowCount();
+    std::vector<bool> selected(size_t(qMax(rowCount, 0)), false);
+    const QItemSelection selection = table->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = qMax(range.top(), 0); row <= range.bottom() && row < rowCount; ++row)
+            selected[size_t(row)] = true;
+    }
+    QList<int> rows;
+    for (int row = 0; row < rowCount; ++row) {
+        if (selected[size_t(row)])
+            rows.append(row);
+    }
+    return rows;
+}
+
+void AttributesSelectionDialog::beginBatch()
+{
+    // as in the filter: with updates off, each shown or hidden row costs no relayout of the
+    // rows below it
+    if (m_batch++ == 0)
+        m_topTable->setUpdatesEnabled(false);
+}
+
+// Carries out the last current-row request the hooks made during the batch.
+void AttributesSelectionDialog::endBatch()
+{
+    if (--m_batch > 0)
+        return;
+    m_topTable->setUpdatesEnabled(true);
+    m_nameIndex.clear();
+    m_nameIndexValid = false;
+    const PendingCurrent pending = m_pendingCurrent;
+    QTableWidgetItem *item = m_pendingItem;
+    m_pendingCurrent = NoPendingCurrent;
+    m_pendingItem = nullptr;
+    if (pending == PendingFirstVisible)
+        setFirstVisibleItemAsCurrent();
+    else if (pending == PendingItem)
+        setTopViewCurrentItem(item);
+}
+
+// The upper table's rows can change under a hook (a refill): forget what points into them.
+void AttributesSelectionDialog::forgetTopRows()
+{
+    m_nameIndex.clear();
+    m_nameIndexValid = false;
+    m_pendingItem = nullptr;
+    if (m_pendingCurrent == PendingItem)
+        m_pendingCurrent = NoPendingCurrent;
+}
+
+void AttributesSelectionDialog::makeCurrent(QTableWidget *table, int row)
+{
+    const QModelIndex index = table->model()->index(row, RowItemColumn);
+    table->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void AttributesSelectionDialog::addSelectedRows()
 {
     // Collect first: the callback may hide rows of the upper table.
     QList<QTableWidgetItem *> items;
+    int lastAdded = -1;
     for (int row : selectedRows(m_topTable)) {
         // a row hidden by the filter is not on offer, even if it is still selected
         if (m_topTable->isRowHidden(row))
             continue;
-        if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn))
+        if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn)) {
             items.append(item);
+            lastAdded = row;
+        }
     }
+    if (items.isEmpty())
+        return;
+
+    // The hooks' requests for the current row each cost a pass over the upper table; in a
+    // batch they are carried out once, at its end.
+    beginBatch();
     for (QTableWidgetItem *item : qAsConst(items)) {
         const int row = m_chosenTable->rowCount();
         m_chosenTable->insertRow(row);
         setRowItems(m_chosenTable, row, item);
         addButtonClickedCB(item);
     }
+    // the user's place: the next shown row after the last one added, else the nearest before
+    int next = -1;
+    const int rows = m_topTable->rowCount();
+    for (int row = qMin(lastAdded, rows) + 1; row < rows && next < 0; ++row) {
+        if (!m_topTable->isRowHidden(row) && m_topTable->item(row, RowItemColumn))
+            next = row;
+    }
+    for (int row = qMin(lastAdded, rows - 1); row >= 0 && next < 0; --row) {
+        if (!m_topTable->isRowHidden(row) && m_topTable->item(row, RowItemColumn))
+            next = row;
+    }
+    if (next >= 0) {
+        makeCurrent(m_topTable, next);
+        // setFirstVisibleItemAsCurrent keeps a shown current row
+        if (m_pendingCurrent == PendingFirstVisible)
+            m_pendingCurrent = NoPendingCurrent;
+    }
+    endBatch();
 }
 
 void AttributesSelectionDialog::removeSelectedRows()
 {
     const QList<int> rows = selectedRows(m_chosenTable);
+    if (rows.isEmpty())
+        return;
+    beginBatch();
     for (int row : rows) {
         if (QTableWidgetItem *item = m_chosenTable->item(row, RowItemColumn))
             removeButtonClickedCB(item);
     }
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        m_chosenTable->removeRow(*it);
+    endBatch();
+    removeRows(m_chosenTable, rows);
+    // the row that takes the first removed one's place is current and selected
+    if (m_chosenTable->rowCount() > 0)
+        makeCurrent(m_chosenTable, qMin(rows.first(), m_chosenTable->rowCount() - 1));
+}
+
+// Removes the rows (ascending, each in the table) in one pass over the rows below the first:
+// removing them one at a time would move every row below each removed one.
+void AttributesSelectionDialog::removeRows(QTableWidget *table, const QList<int> &rows)
+{
+    QAbstractItemModel *model = table->model();
+    const int first = rows.first();
+    if (rows.last() - first + 1 == rows.size()) {
+        model->removeRows(first, rows.size());
+        return;
+    }
+    const bool sorting = table->isSortingEnabled();
+    table->setSortingEnabled(false);
+    const int rowCount = table->rowCount();
+    int target = first;
+    {
+        // the moves are announced as one change below
+        const QSignalBlocker quiet(model);
+        int removed = 0;
+        for (int row = first; row < rowCount; ++row) {
+            const bool removing = removed < rows.size() && rows.at(removed) == row;
+            for (int column = 0; column < ColumnCount; ++column) {
+                QTableWidgetItem *item = table->takeItem(row, column);
+                if (removing)
+                    delete item;
+                else
+                    table->setItem(target, column, item);
+            }
+            if (removing)
+                ++removed;
+            else
+                ++target;
+        }
+    }
+    if (target > first)
+        emit model->dataChanged(model->index(first, 0), model->index(target - 1, ColumnCount - 1));
+    model->removeRows(target, rowCount - target);
+    table->setSortingEnabled(sorting);
 }
 
 void AttributesSelectionDialog::showContextMenu(const QPoint &position)

@@ -5,6 +5,7 @@
 // Attribute dialogs derive from it and fill and filter its lists through the virtual hooks.
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -124,6 +125,11 @@ private:
     // Puts two clones of `item` into `row`, one per column.
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
     static QList<int> selectedRows(const QTableWidget *table);
+    static void removeRows(QTableWidget *table, const QList<int> &rows);
+    static void makeCurrent(QTableWidget *table, int row);
+    void beginBatch();
+    void endBatch();
+    void forgetTopRows();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_entityDID;
@@ -140,4 +146,13 @@ private:
     QPointer<QMenu> m_contextMenu;
     int m_contextRow = -1;
     bool m_connected = false;
+
+    // While a whole selection is added or removed (a batch), the hooks' requests for the
+    // upper table's current row wait for the batch's end, and names are looked up in an index.
+    enum PendingCurrent { NoPendingCurrent, PendingFirstVisible, PendingItem };
+    int m_batch = 0;
+    PendingCurrent m_pendingCurrent = NoPendingCurrent;
+    QTableWidgetItem *m_pendingItem = nullptr;       // an upper item, not owned
+    mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
+    mutable bool m_nameIndexValid = false;
 };

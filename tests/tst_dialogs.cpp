@@ -77,6 +77,9 @@ private Q_SLOTS:
     void filterLeavesForeignRows_data();
     void filterLeavesForeignRows();
     void featureHidesChosenAttributes();
+    void removedRowFollowsSelection_data();
+    void removedRowFollowsSelection();
+    void featureAddAndRemoveEverything();
     void refillKeepsFilter_data();
     void refillKeepsFilter();
     void nonAsciiGroupRefill_data();
@@ -591,6 +594,80 @@ void tst_Dialogs::featureHidesChosenAttributes()
     QVERIFY(window.removeByButton(QStringLiteral("c")));
     QCOMPARE(window.topNames(false), QStringList({ "a", "b" }));
     QCOMPARE(window.topNames(true), QStringList({ "a", "b" }));
+}
+
+void tst_Dialogs::removedRowFollowsSelection_data()
+{
+    QTest::addColumn<bool>("byPrompt");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("everything") << false << "All Groups" << "" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("text matches") << false << "All Groups" << "alp" << QStringList{"alpha"};
+    QTest::newRow("text misses") << false << "All Groups" << "bet" << QStringList{"beta"};
+    QTest::newRow("wildcard text matches") << false << "All Groups" << "?l*a" << QStringList{"alpha"};
+    QTest::newRow("wildcard text misses") << false << "All Groups" << "m?a" << QStringList{"gamma"};
+    QTest::newRow("group misses") << false << "G2" << "" << QStringList{"gamma"};
+    QTest::newRow("prompt matches") << true << "All Groups" << "first" << QStringList{"alpha"};
+    QTest::newRow("prompt misses") << true << "All Groups" << "alp" << QStringList{};
+}
+
+// A removed attribute's upper row comes back only where the entity, group and filter text
+// show it, as the filter would show it; where it comes back it is current.
+void tst_Dialogs::removedRowFollowsSelection()
+{
+    QFETCH(bool, byPrompt);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    pim__cfg_set(ByPrompt, byPrompt);
+    addAll({ attr("alpha", "G1", FeatureEntity, "First"), attr("beta", "G1", FeatureEntity, "Second"),
+             attr("gamma", "G2", FeatureEntity, "Third") });
+    Window window(true, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.addByButton(QStringLiteral("alpha")));
+    QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    QVERIFY(!window.topNames(true).contains(QStringLiteral("alpha")));
+    const QString currentBefore = Window::nameOf(window.top, window.top->currentRow());
+
+    QVERIFY(window.removeByButton(QStringLiteral("alpha")));
+    QCOMPARE(window.topNames(true), shown);
+    const QString current = Window::nameOf(window.top, window.top->currentRow());
+    QCOMPARE(current, shown.contains(QStringLiteral("alpha")) ? QStringLiteral("alpha") : currentBefore);
+    // the filter agrees
+    window.filterText->setText(text + QStringLiteral("*"));
+    window.filterText->setText(text);
+    QCOMPARE(window.topNames(true), shown);
+}
+
+// Add of every upper row and Remove of every chosen row, as one selection each.
+void tst_Dialogs::featureAddAndRemoveEverything()
+{
+    Specs specs;
+    QStringList names;
+    for (int i = 0; i < 50; ++i) {
+        names << QStringLiteral("attr_%1").arg(i, 2, 10, QLatin1Char('0'));
+        specs << attr(names.last(), i % 2 ? "G1" : "G2", FeatureEntity);
+    }
+    addAll(specs);
+    Window window(true, 0);
+    QVERIFY(window.complete());
+
+    window.top->selectAll();
+    QTest::mouseClick(window.add, Qt::LeftButton);
+    QCOMPARE(window.chosenNames(), names);
+    QCOMPARE(window.topNames(true), QStringList());
+    QCOMPARE(window.top->currentRow(), -1);
+
+    window.filterText->setText(QStringLiteral("attr_1"));
+    window.chosen->selectAll();
+    QTest::mouseClick(window.remove, Qt::LeftButton);
+    QCOMPARE(window.chosenNames(), QStringList());
+    QCOMPARE(window.topNames(true), names.filter(QStringLiteral("attr_1")));
+    window.filterText->clear();
+    QCOMPARE(window.topNames(true), names);
 }
 
 void tst_Dialogs::refillKeepsFilter_data()

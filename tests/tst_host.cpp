@@ -67,9 +67,28 @@ public:
         for (int row = 0; row < topTable()->rowCount(); ++row)
             setTopViewRowsVisiblity(row, topTable()->item(row, 1)->text().contains(filter));
     }
-    void addButtonClickedCB(QTableWidgetItem *item) override { added << item; }
-    void removeButtonClickedCB(QTableWidgetItem *item) override { removed << item->text(); }
+    // hideAdded: the added row leaves the upper table, as the assign dialog's does
+    void addButtonClickedCB(QTableWidgetItem *item) override
+    {
+        added << item;
+        if (hideAdded) {
+            setTopViewRowsVisiblity(item->row(), false);
+            setFirstVisibleItemAsCurrent();
+        }
+    }
+    void removeButtonClickedCB(QTableWidgetItem *item) override
+    {
+        removed << item->text();
+        QTableWidgetItem *top = findItemByAttrName(item->text());
+        foundRows << (top ? top->row() : -1);
+        if (top && hideAdded) {
+            setTopViewRowsVisiblity(top->row(), true);
+            setTopViewCurrentItem(top);
+        }
+    }
 
+    bool hideAdded = false;
+    QList<int> foundRows;
     int filterCalls = 0;
     bool filterRanWithUpdates = false;
     QList<QTableWidgetItem *> added;
@@ -195,6 +214,10 @@ private slots:
     void addRows_data();
     void addRows();
     void removeRows();
+    void removeKeepsPlace_data();
+    void removeKeepsPlace();
+    void addKeepsPlace_data();
+    void addKeepsPlace();
     void hiddenRowsAndCurrentItem();
     void filterRunsOnChangesAndRefill();
     void contextMenuItems();
@@ -1075,6 +1098,110 @@ void tst_Host::removeRows()
     QCOMPARE(dialog.topTable()->rowCount(), 4);
 }
 
+void tst_Host::removeKeepsPlace_data()
+{
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("one row") << QList<int>{2} << QStringList{"a", "b", "d", "e", "f"} << "d";
+    QTest::newRow("last row") << QList<int>{5} << QStringList{"a", "b", "c", "d", "e"} << "e";
+    QTest::newRow("a run") << QList<int>{1, 2, 3} << QStringList{"a", "e", "f"} << "e";
+    QTest::newRow("scattered") << QList<int>{4, 0, 2} << QStringList{"b", "d", "f"} << "b";
+    QTest::newRow("scattered to the end") << QList<int>{1, 3, 4, 5} << QStringList{"a", "c"} << "c";
+    QTest::newRow("every row") << QList<int>{0, 1, 2, 3, 4, 5} << QStringList{} << "";
+}
+
+// Removing keeps the chosen rows that were not selected, the same items in their order; the
+// row that takes the first removed one's place is current and selected, so that a second
+// Delete goes on from there.
+void tst_Host::removeKeepsPlace()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(QStringList, left);
+    QFETCH(QString, current);
+
+    RecordingDialog dialog;
+    addModelTesters(&dialog);
+    fillNames(&dialog, {"a", "b", "c", "d", "e", "f"});
+    dialog.topTable()->selectAll();
+    dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+    QTableWidget *chosenTable = dialog.chosenTable();
+    QHash<QString, QTableWidgetItem *> before;
+    for (QTableWidgetItem *item : dialog.getChosenList())
+        before.insert(item->text(), item);
+
+    selectRows(chosenTable, selection);
+    QTest::keyClick(chosenTable, Qt::Key_Delete);
+    QCOMPARE(texts(dialog.getChosenList()), left);
+    for (QTableWidgetItem *item : dialog.getChosenList()) {
+        QCOMPARE(item, before.value(item->text()));
+        QCOMPARE(chosenTable->item(item->row(), 0)->text(), item->text());
+    }
+    QCOMPARE(dialog.removed.size(), selection.size());
+    // each hook found its attribute's upper row
+    for (int i = 0; i < dialog.removed.size(); ++i)
+        QCOMPARE(dialog.foundRows.at(i), int(dialog.removed.at(i).at(0).unicode() - 'a'));
+    QTableWidgetItem *currentItem = chosenTable->currentItem();
+    QCOMPARE(currentItem ? currentItem->text() : QString(), current);
+    QList<int> selectedRows;
+    for (const QModelIndex &index : chosenTable->selectionModel()->selectedRows())
+        selectedRows << index.row();
+    QCOMPARE(selectedRows, current.isEmpty() ? QList<int>{} : QList<int>{currentItem->row()});
+}
+
+void tst_Host::addKeepsPlace_data()
+{
+    QTest::addColumn<bool>("hideAdded");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<int>("current");
+    QTest::newRow("row stays") << false << QList<int>{} << QList<int>{3} << 4;
+    QTest::newRow("row leaves") << true << QList<int>{} << QList<int>{3} << 4;
+    QTest::newRow("over hidden rows") << true << QList<int>{4, 5} << QList<int>{2, 3} << 6;
+    QTest::newRow("last rows") << true << QList<int>{} << QList<int>{1, 38, 39} << 37;
+    QTest::newRow("every row") << true << QList<int>{} << QList<int>{} << -1;
+}
+
+// After Add the upper table's current row is the next shown one after the last row added,
+// selected and in view: a keyboard user adds row after row.
+void tst_Host::addKeepsPlace()
+{
+    QFETCH(bool, hideAdded);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QList<int>, selection);
+    QFETCH(int, current);
+
+    RecordingDialog dialog;
+    dialog.hideAdded = hideAdded;
+    addModelTesters(&dialog);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("n%1").arg(i);
+    fillNames(&dialog, names);
+    dialog.resize(400, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget *top = dialog.topTable();
+    for (int row : hidden)
+        dialog.setTopViewRowsVisiblity(row, false);
+    if (selection.isEmpty())
+        top->selectAll();
+    else
+        selectRows(top, selection);
+    top->scrollToItem(top->item(selection.isEmpty() ? 0 : selection.last(), 0));
+
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+    QCOMPARE(top->currentRow(), current);
+    if (current < 0)
+        return;
+    QList<int> selectedRows;
+    for (const QModelIndex &index : top->selectionModel()->selectedRows())
+        selectedRows << index.row();
+    QCOMPARE(selectedRows, QList<int>{current});
+    QCoreApplication::processEvents();
+    QVERIFY(top->viewport()->rect().contains(top->visualRect(top->currentIndex()).center()));
+}
+
 void tst_Host::hiddenRowsAndCurrentItem()
 {
     RecordingDialog dialog;
@@ -1093,6 +1220,8 @@ void tst_Host::hiddenRowsAndCurrentItem()
     dialog.setTopViewCurrentItem(top->item(2, 1));
     QCOMPARE(top->currentItem(), top->item(2, 1));
     dialog.setTopViewCurrentItem(nullptr);
+    QCOMPARE(top->currentItem(), top->item(2, 1));
+    dialog.setFirstVisibleItemAsCurrent(); // a shown current row stays current
     QCOMPARE(top->currentItem(), top->item(2, 1));
 
     dialog.setTopViewRowsVisiblity(1, false);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace OrvQt {
 namespace AttributeLists {
@@ -225,10 +226,70 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
     qDeleteAll(rows);
 }
 
+namespace {
+
+// The dialog's entity, group and filter text, read once: what decides whether an upper row is
+// shown, the chosen attributes aside.
+class SelectionRule
+{
+public:
+    SelectionRule(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+        : m_selectedGroup(dialog.getSelectedGroupName()),
+          m_selectedMask(dialog.getSelectedEntityMask())
+    {
+        if (!readSwitch(ByPromptKey, &m_byPrompt)) {
+            pim__log_status_check(SourceFile, __LINE__);
+            return;
+        }
+        m_valid = true;
+        const QString filterText = dialog.getUserFilterText();
+        m_textFilter = !filterText.isEmpty();
+        m_search = &searchFor(filterText);
+        m_groupFilter = m_selectedGroup != messageText(kind.allGroupsForFilter);
+    }
+
+    // False when the by-prompt switch could not be read.
+    bool isValid() const { return m_valid; }
+
+    bool shows(const AttributeDefinition &record) const
+    {
+        if (!sharesEntity(record, m_selectedMask))
+            return false;
+        if (m_textFilter && !labelMatches(*m_search, record, m_byPrompt))
+            return false;
+        if (m_groupFilter
+            && !fieldEquals(m_selectedGroup, record.group, AttributeDefinition::GroupWidth))
+            return false;
+        return true;
+    }
+
+private:
+    // The search for the filter text ("*text*"), compiled once per text: removing many chosen
+    // rows asks for the same one for every row.
+    static const WildcardSearch &searchFor(const QString &text)
+    {
+        static QString lastText;
+        static std::unique_ptr<WildcardSearch> last;
+        if (!last || text != lastText) {
+            last.reset(new WildcardSearch(text));
+            lastText = text;
+        }
+        return *last;
+    }
+
+    QString m_selectedGroup;
+    int m_selectedMask;
+    bool m_byPrompt = false;
+    bool m_valid = false;
+    bool m_textFilter = false;
+    bool m_groupFilter = false;
+    const WildcardSearch *m_search = nullptr;
+};
+
+} // namespace
+
 void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
 {
-    const QString selectedGroup = dialog.getSelectedGroupName();
-    const int selectedMask = dialog.getSelectedEntityMask();
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
 
     ChosenNames chosenNames;
@@ -240,16 +301,9 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
         }
     }
 
-    bool byPrompt = false;
-    if (!readSwitch(ByPromptKey, &byPrompt)) {
-        pim__log_status_check(SourceFile, __LINE__);
+    const SelectionRule rule(dialog, kind);
+    if (!rule.isValid())
         return;
-    }
-
-    const QString filterText = dialog.getUserFilterText();
-    // the pattern "*text*", as a wildcard QRegExp ignoring case would search for it
-    const WildcardSearch textMatch(filterText);
-    const bool groupFilter = selectedGroup != messageText(kind.allGroupsForFilter);
 
     for (QTableWidgetItem *item : topItems) {
         if (!kind.isRowItem(item))
@@ -257,16 +311,8 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
         const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
         if (!record)
             continue;
-
-        bool visible = true;
-        if (!sharesEntity(*record, selectedMask))
-            visible = false;
-        else if (!chosenNames.isEmpty() && chosenNames.contains(*record))
-            visible = false;
-        else if (!filterText.isEmpty() && !labelMatches(textMatch, *record, byPrompt))
-            visible = false;
-        else if (groupFilter && !fieldEquals(selectedGroup, record->group, AttributeDefinition::GroupWidth))
-            visible = false;
+        const bool visible = rule.shows(*record)
+                             && (chosenNames.isEmpty() || !chosenNames.contains(*record));
         dialog.setTopViewRowsVisiblity(item->row(), visible);
     }
     dialog.setFirstVisibleItemAsCurrent();
@@ -292,6 +338,14 @@ void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind 
         if (table)
             table->viewport()->update();
     }
+}
+
+bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                    const AttributeDefinition &record)
+{
+    const SelectionRule rule(dialog, kind);
+    // a rule that cannot be read hides nothing
+    return !rule.isValid() || rule.shows(record);
 }
 
 } // namespace AttributeLists

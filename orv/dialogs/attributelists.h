@@ -16,6 +16,7 @@ QT_END_NAMESPACE
 namespace OrvQt {
 
 class KastAttrLWI;
+struct AttributeDefinition;
 
 struct EntityEntry
 {
@@ -48,6 +49,10 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
 void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
 void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
+// Whether filterAttributeList would show the upper row of `record` by the dialog's entity,
+// group and filter text, whether it is chosen or not.
+bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                    const AttributeDefinition &record);
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.

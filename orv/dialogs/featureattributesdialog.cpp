@@ -105,13 +105,17 @@ void FeatureAttributesDialog::addButtonClickedCB(QTableWidgetItem *item)
     setFirstVisibleItemAsCurrent();
 }
 
-// Replaces the base's handler: the removed attribute comes back to the upper table.
+// Replaces the base's handler: the removed attribute comes back to the upper table where the
+// entity, group and filter text would show it, and only there.
 void FeatureAttributesDialog::removeButtonClickedCB(QTableWidgetItem *item)
 {
     if (!isFeatureRow(item))
         return;
     QTableWidgetItem *top = findItemByAttrName(item->data(AttrNameRole).toString());
     if (!isFeatureRow(top))
+        return;
+    const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));
+    if (record && !AttributeLists::selectionShows(*this, featureLists, *record))
         return;
     setTopViewRowsVisiblity(top->row(), true);
     setTopViewCurrentItem(top);
