@@ -130,6 +130,8 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
 
 AttributesSelectionDialog::~AttributesSelectionDialog()
 {
+    // the tables outlive this part of the dialog: their rows go after it
+    m_topTable->model()->disconnect(this);
     qDeleteAll(m_entities);
 }
 
