@@ -68,7 +68,9 @@ KAST_EXPORT OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &descri
 
 // Reads the attribute objects of a JSON document ({"attributes": [...]}, described in
 // kastjson.cpp) and adds them all; on a fault adds none and sets *error to a message naming
-// the file, the attribute's index and the field.
+// the file, the attribute's index and the field. loadJson reads regular files of at most
+// MaxFileBytes only.
+const qint64 MaxFileBytes = 256 * 1024 * 1024;
 KAST_EXPORT bool loadJson(const QString &fileName, QString *error);
 KAST_EXPORT bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *error);
 

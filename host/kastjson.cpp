@@ -27,13 +27,21 @@
 //   "offerTextChoices"    text only: true to edit the value in a combo box of the choices
 //   "units"               float only: "inch", "mm", "mil" or "micron"; absent for no units
 //
-// Any other key, or a key that the attribute's type does not use, is a fault. Every fault
-// names the file, the attribute's index (counted from 0) and the field, and the whole file
-// is refused: nothing is added unless every attribute is valid.
+// Any other key, a key that the attribute's type does not use, or a key given twice in one
+// object is a fault. So are a string holding a NUL character, a name that an earlier
+// attribute of the file already has (names are compared case-sensitively),
+// a float default or bound beyond the float range, and an integer or float default outside
+// min..max (an absent default is 0). Every fault names the file, the attribute's index
+// (counted from 0) and the field, with values cut to 64 characters, and the whole file is
+// refused: nothing is added unless every attribute is valid.
+//
+// loadJson reads regular files only, of at most 256 MB (MaxFileBytes).
 
 #include "kast.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,9 +125,30 @@ QSet<QString> allowedKeys(OrvQt::AttributeType type)
     return keys;
 }
 
+// Echoed values are cut, so that a message stays readable whatever the file holds.
+const int MaxEchoedCharacters = 64;
+
 QString quoted(const QString &text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString shown = text;
+    if (shown.size() > MaxEchoedCharacters) {
+        int cut = MaxEchoedCharacters;
+        if (shown.at(cut).isLowSurrogate())
+            --cut;
+        shown = shown.left(cut) + QChar(0x2026);
+    }
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// A record's texts end at their first NUL: a NUL inside a string would hide the rest.
+bool holdsNul(const QString &text)
+{
+    return text.contains(QChar(0));
+}
+
+bool withinFloat(double number)
+{
+    return std::fabs(number) <= double(std::numeric_limits<float>::max());
 }
 
 // Reads one attribute object; on a fault sets `fault` to "field "x": what is wrong" and
@@ -152,10 +181,12 @@ private:
     bool readDefault();
     bool readRange();
     bool readUnits();
+    bool checkDefaultInRange();
 
     QJsonObject m_object;
     Kast::AttributeSpec *m_spec;
     QString m_fault;
+    double m_floatDefault = 0.0; // the float default as written
 };
 
 bool AttributeReader::readString(const QString &field, QString *out, bool required)
@@ -165,6 +196,8 @@ bool AttributeReader::readString(const QString &field, QString *out, bool requir
         return required ? fail(field, QStringLiteral("missing")) : true;
     if (!value.isString())
         return fail(field, QStringLiteral("not a string"));
+    if (holdsNul(value.toString()))
+        return fail(field, QStringLiteral("holds a NUL character"));
     *out = value.toString();
     return true;
 }
@@ -181,6 +214,8 @@ bool AttributeReader::readStringList(const QString &field, QStringList *out)
     for (int i = 0; i < array.size(); ++i) {
         if (!array.at(i).isString())
             return fail(field, QStringLiteral("entry %1 is not a string").arg(i));
+        if (holdsNul(array.at(i).toString()))
+            return fail(field, QStringLiteral("entry %1 holds a NUL character").arg(i));
         list << array.at(i).toString();
     }
     *out = list;
@@ -208,6 +243,9 @@ bool AttributeReader::readNumber(const QString &field, double *out)
         return true;
     if (!value.isDouble())
         return fail(field, QStringLiteral("not a number"));
+    if (m_spec->type == OrvQt::Float && !withinFloat(value.toDouble()))
+        return fail(field, QStringLiteral("%1 is beyond the float range")
+                               .arg(value.toDouble(), 0, 'g', 17));
     *out = value.toDouble();
     return true;
 }
@@ -260,6 +298,8 @@ bool AttributeReader::readDefault()
             return true;
         if (!value.isString())
             return fail(field, QStringLiteral("not a string or null"));
+        if (holdsNul(value.toString()))
+            return fail(field, QStringLiteral("holds a NUL character"));
         m_spec->textDefault = value.toString();
         return true;
     case OrvQt::Option: {
@@ -276,13 +316,30 @@ bool AttributeReader::readDefault()
     case OrvQt::Integer:
         return readInteger(field, &m_spec->intDefault);
     case OrvQt::Float: {
-        double number = 0.0;
-        if (!readNumber(field, &number))
+        if (!readNumber(field, &m_floatDefault))
             return false;
-        m_spec->floatDefault = float(number);
+        m_spec->floatDefault = float(m_floatDefault);
         return true;
     }
     }
+    return true;
+}
+
+bool AttributeReader::checkDefaultInRange()
+{
+    const QString field = QStringLiteral("default");
+    if (m_spec->type == OrvQt::Integer
+        && (m_spec->intDefault < m_spec->minInt || m_spec->intDefault > m_spec->maxInt))
+        return fail(field, QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
+                               .arg(QString::number(m_spec->intDefault), QString::number(m_spec->minInt),
+                                    QString::number(m_spec->maxInt)));
+    // the number as written: its float may round past a bound it equals
+    if (m_spec->type == OrvQt::Float
+        && (m_floatDefault < m_spec->minFloat || m_floatDefault > m_spec->maxFloat))
+        return fail(field, QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
+                               .arg(QString::number(m_floatDefault, 'g', 17),
+                                    QString::number(m_spec->minFloat, 'g', 17),
+                                    QString::number(m_spec->maxFloat, 'g', 17)));
     return true;
 }
 
@@ -295,13 +352,14 @@ bool AttributeReader::readRange()
             return false;
         if (m_spec->minInt > m_spec->maxInt)
             return fail(minField, QStringLiteral("%1 exceeds \"max\" %2")
-                                      .arg(m_spec->minInt).arg(m_spec->maxInt));
+                                      .arg(QString::number(m_spec->minInt), QString::number(m_spec->maxInt)));
     } else if (m_spec->type == OrvQt::Float) {
         if (!readNumber(minField, &m_spec->minFloat) || !readNumber(maxField, &m_spec->maxFloat))
             return false;
         if (m_spec->minFloat > m_spec->maxFloat)
             return fail(minField, QStringLiteral("%1 exceeds \"max\" %2")
-                                      .arg(m_spec->minFloat).arg(m_spec->maxFloat));
+                                      .arg(QString::number(m_spec->minFloat, 'g', 17),
+                                           QString::number(m_spec->maxFloat, 'g', 17)));
     }
     return true;
 }
@@ -384,7 +442,122 @@ bool AttributeReader::read()
         && readOfferTextChoices()
         && readDefault()
         && readRange()
+        && checkDefaultInRange()
         && readUnits();
+}
+
+// A key given twice in one object, which QJsonDocument would take silently (keeping the
+// last): `attribute` is the index of the attribute object it is in, or -1 at the top level;
+// `field` is the attribute's field that holds it, or empty when it is one of the fields.
+struct DuplicateKey
+{
+    int attribute = -1;
+    QString field;
+    QString key;
+};
+
+// One container of the document while it is scanned.
+struct ScanFrame
+{
+    bool object = false;
+    bool expectKey = false;     // an object's next string is a key
+    int elements = 0;           // an array's current element
+    QString key;                // an object's current key
+    QSet<QString> keys;
+};
+
+// The JSON string that starts at json[*i] (the opening quote), decoded; *i ends after it.
+QString scanString(const QByteArray &json, int *i)
+{
+    QByteArray utf8;
+    int at = *i + 1;
+    while (at < json.size() && json.at(at) != '"') {
+        if (json.at(at) != '\\') {
+            utf8.append(json.at(at++));
+            continue;
+        }
+        const char escaped = at + 1 < json.size() ? json.at(at + 1) : '\0';
+        at += 2;
+        switch (escaped) {
+        case 'b': utf8.append('\b'); break;
+        case 'f': utf8.append('\f'); break;
+        case 'n': utf8.append('\n'); break;
+        case 'r': utf8.append('\r'); break;
+        case 't': utf8.append('\t'); break;
+        case 'u': {
+            bool ok = false;
+            const ushort unit = json.mid(at, 4).toUShort(&ok, 16);
+            at += 4;
+            QString character(QChar(ok ? unit : 0xFFFD));
+            if (ok && QChar::isHighSurrogate(unit) && json.mid(at, 2) == "\\u") {
+                const ushort low = json.mid(at + 2, 4).toUShort(&ok, 16);
+                if (ok && QChar::isLowSurrogate(low)) {
+                    character.append(QChar(low));
+                    at += 6;
+                }
+            }
+            utf8.append(character.toUtf8());
+            break;
+        }
+        default: utf8.append(escaped); break; // '"', '\\' and '/'
+        }
+    }
+    *i = at + 1;
+    return QString::fromUtf8(utf8);
+}
+
+// Finds the first key given twice in one object of a well-formed document, in one pass.
+bool findDuplicateKey(const QByteArray &json, DuplicateKey *found)
+{
+    std::vector<ScanFrame> stack;
+    // the attribute objects: the top array's entries, or those of the top object's "attributes"
+    auto attributeDepth = [&stack]() -> int {
+        if (stack.empty())
+            return -1;
+        if (!stack[0].object)
+            return 1;
+        return stack[0].key == QLatin1String("attributes") ? 2 : -1;
+    };
+    int i = 0;
+    while (i < json.size()) {
+        const char c = json.at(i);
+        if (c == '"') {
+            const QString text = scanString(json, &i);
+            if (stack.empty() || !stack.back().object || !stack.back().expectKey)
+                continue;
+            ScanFrame &frame = stack.back();
+            frame.expectKey = false;
+            frame.key = text;
+            if (!frame.keys.contains(text)) {
+                frame.keys.insert(text);
+                continue;
+            }
+            const int depth = int(stack.size()) - 1;
+            const int attributes = attributeDepth();
+            found->key = text;
+            if (attributes >= 1 && depth >= attributes) {
+                found->attribute = stack[size_t(attributes - 1)].elements;
+                if (depth > attributes)
+                    found->field = stack[size_t(attributes)].key;
+            }
+            return true;
+        }
+        if (c == '{' || c == '[') {
+            ScanFrame frame;
+            frame.object = c == '{';
+            frame.expectKey = frame.object;
+            stack.push_back(std::move(frame));
+        } else if ((c == '}' || c == ']') && !stack.empty()) {
+            stack.pop_back();
+        } else if (c == ',' && !stack.empty()) {
+            if (stack.back().object)
+                stack.back().expectKey = true;
+            else
+                ++stack.back().elements;
+        }
+        ++i;
+    }
+    return false;
 }
 
 // Reads every attribute of the document into `specs`; on a fault sets `error` and answers false.
@@ -395,7 +568,21 @@ bool readDocument(const QByteArray &json, const QString &source,
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         *error = QStringLiteral("%1: JSON syntax error at offset %2: %3")
-                     .arg(source).arg(parseError.offset).arg(parseError.errorString());
+                     .arg(source, QString::number(parseError.offset), parseError.errorString());
+        return false;
+    }
+    DuplicateKey duplicate;
+    if (findDuplicateKey(json, &duplicate)) {
+        const QString twice = QStringLiteral("given twice");
+        if (duplicate.attribute < 0)
+            *error = QStringLiteral("%1: key %2 %3").arg(source, quoted(duplicate.key), twice);
+        else if (duplicate.field.isEmpty())
+            *error = QStringLiteral("%1: attribute %2: field %3: %4")
+                         .arg(source, QString::number(duplicate.attribute), quoted(duplicate.key), twice);
+        else
+            *error = QStringLiteral("%1: attribute %2: field %3: key %4 %5")
+                         .arg(source, QString::number(duplicate.attribute), quoted(duplicate.field),
+                              quoted(duplicate.key), twice);
         return false;
     }
 
@@ -420,21 +607,31 @@ bool readDocument(const QByteArray &json, const QString &source,
         attributes = root.value(key).toArray();
     }
 
+    QHash<QString, int> names; // name -> index of the attribute that has it
     for (int index = 0; index < attributes.size(); ++index) {
         const QJsonValue value = attributes.at(index);
         if (!value.isObject()) {
-            *error = QStringLiteral("%1: attribute %2: not an object").arg(source).arg(index);
+            *error = QStringLiteral("%1: attribute %2: not an object").arg(source, QString::number(index));
             return false;
         }
         Kast::AttributeSpec described;
         AttributeReader reader(value.toObject(), &described);
+        QString fault;
         if (!reader.read()) {
+            fault = reader.fault();
+        } else if (names.contains(described.name)) {
+            // the feature dialog keys its chosen rows by name
+            fault = QStringLiteral("field \"name\": also the name of attribute %1")
+                        .arg(names.value(described.name));
+        }
+        if (!fault.isEmpty()) {
             const QString name = described.name.isEmpty() ? QString()
                                                      : QStringLiteral(" (%1)").arg(quoted(described.name));
             *error = QStringLiteral("%1: attribute %2%3: %4")
-                         .arg(source).arg(index).arg(name, reader.fault());
+                         .arg(source, QString::number(index), name, fault);
             return false;
         }
+        names.insert(described.name, index);
         specs->push_back(described);
     }
     return true;
@@ -462,13 +659,26 @@ bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *er
 
 bool loadJson(const QString &fileName, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto refuse = [&](const QString &what) {
         if (error)
-            *error = QStringLiteral("%1: cannot read: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("%1: %2").arg(fileName, what);
         return false;
-    }
-    return loadJsonData(file.readAll(), fileName, error);
+    };
+    // checked before opening: opening a FIFO waits for a writer, a device reads for ever
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("not a regular file"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot read: %1").arg(file.errorString()));
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
+    if (file.size() > MaxFileBytes)
+        return refuse(tooLarge);
+    // one byte more than allowed tells a file that grew since it was measured
+    const QByteArray json = file.read(MaxFileBytes + 1);
+    if (json.size() > MaxFileBytes)
+        return refuse(tooLarge);
+    return loadJsonData(json, fileName, error);
 }
 
 } // namespace Kast

@@ -24,6 +24,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -206,6 +207,8 @@ private slots:
     void loadJsonRefusesFaults();
     void loadJsonDocumentFaults_data();
     void loadJsonDocumentFaults();
+    void loadJsonReadsRegularFilesOnly_data();
+    void loadJsonReadsRegularFilesOnly();
 
     // HostGui
     void entitySelection_data();
@@ -889,6 +892,46 @@ void tst_Host::loadJsonRefusesFaults_data()
         << QByteArray(R"({"name": "a", "type": "float", "min": 0.5})") << "min" << "max";
     QTest::newRow("float default not a number")
         << QByteArray(R"({"name": "a", "type": "float", "default": "1"})") << "default" << "";
+    QTest::newRow("NUL before the name")
+        << QByteArray(R"({"name": "\u0000hidden", "type": "boolean"})") << "name" << "NUL";
+    QTest::newRow("NUL inside the name")
+        << QByteArray(R"({"name": "ab\u0000cd", "type": "boolean"})") << "name" << "NUL";
+    QTest::newRow("NUL inside the prompt")
+        << QByteArray(R"({"name": "a", "prompt": "ab\u0000cd", "type": "boolean"})") << "prompt" << "NUL";
+    QTest::newRow("NUL inside the group")
+        << QByteArray(R"({"name": "a", "group": "\u0000", "type": "boolean"})") << "group" << "NUL";
+    QTest::newRow("NUL inside an option")
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y\u0000z"]})") << "options" << "entry 1";
+    QTest::newRow("NUL inside a text choice")
+        << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["\u0000"]})") << "textChoices" << "NUL";
+    QTest::newRow("NUL inside the text default")
+        << QByteArray(R"({"name": "a", "type": "text", "default": "ab\u0000cd"})") << "default" << "NUL";
+    QTest::newRow("float default beyond the float range")
+        << QByteArray(R"({"name": "a", "type": "float", "default": 1e300, "max": 1e30})") << "default" << "float range";
+    QTest::newRow("float bound beyond the float range")
+        << QByteArray(R"({"name": "a", "type": "float", "max": 1e300})") << "max" << "float range";
+    QTest::newRow("negative float bound beyond the float range")
+        << QByteArray(R"({"name": "a", "type": "float", "min": -1e39})") << "min" << "float range";
+    QTest::newRow("integer default above max")
+        << QByteArray(R"({"name": "a", "type": "integer", "default": 5, "min": 0, "max": 3})") << "default" << "outside";
+    QTest::newRow("integer without default, 0 below min")
+        << QByteArray(R"({"name": "a", "type": "integer", "min": 1, "max": 3})") << "default" << "outside";
+    QTest::newRow("float default below min")
+        << QByteArray(R"({"name": "a", "type": "float", "default": -0.5, "min": 0, "max": 1})") << "default" << "outside";
+    QTest::newRow("name of an earlier attribute")
+        << QByteArray(R"({"name": "fine", "type": "integer"})") << "name" << "attribute 0";
+    QTest::newRow("key given twice")
+        << QByteArray(R"({"name": "a", "type": "boolean", "name": "b"})") << "name" << "twice";
+    QTest::newRow("key given twice, once escaped")
+        << QByteArray(R"({"name": "a", "type": "text", "textChoices": [], "text\u0043hoices": ["x"]})")
+        << "textChoices" << "twice";
+    QTest::newRow("key given twice inside a field")
+        << QByteArray(R"({"name": "a", "type": "boolean", "default": {"x": 1, "x": 2}})") << "default" << "twice";
+    QTest::newRow("1 MB name, echoed cut")
+        << (R"({"name": ")" + QByteArray(1 << 20, 'n') + R"(", "type": "boolean"})") << "name" << "64";
+    QTest::newRow("1 MB unknown key, echoed cut")
+        << (R"({"name": "a", "type": "boolean", ")" + QByteArray(1 << 20, 'k') + R"(": 1})")
+        << QString(64, QLatin1Char('k')) + QChar(0x2026) << "";
     QTest::newRow("units unknown")
         << QByteArray(R"({"name": "drill_size", "type": "float", "units": "furlong"})")
         << "units" << "(\"drill_size\"): field \"units\": unknown units word \"furlong\"";
@@ -906,10 +949,13 @@ void tst_Host::loadJsonRefusesFaults()
 
     const QByteArray json = R"({"attributes": [{"name": "fine", "type": "boolean"}, )" + attribute + "]}";
     QString error;
-    QVERIFY(!Kast::loadJsonData(json, QStringLiteral("bad.json"), &error));
-    QVERIFY2(error.startsWith(QStringLiteral("bad.json: attribute 1")), qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("field \"%1\"").arg(field)), qPrintable(error));
+    // markers in the file name stay as they are
+    const QString source = QStringLiteral("bad %1 %2.json");
+    QVERIFY(!Kast::loadJsonData(json, source, &error));
+    QVERIFY2(error.startsWith(source + QStringLiteral(": attribute 1")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("field \"%1").arg(field)), qPrintable(error));
     QVERIFY2(error.contains(detail), qPrintable(error));
+    QVERIFY2(error.size() < 400, qPrintable(error.left(400)));
     QCOMPARE(kast__cat_count(), 1); // not even the valid attribute before it
 }
 
@@ -923,6 +969,11 @@ void tst_Host::loadJsonDocumentFaults_data()
     QTest::newRow("attributes not an array") << QByteArray(R"({"attributes": {}})") << "\"attributes\"";
     QTest::newRow("unknown key") << QByteArray(R"({"attributes": [], "version": 2})") << "\"version\"";
     QTest::newRow("entry not an object") << QByteArray(R"({"attributes": [7]})") << "attribute 0";
+    QTest::newRow("key given twice") << QByteArray(R"({"attributes": [], "attributes": []})")
+                                     << "\"attributes\" given twice";
+    QTest::newRow("field given twice in a bare array")
+        << QByteArray(R"([{"name": "a", "type": "boolean"}, {"type": "text", "name": "b", "type": "boolean"}])")
+        << "attribute 1: field \"type\": given twice";
 }
 
 void tst_Host::loadJsonDocumentFaults()
@@ -939,6 +990,44 @@ void tst_Host::loadJsonDocumentFaults()
     const QString missing = dir.filePath(QStringLiteral("missing.json"));
     QVERIFY(!Kast::loadJson(missing, &error));
     QVERIFY2(error.startsWith(missing + QStringLiteral(": ")), qPrintable(error));
+}
+
+void tst_Host::loadJsonReadsRegularFilesOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("directory") << "directory" << "not a regular file";
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("endless device") << "device" << "not a regular file";
+    QTest::newRow("larger than the limit") << "large" << "larger than";
+}
+
+// Only regular files are read, up to the documented size: a FIFO would block and a device
+// read without end.
+void tst_Host::loadJsonReadsRegularFilesOnly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+
+    QTemporaryDir dir;
+    QString fileName = dir.filePath(QStringLiteral("catalogue %1.json"));
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("catalogue %1.json")));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        fileName = QStringLiteral("/dev/zero");
+    } else {
+        // sparse: no disk space is taken
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(Kast::MaxFileBytes + 1));
+    }
+    QString error;
+    QVERIFY(!Kast::loadJson(fileName, &error));
+    QVERIFY2(error.startsWith(fileName + QStringLiteral(": ")), qPrintable(error));
+    QVERIFY2(error.contains(detail), qPrintable(error));
+    QCOMPARE(kast__cat_count(), 0);
 }
 
 // ---- HostGui -----------------------------------------------------------------------------
