@@ -51,6 +51,7 @@ QStringList labels()
         QString(64, QLatin1Char('a')), QString(63, QLatin1Char('a')) + QLatin1Char('b'),
         QString(200, QLatin1Char('x')) + u("drill") + QString(100, QLatin1Char('y')),
         u("àéîõü"), u("ÀÉÎÕÜ"), u("ÿ"), u("Ÿ"),
+        QString(64, QChar(0x00E9)), QString(100, QChar(0x00C9)) + u("x") + QString(90, QChar(0x00E9)),
     };
     return list;
 }
@@ -168,6 +169,11 @@ void tst_FilterMatch::sameAnswerAsQRegExp_data()
         // long texts: past one word of automaton states, and past any label
         longPattern(40), longPattern(70), QString(300, QLatin1Char('x')),
         QString(200, QLatin1Char('x')) + u("*drill"),
+        // as many single-character tokens as the label has characters, one more, and matches
+        // whose states run across the 64-bit words
+        QString(64, QLatin1Char('?')), QString(65, QLatin1Char('?')), QString(63, QLatin1Char('?')) + u("b"),
+        u("x?").repeated(40), u("x*").repeated(70) + u("d"), u("é?").repeated(45), u("?é").repeated(45),
+        u("É*").repeated(80) + u("x"), QString(100, QChar(0x00E9)),
     };
     for (const QString &text : texts) {
         const QString name = text.size() <= 40 ? text

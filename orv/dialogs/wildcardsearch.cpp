@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 
 namespace OrvQt {
@@ -65,6 +66,7 @@ WildcardSearch::WildcardSearch(const QString &filterText)
         m_plain.reserve(filterText.size());
         for (const QChar c : filterText)
             m_plain.append(lowerOf(ushort(c.unicode())));
+        m_minLength = m_plain.size();
         return;
     }
     compile(QLatin1Char('*') + filterText + QLatin1Char('*'));
@@ -181,6 +183,17 @@ void WildcardSearch::appendSet(const QString &members, bool negated)
         set.ranges.append({ushort('-'), ushort('-')});
     if (charPending)
         set.ranges.append({pending, pending});
+    // sorted and merged, so that a member is found by a binary search however long the set
+    std::sort(set.ranges.begin(), set.ranges.end(),
+              [](const CharRange &a, const CharRange &b) { return a.from < b.from; });
+    QVector<CharRange> merged;
+    for (const CharRange &range : qAsConst(set.ranges)) {
+        if (!merged.isEmpty() && int(range.from) <= int(merged.last().to) + 1)
+            merged.last().to = qMax(merged.last().to, range.to);
+        else
+            merged.append(range);
+    }
+    set.ranges = merged;
     m_sets.append(set);
     appendToken(Token::Set, 0, m_sets.size() - 1);
 }
@@ -188,11 +201,10 @@ void WildcardSearch::appendSet(const QString &members, bool negated)
 bool WildcardSearch::setAccepts(const CharSet &set, ushort character) const
 {
     auto contains = [&set](ushort c) {
-        for (const CharRange &range : set.ranges) {
-            if (c >= range.from && c <= range.to)
-                return true;
-        }
-        return false;
+        // the first range that ends at c or later
+        const auto range = std::lower_bound(set.ranges.cbegin(), set.ranges.cend(), c,
+                                            [](const CharRange &r, ushort value) { return r.to < value; });
+        return range != set.ranges.cend() && range->from <= c;
     };
     // QRegExp tries the character's lower and upper case, never the character itself
     const ushort lower = QChar(character).toLower().unicode();
@@ -231,10 +243,23 @@ void WildcardSearch::buildMasks()
     setBit(m_start.data(), 0);
     if (tokens > 0 && m_tokens.at(0).type == Token::AnyRun)
         setBit(m_start.data(), 1);
+    m_minLength = 0;
+    for (const Token &token : qAsConst(m_tokens))
+        m_minLength += token.type == Token::AnyRun ? 0 : 1;
+    m_maskSlot.assign(128, -1);
+}
 
-    m_asciiMasks.fill(0, 128 * m_words);
-    for (ushort c = 0; c < 128; ++c)
-        characterMask(c, m_asciiMasks.data() + c * m_words);
+const quint64 *WildcardSearch::maskOf(ushort character) const
+{
+    if (character >= m_maskSlot.size())
+        m_maskSlot.resize(0x10000, -1);
+    qint32 &slot = m_maskSlot[character];
+    if (slot < 0) {
+        slot = qint32(m_masks.size());
+        m_masks.resize(m_masks.size() + size_t(m_words));
+        characterMask(character, m_masks.data() + slot);
+    }
+    return m_masks.data() + slot;
 }
 
 void WildcardSearch::characterMask(ushort character, quint64 *mask) const
@@ -274,6 +299,9 @@ template <typename Unit>
 bool WildcardSearch::searchPattern(const Unit *label, int length) const
 {
     const int accept = m_tokens.size();
+    // every single-character token takes one character of the label
+    if (length < m_minLength)
+        return false;
     if (m_words == 1) {
         const quint64 anyRuns = m_anyRuns.at(0);
         const quint64 start = m_start.at(0);
@@ -281,13 +309,8 @@ bool WildcardSearch::searchPattern(const Unit *label, int length) const
         quint64 states = start;
         if (states & accepting)
             return true;
-        quint64 mask = 0;
         for (int i = 0; i < length; ++i) {
-            const ushort c = label[i];
-            if (c < 0x80)
-                mask = m_asciiMasks.at(c);
-            else
-                characterMask(c, &mask);
+            const quint64 mask = *maskOf(label[i]);
             states = ((states & mask) << 1) | (states & anyRuns);
             states |= (states & anyRuns) << 1;
             states |= start;
@@ -299,16 +322,10 @@ bool WildcardSearch::searchPattern(const Unit *label, int length) const
 
     const int words = m_words;
     QVarLengthArray<quint64, 16> states(m_start.constBegin(), m_start.constEnd());
-    QVarLengthArray<quint64, 16> scratch(words);
     if (testBit(states.constData(), accept))
         return true;
     for (int i = 0; i < length; ++i) {
-        const ushort c = label[i];
-        const quint64 *mask = m_asciiMasks.constData() + (c < 0x80 ? c * words : 0);
-        if (c >= 0x80) {
-            characterMask(c, scratch.data());
-            mask = scratch.constData();
-        }
+        const quint64 *mask = maskOf(label[i]);
         quint64 carry = 0;
         for (int w = 0; w < words; ++w) {
             const quint64 advanced = states[w] & mask[w];
@@ -353,6 +370,9 @@ bool WildcardSearch::matches(const QChar *label, int length) const
 
 bool WildcardSearch::matchesUtf8(const char *label, int length) const
 {
+    // no character takes fewer than one byte
+    if (length < m_minLength)
+        return false;
     const auto *bytes = reinterpret_cast<const uchar *>(label);
     if (!isAscii(label, length))
         return matches(QString::fromUtf8(label, length));

@@ -7,12 +7,15 @@
 // plain one, "[...]" is a set of characters (negated by a leading "^", a "]" right after
 // "[" or "[^" belongs to the set), and a pattern with an unclosed "[" or a "]" that closes
 // no set matches nothing. Built once per filter; each search takes time linear in the label
-// (times the pattern's length over 64), without backtracking.
+// (times the pattern's length over 64), without backtracking: what a character matches is
+// worked out once per search object, at its first use, whatever the label's letters.
 
 #include <orv/orv_global.h>
 
 #include <QString>
 #include <QVector>
+
+#include <vector>
 
 namespace OrvQt {
 
@@ -50,7 +53,7 @@ private:
 
     struct CharSet
     {
-        QVector<CharRange> ranges;
+        QVector<CharRange> ranges;      // sorted, disjoint
         bool negated = false;
     };
 
@@ -63,6 +66,8 @@ private:
     // Sets bit j of `mask` (m_words words) for every single-character token j that accepts
     // the character.
     void characterMask(ushort character, quint64 *mask) const;
+    // characterMask of the character, worked out at its first use and kept.
+    const quint64 *maskOf(ushort character) const;
 
     template <typename Unit>
     bool searchPlain(const Unit *label, int length) const;
@@ -76,9 +81,13 @@ private:
     QVector<Token> m_tokens;            // Pattern: the pattern, runs of '*' folded into one
     QVector<CharSet> m_sets;
     int m_words = 0;                    // 64-bit words of one set of automaton states
+    int m_minLength = 0;                // characters a match takes: no shorter label matches
     QVector<quint64> m_anyRuns;         // the states that stand before a '*'
     QVector<quint64> m_start;           // the states before the first character
-    QVector<quint64> m_asciiMasks;      // characterMask of every ASCII character
+    // The masks met so far: m_maskSlot[c] is the index in m_masks (in words) of character c's
+    // mask, or -1. The table covers ASCII until a label holds another character.
+    mutable std::vector<qint32> m_maskSlot;
+    mutable std::vector<quint64> m_masks;
 };
 
 } // namespace OrvQt
