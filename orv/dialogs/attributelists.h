@@ -36,6 +36,7 @@ struct AttributeListKind
     bool (*isRowItem)(QTableWidgetItem *item);
     bool hideChosen;                    // chosen attributes are hidden in the upper table
     bool showsUnits;                    // rows show their values in the display units
+    unsigned char stateKind;            // names the dialog in its saved states
 };
 
 namespace AttributeLists {

@@ -2,6 +2,7 @@
 
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/filtercondition.h>
@@ -49,6 +50,7 @@ const AttributeListKind filterLists = {
     isFilterRow,
     false,
     false,
+    1,
 };
 
 } // namespace
@@ -84,6 +86,16 @@ QStringList AttributesFilterDialog::getFiltersAsStringList() const
 KastAttrLWI *AttributesFilterDialog::createNewItem()
 {
     return filterLists.createItem();
+}
+
+QByteArray AttributesFilterDialog::saveState() const
+{
+    return DialogState::save(*this, filterLists);
+}
+
+bool AttributesFilterDialog::restoreState(const QByteArray &state, int *skipped)
+{
+    return DialogState::restore(*this, filterLists, state, skipped);
 }
 
 void AttributesFilterDialog::buildInitialLists()

@@ -3,6 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
 
@@ -40,6 +41,7 @@ const AttributeListKind featureLists = {
     isFeatureRow,
     true,
     true,
+    2,
 };
 
 } // namespace
@@ -67,6 +69,16 @@ FeatureAttributesDialog::~FeatureAttributesDialog() = default;
 KastAttrLWI *FeatureAttributesDialog::createNewItem()
 {
     return featureLists.createItem();
+}
+
+QByteArray FeatureAttributesDialog::saveState() const
+{
+    return DialogState::save(*this, featureLists);
+}
+
+bool FeatureAttributesDialog::restoreState(const QByteArray &state, int *skipped)
+{
+    return DialogState::restore(*this, featureLists, state, skipped);
 }
 
 void FeatureAttributesDialog::buildInitialLists()

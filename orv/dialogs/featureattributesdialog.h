@@ -4,6 +4,8 @@
 
 #include <host/AttributesSelectionDialog.h>
 
+#include <QByteArray>
+
 QT_BEGIN_NAMESPACE
 class QAction;
 class QMenu;
@@ -27,6 +29,14 @@ public:
 
     // A new, empty feature row, owned by the caller.
     KastAttrLWI *createNewItem();
+
+    // What the user chose (entity, group, filter text, the chosen rows with their
+    // conditions or values), as bytes a host can keep across sessions and library versions.
+    QByteArray saveState() const;
+    // Rebuilds that choice on the present catalogue. Answers false, changing nothing, for a
+    // state it cannot read whole; `skipped` receives the rows left out because their
+    // attribute is gone or changed its type.
+    bool restoreState(const QByteArray &state, int *skipped = nullptr);
 
     void buildInitialLists() override;
     void filterAttributeList() override;

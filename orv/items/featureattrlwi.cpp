@@ -9,16 +9,11 @@
 
 namespace OrvQt {
 
-namespace {
-
-// No value: none set, or a null text (a text attribute without a default). Qt 6's QVariant
-// is no longer null when the QString it holds is.
-bool hasNoValue(const QVariant &value)
+// Qt 6's QVariant is no longer null when the QString it holds is.
+bool FeatureAttrLWI::hasNoValue(const QVariant &value)
 {
     return value.isNull() || (value.userType() == QMetaType::QString && value.toString().isNull());
 }
-
-} // namespace
 
 FeatureAttrLWI::FeatureAttrLWI()
     : KastAttrLWI(FeatureItem)

@@ -23,6 +23,9 @@ public:
     // The attribute's default value. Answers false where the record gives none (an Option
     // without a valid default, a type outside 0 to 4); a null textDefault is a null value.
     static bool defaultValue(const AttributeDefinition &record, QVariant *value);
+    // Whether a value stands for no value: none set, or a null text (a Text attribute
+    // without a default).
+    static bool hasNoValue(const QVariant &value);
 
 private:
     QString toolTip(const AttributeDefinition &record) const;

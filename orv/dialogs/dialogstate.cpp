@@ -1,0 +1,521 @@
+// Saved state of the attribute dialogs
+//
+// saveState() writes, and restoreState() reads, what the user chose: the selected entity
+// and group, the filter text and every chosen row with its condition or value. The catalogue
+// is not in it: rows are named by their attribute's internal name and type, so a state
+// restores on a later catalogue as far as that still holds the attributes.
+//
+// Bytes: QDataStream, stream version Qt_5_15 (builds on Qt 5 and Qt 6 write the same bytes),
+// big-endian, every field in this order:
+//
+//   quint32  magic 0x4F525653 ("ORVS")
+//   quint16  format version, 1
+//   quint8   dialog kind: 1 filter dialog, 2 feature dialog
+//   quint32  entity mask of the selected entity entry
+//   text     name of the selected group entry
+//   text     filter text
+//   quint32  number of chosen rows, then each row in table order:
+//     text     the attribute's internal name, the record's bytes (at most 65)
+//     qint32   the attribute's type
+//     quint8   1: a condition is set (filter dialog) or the row has a value (feature
+//              dialog), followed by the payload below; 0: nothing follows
+//     payload by dialog kind and type:
+//       filter dialog   Boolean  none
+//                       Text     text, at most 199 bytes, no NUL
+//                       Option   qint32 option index, text option label
+//                       Integer  qint32 lower bound, qint32 upper bound
+//                       Float    double lower bound, double upper bound (own units)
+//                       other    none
+//       feature dialog  Boolean  quint8 0 or 1
+//                       Text     text
+//                       Option   text option label
+//                       Integer  qint32
+//                       Float    quint8 0 held as float, 1 held as double; then the value
+//                                as double (own units; a float widens exactly)
+//                       other    none
+//
+// A text is a quint32 byte count followed by that many bytes of UTF-8, without terminator.
+// The state ends right after its last row.
+//
+// Reading: a state whose magic, kind or version does not fit, that ends early or goes on
+// after its last row, or whose field breaks a rule above is refused whole and changes
+// nothing. A row whose attribute the catalogue no longer offers, or offers with another
+// type, is skipped and counted. An option is found by its index where the label there is
+// still the same, else by its label; a label that no longer exists leaves the condition
+// unset (filter dialog) or the value empty (feature dialog). Bounds and numbers come back as
+// stored, also outside the attribute's present range, for the user to see and edit.
+//
+// Versions: a reader reads every version from 1 to its own. A later version raises the
+// number and keeps every field of the earlier ones where they stand; new fields follow them.
+
+#include "dialogstate.h"
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
+#include <orv/dialogs/attributelists.h>
+#include <orv/items/attrfilterlwi.h>
+#include <orv/items/featureattrlwi.h>
+#include <orv/items/filtercondition.h>
+
+#include <host/AttributesSelectionDialog.h>
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVector>
+
+#include <cstring>
+
+namespace OrvQt {
+namespace DialogState {
+
+namespace {
+
+constexpr quint32 Magic = 0x4F525653;
+constexpr quint16 Version = 1;
+constexpr int MaxConditionText = FilterCondition::TextWidth - 1;
+// name length, type, flag: the least a row takes
+constexpr qint64 MinRowBytes = 4 + 4 + 1;
+
+enum Kind : quint8 { FilterDialog = 1, FeatureDialog = 2 };
+
+// One chosen row as the state holds it.
+struct Row
+{
+    QByteArray name;
+    qint32 type = 0;
+    bool present = false;               // condition set, or a value
+    bool truth = false;                 // feature Boolean
+    bool isDouble = false;              // feature Float held as double
+    QByteArray text;                    // Text value, or Option label
+    qint32 index = -1;                  // filter Option
+    qint32 low = 0;                     // filter Integer bounds, feature Integer value
+    qint32 high = 0;
+    double lowFloat = 0.0;              // filter Float bounds, feature Float value
+    double highFloat = 0.0;
+};
+
+struct State
+{
+    quint32 entityMask = 0;
+    QString group;
+    QString filterText;
+    QVector<Row> rows;
+};
+
+void prepare(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+}
+
+void writeText(QDataStream &out, const QByteArray &bytes)
+{
+    out << quint32(bytes.size());
+    out.writeRawData(bytes.constData(), bytes.size());
+}
+
+// Reads every field through checks of its own: nothing is read past the end, no count is
+// trusted beyond the bytes that remain.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes)
+        : m_stream(bytes)
+    {
+        prepare(m_stream);
+    }
+
+    template <typename T>
+    bool read(T &value)
+    {
+        if (remaining() < qint64(sizeof(T)))
+            return false;
+        m_stream >> value;
+        return m_stream.status() == QDataStream::Ok;
+    }
+
+    bool readFlag(bool &flag)
+    {
+        quint8 byte = 0;
+        if (!read(byte) || byte > 1)
+            return false;
+        flag = byte == 1;
+        return true;
+    }
+
+    bool readText(QByteArray &text, qint64 maxBytes)
+    {
+        quint32 size = 0;
+        if (!read(size) || qint64(size) > maxBytes || qint64(size) > remaining())
+            return false;
+        text.resize(int(size));
+        return m_stream.readRawData(text.data(), int(size)) == int(size);
+    }
+
+    qint64 remaining() const { return m_stream.device()->bytesAvailable(); }
+
+private:
+    QDataStream m_stream;
+};
+
+bool readFilterPayload(Reader &in, Row &row)
+{
+    switch (row.type) {
+    case Text:
+        return in.readText(row.text, MaxConditionText) && !row.text.contains('\0');
+    case Option:
+        return in.read(row.index) && in.readText(row.text, in.remaining());
+    case Integer:
+        return in.read(row.low) && in.read(row.high);
+    case Float:
+        return in.read(row.lowFloat) && in.read(row.highFloat);
+    default:
+        return true;
+    }
+}
+
+bool readFeaturePayload(Reader &in, Row &row)
+{
+    switch (row.type) {
+    case Boolean:
+        return in.readFlag(row.truth);
+    case Text:
+    case Option:
+        return in.readText(row.text, in.remaining());
+    case Integer:
+        return in.read(row.low);
+    case Float:
+        return in.readFlag(row.isDouble) && in.read(row.lowFloat);
+    default:
+        return true;
+    }
+}
+
+bool parse(const QByteArray &bytes, quint8 kind, State &state)
+{
+    Reader in(bytes);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint8 stateKind = 0;
+    if (!in.read(magic) || magic != Magic || !in.read(version) || version < 1 || version > Version
+        || !in.read(stateKind) || stateKind != kind)
+        return false;
+
+    QByteArray group;
+    QByteArray filterText;
+    quint32 count = 0;
+    if (!in.read(state.entityMask) || !in.readText(group, in.remaining())
+        || !in.readText(filterText, in.remaining()) || !in.read(count)
+        || qint64(count) > in.remaining() / MinRowBytes)
+        return false;
+    state.group = QString::fromUtf8(group);
+    state.filterText = QString::fromUtf8(filterText);
+
+    state.rows.resize(int(count));
+    for (Row &row : state.rows) {
+        if (!in.readText(row.name, AttributeDefinition::NameWidth) || !in.read(row.type)
+            || !in.readFlag(row.present))
+            return false;
+        if (!row.present)
+            continue;
+        const bool payload = kind == FilterDialog ? readFilterPayload(in, row)
+                                                  : readFeaturePayload(in, row);
+        if (!payload)
+            return false;
+    }
+    return in.remaining() == 0;
+}
+
+QByteArray nameBytes(const AttributeDefinition &record)
+{
+    return QByteArray(record.name, fieldLength(record.name, AttributeDefinition::NameWidth));
+}
+
+void writeFilterRow(QDataStream &out, const AttributeDefinition &record, const QVariant &value)
+{
+    const FilterCondition *condition = AttrFilterLWI::conditionOf(value);
+    const bool set = condition && condition->isSet != 0;
+    out << quint8(set ? 1 : 0);
+    if (!set)
+        return;
+    switch (record.type) {
+    case Text:
+        writeText(out, QByteArray(condition->textValue,
+                                  fieldLength(condition->textValue, MaxConditionText)));
+        break;
+    case Option:
+        out << qint32(condition->optionIndex);
+        writeText(out, optionLabel(record, condition->optionIndex).toUtf8());
+        break;
+    case Integer:
+        out << qint32(condition->intRange.lowInt) << qint32(condition->intRange.highInt);
+        break;
+    case Float:
+        out << condition->floatRange.lowFloat << condition->floatRange.highFloat;
+        break;
+    default:
+        break;
+    }
+}
+
+void writeFeatureRow(QDataStream &out, const AttributeDefinition &record, const QVariant &value)
+{
+    const bool known = record.type >= Boolean && record.type <= Float;
+    const bool present = known && !FeatureAttrLWI::hasNoValue(value);
+    out << quint8(present ? 1 : 0);
+    if (!present)
+        return;
+    switch (record.type) {
+    case Boolean:
+        out << quint8(value.toBool() ? 1 : 0);
+        break;
+    case Text:
+    case Option:
+        writeText(out, value.toString().toUtf8());
+        break;
+    case Integer:
+        out << qint32(value.toInt());
+        break;
+    case Float:
+        out << quint8(value.userType() == QMetaType::Float ? 0 : 1) << value.toDouble();
+        break;
+    default:
+        break;
+    }
+}
+
+// The option index a stored choice stands for now: its index while the label there is the
+// same, else the first option of that label; -1 when there is none.
+int optionIndexOf(const AttributeDefinition &record, const Row &row)
+{
+    const QString label = QString::fromUtf8(row.text);
+    if (hasOption(record, row.index) && optionLabel(record, row.index) == label)
+        return row.index;
+    for (int i = 0; i < record.option.optionCount; ++i) {
+        if (hasOption(record, i) && optionLabel(record, i) == label)
+            return i;
+    }
+    return -1;
+}
+
+void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, const Row &row)
+{
+    FilterCondition *condition = AttrFilterLWI::conditionOf(item.attrValue());
+    if (!condition)
+        return;
+    resetCondition(*condition, record);
+    if (!row.present)
+        return;
+    condition->isSet = 1;
+    switch (record.type) {
+    case Text:
+        std::memcpy(condition->textValue, row.text.constData(), size_t(row.text.size()));
+        break;
+    case Option:
+        condition->optionIndex = optionIndexOf(record, row);
+        if (condition->optionIndex < 0)
+            condition->isSet = 0;
+        break;
+    case Integer:
+        condition->intRange.lowInt = row.low;
+        condition->intRange.highInt = row.high;
+        break;
+    case Float:
+        condition->floatRange.lowFloat = row.lowFloat;
+        condition->floatRange.highFloat = row.highFloat;
+        break;
+    default:
+        break;
+    }
+}
+
+QVariant featureValue(const AttributeDefinition &record, const Row &row)
+{
+    if (!row.present)
+        return record.type == Text ? QVariant(QString()) : QVariant();
+    switch (record.type) {
+    case Boolean:
+        return QVariant(row.truth);
+    case Text:
+        // an empty text is a value, unlike the null text of a missing default
+        return QVariant(row.text.isEmpty() ? emptyText() : QString::fromUtf8(row.text));
+    case Option: {
+        const int index = optionIndexOf(record, row);
+        return index < 0 ? QVariant() : QVariant(optionLabel(record, index));
+    }
+    case Integer:
+        return QVariant(int(row.low));
+    case Float:
+        return row.isDouble ? QVariant(row.lowFloat) : QVariant(float(row.lowFloat));
+    default:
+        return QVariant();
+    }
+}
+
+// The base's widgets that a restore works through.
+struct Widgets
+{
+    QComboBox *entities = nullptr;
+    QComboBox *groups = nullptr;
+    QLineEdit *filterText = nullptr;
+    QPushButton *add = nullptr;
+    QPushButton *remove = nullptr;
+    QTableWidget *top = nullptr;
+    QTableWidget *chosen = nullptr;
+
+    explicit Widgets(AttributesSelectionDialog &dialog)
+        : entities(dialog.findChild<QComboBox *>(QStringLiteral("entityList")))
+        , groups(dialog.findChild<QComboBox *>(QStringLiteral("groupList")))
+        , filterText(dialog.findChild<QLineEdit *>(QStringLiteral("filterText")))
+        , add(dialog.findChild<QPushButton *>(QStringLiteral("addButton")))
+        , remove(dialog.findChild<QPushButton *>(QStringLiteral("removeButton")))
+        , top(dialog.topTable())
+        , chosen(dialog.chosenTable())
+    {
+    }
+
+    bool complete() const { return entities && groups && filterText && add && remove && top && chosen; }
+};
+
+int entityIndex(const QComboBox &entities, quint32 mask)
+{
+    for (int i = 0; i < entities.count(); ++i) {
+        if (entities.itemData(i).toUInt() == mask)
+            return i;
+    }
+    return -1;
+}
+
+// Empties the chosen table through the remove path and refills the upper table with the
+// widest selection, so that every attribute of the catalogue is on offer to the add path.
+void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const Widgets &widgets)
+{
+    if (widgets.chosen->rowCount() > 0) {
+        widgets.chosen->selectAll();
+        widgets.remove->click();
+        widgets.chosen->setRowCount(0); // whatever the remove path left
+    }
+    const int all = entityIndex(*widgets.entities, AllEntities);
+    if (all >= 0)
+        widgets.entities->setCurrentIndex(all);
+    if (widgets.groups->count() > 0)
+        widgets.groups->setCurrentIndex(0); // "All Groups" leads the list
+    widgets.filterText->clear();
+    AttributeLists::fillAttributeList(dialog, kind);
+}
+
+// Adds the upper row of `item` through the add button; answers the new chosen row, or -1
+// when the add path took nothing.
+int addThroughButton(const Widgets &widgets, QTableWidgetItem *item)
+{
+    if (widgets.top->isRowHidden(item->row()))
+        return -1;
+    const int before = widgets.chosen->rowCount();
+    widgets.top->clearSelection();
+    widgets.top->setCurrentItem(item);
+    widgets.top->selectRow(item->row());
+    widgets.add->click();
+    return widgets.chosen->rowCount() > before ? widgets.chosen->rowCount() - 1 : -1;
+}
+
+} // namespace
+
+QByteArray save(const AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    prepare(out);
+    out << Magic << Version << quint8(kind.stateKind);
+    out << quint32(dialog.getSelectedEntityMask());
+    writeText(out, dialog.getSelectedGroupName().toUtf8());
+    writeText(out, dialog.getUserFilterText().toUtf8());
+
+    QVector<const KastAttrLWI *> rows;
+    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+    for (QTableWidgetItem *item : chosen) {
+        if (kind.isRowItem(item) && KastAttrLWI::recordOf(item->data(AttrDefinitionRole)))
+            rows.append(static_cast<const KastAttrLWI *>(item));
+    }
+    out << quint32(rows.size());
+    for (const KastAttrLWI *row : rows) {
+        const AttributeDefinition &record = *KastAttrLWI::recordOf(row->kastAttribute());
+        writeText(out, nameBytes(record));
+        out << qint32(record.type);
+        if (kind.stateKind == FilterDialog)
+            writeFilterRow(out, record, row->attrValue());
+        else
+            writeFeatureRow(out, record, row->attrValue());
+    }
+    return state;
+}
+
+bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+             const QByteArray &bytes, int *skipped)
+{
+    if (skipped)
+        *skipped = 0;
+    State state;
+    const Widgets widgets(dialog);
+    if (!widgets.complete() || !parse(bytes, kind.stateKind, state))
+        return false;
+
+    startOver(dialog, kind, widgets);
+
+    // the upper rows by their attribute's name; the first row of a name is the one offered
+    QHash<QByteArray, QTableWidgetItem *> offered;
+    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
+    for (QTableWidgetItem *item : topItems) {
+        if (!kind.isRowItem(item))
+            continue;
+        if (const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole))) {
+            const QByteArray name = nameBytes(*record);
+            if (!offered.contains(name))
+                offered.insert(name, item);
+        }
+    }
+
+    int notRestored = 0;
+    for (const Row &row : qAsConst(state.rows)) {
+        QTableWidgetItem *item = offered.value(row.name);
+        const AttributeDefinition *record =
+            item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
+        const int chosenRow = record && record->type == row.type ? addThroughButton(widgets, item) : -1;
+        if (chosenRow < 0) {
+            ++notRestored;
+            continue;
+        }
+        // both cells of the row are row items; each carries the condition or value
+        for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
+            QTableWidgetItem *cell = widgets.chosen->item(chosenRow, column);
+            if (!kind.isRowItem(cell))
+                continue;
+            if (kind.stateKind == FilterDialog)
+                applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
+            else
+                static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+        }
+    }
+    widgets.chosen->viewport()->update();
+
+    // the selection last: the base filters the upper table on each change
+    const int entity = entityIndex(*widgets.entities, state.entityMask);
+    if (entity >= 0)
+        widgets.entities->setCurrentIndex(entity);
+    const int group = widgets.groups->findText(state.group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (group >= 0)
+        widgets.groups->setCurrentIndex(group);
+    widgets.filterText->setText(state.filterText);
+
+    if (skipped)
+        *skipped = notRestored;
+    return true;
+}
+
+} // namespace DialogState
+} // namespace OrvQt

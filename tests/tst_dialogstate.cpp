@@ -1,0 +1,584 @@
+// Saved dialog states: what the user chose comes back in a new dialog on the same catalogue
+// exactly, on a changed catalogue as far as it still fits, and a state that cannot be read
+// whole changes nothing.
+
+#include "support/testsupport.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <climits>
+
+using namespace OrvQt;
+using namespace TestSupport;
+
+namespace {
+
+using Window = DialogWindow;
+
+enum Change { Unchanged, LostAttribute, ChangedType, RenamedOption, MovedOption, NarrowedRange, LostGroup };
+
+const int UnitsCodes[] = {-1, 0, 1, 2, 3};
+
+QString floatName(int units)
+{
+    return QStringLiteral("width_%1").arg(units < 0 ? QStringLiteral("none") : QString::number(units));
+}
+
+// One attribute of every type, Floats in every units code, and one of each in a second
+// group; `change` describes what became of the catalogue since the state was saved.
+void buildCatalogue(Change change = Unchanged)
+{
+    const QString group = change == LostGroup ? QStringLiteral("Renamed") : QStringLiteral("G");
+    auto add = [&](AttributeType type, const QString &name) -> Kast::AttributeSpec {
+        Kast::AttributeSpec described;
+        described.type = type;
+        described.name = name;
+        described.prompt = name.toUpper();
+        described.group = group;
+        return described;
+    };
+
+    Kast::addAttribute(add(Boolean, QStringLiteral("flag")));
+    if (change != LostAttribute) {
+        Kast::AttributeSpec note = add(Text, QStringLiteral("note"));
+        note.textDefault = QStringLiteral("n/a");
+        Kast::addAttribute(note);
+    }
+    Kast::AttributeSpec memo = add(Text, QStringLiteral("memo"));
+    memo.hasTextDefault = false;
+    Kast::addAttribute(memo);
+
+    Kast::AttributeSpec status = add(Option, QStringLiteral("status"));
+    status.options = change == RenamedOption ? QStringList{"Open", "OK", "Rejected"}
+                   : change == MovedOption   ? QStringList{"Approved", "Open", "Rejected"}
+                                             : QStringList{"Open", "Approved", "Rejected"};
+    status.optionDefault = 0;
+    Kast::addAttribute(status);
+
+    Kast::AttributeSpec count = add(change == ChangedType ? Float : Integer, QStringLiteral("count"));
+    count.minInt = change == NarrowedRange ? 0 : -100;
+    count.maxInt = change == NarrowedRange ? 5 : 100;
+    count.minFloat = -1.0;
+    count.maxFloat = 1.0;
+    Kast::addAttribute(count);
+
+    for (int units : UnitsCodes) {
+        Kast::AttributeSpec width = add(Float, floatName(units));
+        width.floatUnits = units;
+        width.floatDefault = 0.5f;
+        width.minFloat = -5.0;
+        width.maxFloat = 5.0;
+        Kast::addAttribute(width);
+    }
+
+    Kast::AttributeSpec other = add(Integer, QStringLiteral("other_count"));
+    other.group = QStringLiteral("H");
+    other.maxInt = 9;
+    Kast::addAttribute(other);
+}
+
+QByteArray stateOf(const Window &window)
+{
+    if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+        return feature->saveState();
+    return static_cast<AttributesFilterDialog *>(window.dialog.get())->saveState();
+}
+
+bool restore(Window &window, const QByteArray &state, int *skipped)
+{
+    if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+        return feature->restoreState(state, skipped);
+    return static_cast<AttributesFilterDialog *>(window.dialog.get())->restoreState(state, skipped);
+}
+
+QList<KastAttrLWI *> chosenCells(const Window &window, const QString &name)
+{
+    QList<KastAttrLWI *> cells;
+    const int row = Window::rowOf(window.chosen, name);
+    for (int column = 0; row >= 0 && column < window.chosen->columnCount(); ++column)
+        cells.append(dynamic_cast<KastAttrLWI *>(window.chosen->item(row, column)));
+    return cells;
+}
+
+// A filter condition as a table cell holds it: a QString text, an int option index, a
+// QPoint integer range, a QPointF float range; an invalid QVariant sets only isSet.
+void setCondition(const Window &window, const QString &name, const QVariant &condition)
+{
+    for (KastAttrLWI *cell : chosenCells(window, name)) {
+        FilterCondition &block = blockOf(cell);
+        block.isSet = 1;
+        switch (condition.userType()) {
+        case QMetaType::QString:
+            QVERIFY(setConditionText(block, condition.toString()));
+            break;
+        case QMetaType::Int:
+            block.optionIndex = condition.toInt();
+            break;
+        case QMetaType::QPoint:
+            block.intRange = {condition.toPoint().x(), condition.toPoint().y()};
+            break;
+        case QMetaType::QPointF:
+            block.floatRange = {condition.toPointF().x(), condition.toPointF().y()};
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void setValue(const Window &window, const QString &name, const QVariant &value)
+{
+    for (KastAttrLWI *cell : chosenCells(window, name))
+        cell->setAttrValue(value);
+}
+
+// What the host reads of the chosen rows: filter strings, or each value with its kind.
+QStringList results(const Window &window)
+{
+    if (auto *filter = dynamic_cast<AttributesFilterDialog *>(window.dialog.get()))
+        return filter->getFiltersAsStringList();
+    QStringList values;
+    for (QTableWidgetItem *item : window.dialog->getChosenList()) {
+        auto *row = static_cast<KastAttrLWI *>(item);
+        const QVariant value = row->attrValue();
+        values << QStringLiteral("%1 %2 %3").arg(row->data(AttrNameRole).toString(),
+                                                 QLatin1String(value.typeName()), row->valueAsString());
+    }
+    return values;
+}
+
+// Everything a restore must leave alone or bring back.
+struct Snapshot
+{
+    QByteArray state;
+    QStringList results;
+    QStringList shownTop;
+    QStringList chosen;
+
+    explicit Snapshot(const Window &window)
+        : state(stateOf(window)), results(::results(window)), shownTop(window.topNames(true)),
+          chosen(window.chosenNames())
+    {
+    }
+
+    bool operator==(const Snapshot &other) const
+    {
+        return state == other.state && results == other.results && shownTop == other.shownTop
+            && chosen == other.chosen;
+    }
+};
+
+// A text of exactly 199 bytes in two- and three-byte characters.
+QString multiByteText()
+{
+    return QStringLiteral("\u00e4") + QString(65, QChar(0x20AC)) + QStringLiteral("ab");
+}
+
+} // namespace
+
+class tst_DialogState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void filterRoundTrip_data();
+    void filterRoundTrip();
+    void featureRoundTrip_data();
+    void featureRoundTrip();
+    void catalogueChanged_data();
+    void catalogueChanged();
+    void brokenStates_data();
+    void brokenStates();
+    void fixedBytes_data();
+    void fixedBytes();
+
+private:
+    LiveBlocks m_liveBlocks;
+};
+
+void tst_DialogState::init()
+{
+    m_liveBlocks.start();
+}
+
+void tst_DialogState::cleanup()
+{
+    kast__cat_clear();
+    pim__cfg_clear();
+    pim__nls_clear();
+    m_liveBlocks.check();
+}
+
+void tst_DialogState::filterRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("condition");
+    QTest::addColumn<bool>("set");
+
+    QTest::newRow("boolean set") << "flag" << QVariant() << true;
+    QTest::newRow("boolean unset") << "flag" << QVariant() << false;
+    QTest::newRow("text") << "note" << QVariant(QStringLiteral("RES-0402-*")) << true;
+    QTest::newRow("text of 199 bytes, multi-byte") << "note" << QVariant(multiByteText()) << true;
+    QTest::newRow("text unset") << "memo" << QVariant() << false;
+    QTest::newRow("option") << "status" << QVariant(2) << true;
+    QTest::newRow("option unset") << "status" << QVariant() << false;
+    QTest::newRow("integer negative") << "count" << QVariant(QPoint(-30, -3)) << true;
+    QTest::newRow("integer reversed") << "count" << QVariant(QPoint(7, -3)) << true;
+    QTest::newRow("integer extremes") << "count" << QVariant(QPoint(INT_MIN, INT_MAX)) << true;
+    QTest::newRow("integer unset") << "count" << QVariant() << false;
+    for (int units : UnitsCodes) {
+        const QByteArray name = floatName(units).toLatin1();
+        QTest::newRow(name + " negative") << floatName(units) << QVariant(QPointF(-2.5, 0.1)) << true;
+        QTest::newRow(name + " reversed") << floatName(units) << QVariant(QPointF(3.125, -1e-9)) << true;
+    }
+    QTest::newRow("float large") << floatName(1) << QVariant(QPointF(-1e300, 4.9e-324)) << true;
+    QTest::newRow("float unset") << floatName(2) << QVariant() << false;
+}
+
+// A new dialog that had another choice and a narrowed list ends up with exactly the saved
+// one: the same bytes when saved again, the same filter strings, the same rows on offer.
+void tst_DialogState::filterRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, condition);
+    QFETCH(bool, set);
+
+    buildCatalogue();
+    Window saved(false);
+    QVERIFY(saved.complete());
+    QVERIFY(saved.addByButton(name));
+    QVERIFY(saved.addByButton(QStringLiteral("other_count")));
+    if (set)
+        setCondition(saved, name, condition);
+    setCondition(saved, QStringLiteral("other_count"), QPoint(1, 2));
+    QVERIFY(Window::selectText(saved.entities, QStringLiteral("Net")));
+    saved.type(QStringLiteral("o"));
+    const Snapshot before(saved);
+
+    Window restored(false);
+    QVERIFY(restored.addByButton(QStringLiteral("flag")));
+    restored.type(QStringLiteral("fl"));
+    restored.dialog->setDisplayUnits(2); // refills the upper table with "fl" alone
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    const Snapshot after(restored);
+    QCOMPARE(after.chosen, before.chosen);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.shownTop, before.shownTop);
+    QCOMPARE(after.state, before.state);
+    QCOMPARE(restored.filterText->text(), QStringLiteral("o"));
+    QCOMPARE(restored.entities->currentText(), QStringLiteral("Net"));
+    // both cells of a row carry the condition
+    for (KastAttrLWI *cell : chosenCells(restored, name))
+        QCOMPARE(blockBytes(blockOf(cell)), blockBytes(blockOf(chosenCells(saved, name).constLast())));
+}
+
+void tst_DialogState::featureRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("boolean true") << "flag" << QVariant(true);
+    QTest::newRow("boolean false") << "flag" << QVariant(false);
+    QTest::newRow("text of 199 bytes, multi-byte") << "note" << QVariant(multiByteText());
+    QTest::newRow("text longer than a condition") << "note" << QVariant(QString(300, QChar(0x00E9)));
+    QTest::newRow("empty text") << "note" << QVariant(QString(QLatin1String("")));
+    QTest::newRow("no default text") << "memo" << QVariant(QString());
+    QTest::newRow("option") << "status" << QVariant(QStringLiteral("Rejected"));
+    QTest::newRow("integer negative") << "count" << QVariant(-7);
+    QTest::newRow("integer outside range") << "count" << QVariant(INT_MIN);
+    for (int units : UnitsCodes) {
+        const QByteArray name = floatName(units).toLatin1();
+        QTest::newRow(name + " as float") << floatName(units) << QVariant(-2.375e-3f);
+        QTest::newRow(name + " as double") << floatName(units) << QVariant(0.1);
+    }
+    QTest::newRow("float outside range") << floatName(0) << QVariant(123456.789f);
+}
+
+// Values come back exactly, in their own kind, and the feature dialog hides the upper rows
+// of the restored attributes.
+void tst_DialogState::featureRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+
+    buildCatalogue();
+    Window saved(true);
+    QVERIFY(saved.complete());
+    saved.dialog->setDisplayUnits(1);
+    QVERIFY(saved.addByButton(name));
+    QVERIFY(saved.addByButton(QStringLiteral("other_count")));
+    setValue(saved, name, value);
+    QVERIFY(Window::selectText(saved.groups, QStringLiteral("G")));
+    saved.type(QStringLiteral("o"));
+    const Snapshot before(saved);
+
+    Window restored(true);
+    QVERIFY(restored.addByButton(QStringLiteral("flag")));
+    restored.type(QStringLiteral("fl"));
+    restored.dialog->setDisplayUnits(1);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    const Snapshot after(restored);
+    QCOMPARE(after.chosen, before.chosen);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.shownTop, before.shownTop);
+    QCOMPARE(after.state, before.state);
+    QCOMPARE(restored.groups->currentText(), QStringLiteral("G"));
+    for (KastAttrLWI *cell : chosenCells(restored, name)) {
+        QCOMPARE(cell->attrValue().userType(), value.userType());
+        QCOMPARE(cell->attrValue(), value);
+        QCOMPARE(cell->attrValue().toString().isNull(), value.toString().isNull());
+    }
+    // the chosen attributes are not on offer, though the filter text matches them
+    restored.type(QString());
+    const QStringList offered = restored.topNames(true);
+    QVERIFY(!offered.contains(name));
+    QVERIFY(!offered.contains(QStringLiteral("other_count")));
+    QVERIFY(offered.contains(name == QLatin1String("flag") ? QStringLiteral("memo") : QStringLiteral("flag")));
+}
+
+void tst_DialogState::catalogueChanged_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("group");
+
+    // saved: flag, note "x", status "Approved", count 20..30 (feature: 25), width_1 -0.5..0.25
+    // (feature: 0.25 as float), in group G
+    const QString filterWidth = QStringLiteral("-0.500 <= width_1 <= 0.250");
+    const QString featureWidth = QStringLiteral("width_1 float 0.250");
+    QTest::newRow("filter: unchanged") << false << int(Unchanged) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
+    QTest::newRow("filter: attribute lost") << false << int(LostAttribute) << 1
+        << QStringList{"flag", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
+    QTest::newRow("filter: type changed") << false << int(ChangedType) << 1
+        << QStringList{"flag", "note = x", "status = Approved", filterWidth} << "G";
+    QTest::newRow("filter: option label gone") << false << int(RenamedOption) << 0
+        << QStringList{"flag", "note = x", "status", "20 <= count <= 30", filterWidth} << "G";
+    QTest::newRow("filter: option moved") << false << int(MovedOption) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
+    QTest::newRow("filter: range narrowed") << false << int(NarrowedRange) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
+    QTest::newRow("filter: group gone") << false << int(LostGroup) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "All Groups";
+
+    QTest::newRow("feature: unchanged") << true << int(Unchanged) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
+    QTest::newRow("feature: attribute lost") << true << int(LostAttribute) << 1
+        << QStringList{"flag bool ", "status QString Approved", "count int 25", featureWidth} << "G";
+    QTest::newRow("feature: type changed") << true << int(ChangedType) << 1
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", featureWidth} << "G";
+    QTest::newRow("feature: option label gone") << true << int(RenamedOption) << 0
+        << QStringList{"flag bool ", "note QString x", "status  ", "count int 25", featureWidth} << "G";
+    QTest::newRow("feature: option moved") << true << int(MovedOption) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
+    QTest::newRow("feature: range narrowed") << true << int(NarrowedRange) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
+    QTest::newRow("feature: group gone") << true << int(LostGroup) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth}
+        << "All Groups";
+}
+
+// A state saved on one catalogue, restored after the catalogue changed: rows whose
+// attribute is gone or changed its type are skipped and counted, a lost option label leaves
+// the row unset, and stored numbers stay as they were, also outside the new range.
+void tst_DialogState::catalogueChanged()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, change);
+    QFETCH(int, skipped);
+    QFETCH(QStringList, results);
+    QFETCH(QString, group);
+
+    buildCatalogue();
+    QByteArray state;
+    {
+        Window saved(feature);
+        for (const char *name : {"flag", "note", "status", "count", "width_1"})
+            QVERIFY(saved.addByButton(QLatin1String(name)));
+        if (feature) {
+            setValue(saved, QStringLiteral("note"), QStringLiteral("x"));
+            setValue(saved, QStringLiteral("status"), QStringLiteral("Approved"));
+            setValue(saved, QStringLiteral("count"), 25);
+            setValue(saved, QStringLiteral("width_1"), 0.25f);
+        } else {
+            setCondition(saved, QStringLiteral("note"), QStringLiteral("x"));
+            setCondition(saved, QStringLiteral("status"), 1);
+            setCondition(saved, QStringLiteral("count"), QPoint(20, 30));
+            setCondition(saved, QStringLiteral("width_1"), QPointF(-0.5, 0.25));
+        }
+        QVERIFY(Window::selectText(saved.groups, QStringLiteral("G")));
+        state = stateOf(saved);
+    }
+    kast__cat_clear();
+    buildCatalogue(Change(change));
+
+    Window restored(feature);
+    int count = -1;
+    QVERIFY(restore(restored, state, &count));
+    QCOMPARE(count, skipped);
+    QCOMPARE(::results(restored), results);
+    QCOMPARE(restored.groups->currentText(), group);
+}
+
+void tst_DialogState::brokenStates_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("fault");
+
+    for (bool feature : {false, true}) {
+        const QByteArray dialog = feature ? "feature: " : "filter: ";
+        for (const char *fault : {"empty", "every truncation", "version 0", "later version", "other kind",
+                                  "other magic", "random bytes", "trailing byte", "flag not 0 or 1",
+                                  "more rows than bytes", "long name", "long condition text"})
+            QTest::newRow(dialog + fault) << feature << QString::fromLatin1(fault);
+    }
+}
+
+// A state that cannot be read whole answers false and leaves the dialog as it was: the same
+// choice, conditions, selection and upper rows.
+void tst_DialogState::brokenStates()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, fault);
+
+    buildCatalogue();
+    Window window(feature);
+    for (const char *name : {"note", "count", "width_1", "flag"})
+        QVERIFY(window.addByButton(QLatin1String(name)));
+    if (feature)
+        setValue(window, QStringLiteral("note"), multiByteText());
+    else
+        setCondition(window, QStringLiteral("note"), multiByteText());
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("G")));
+    window.type(QStringLiteral("o"));
+    const QByteArray real = stateOf(window);
+    // offsets of the fixed header, and of the first row's fields (group "G", text "o")
+    const int versionAt = 4, kindAt = 6, firstRowAt = 7 + 4 + 5 + 5 + 4;
+    const int flagAt = firstRowAt + 4 + 4 + 4;
+
+    QVector<QByteArray> states;
+    if (fault == QLatin1String("empty")) {
+        states << QByteArray() << QByteArray("");
+    } else if (fault == QLatin1String("every truncation")) {
+        for (int length = 0; length < real.size(); ++length)
+            states << real.left(length);
+    } else if (fault == QLatin1String("version 0")) {
+        states << real;
+        states.last()[versionAt + 1] = 0;
+    } else if (fault == QLatin1String("later version")) {
+        states << real;
+        states.last()[versionAt + 1] = 2;
+    } else if (fault == QLatin1String("other kind")) {
+        for (char kind : {0, 1, 2, 3}) {
+            QByteArray other = real;
+            other[kindAt] = kind;
+            if (other != real)
+                states << other;
+        }
+    } else if (fault == QLatin1String("other magic")) {
+        states << real;
+        states.last()[0] = 'o';
+    } else if (fault == QLatin1String("random bytes")) {
+        QRandomGenerator random(14);
+        for (int i = 0; i < 200; ++i) {
+            QByteArray bytes(int(random.bounded(1, 300)), Qt::Uninitialized);
+            for (char &byte : bytes)
+                byte = char(random.bounded(256));
+            if (i % 2)
+                bytes.replace(0, 7, real.left(7)); // a sound header before the noise
+            states << bytes;
+        }
+    } else if (fault == QLatin1String("trailing byte")) {
+        states << real + '\0';
+    } else if (fault == QLatin1String("flag not 0 or 1")) {
+        QCOMPARE(real.mid(firstRowAt + 4, 4), QByteArray("note"));
+        states << real;
+        states.last()[flagAt] = 2;
+    } else if (fault == QLatin1String("more rows than bytes")) {
+        states << real << real;
+        states[0][firstRowAt - 1] = 5;
+        states[1].replace(firstRowAt - 4, 4, QByteArray::fromHex("7fffffff"));
+    } else if (fault == QLatin1String("long name")) {
+        QByteArray longName = real.left(firstRowAt);
+        longName += QByteArray::fromHex("00000042") + QByteArray(66, 'n') + real.mid(firstRowAt + 8);
+        states << longName;
+    } else if (fault == QLatin1String("long condition text")) {
+        // the condition text's length field, one byte more than a block holds
+        const int lengthAt = flagAt + 1;
+        QByteArray longText = real;
+        if (!feature) {
+            QCOMPARE(longText.mid(lengthAt, 4), QByteArray::fromHex("000000c7"));
+            longText.replace(lengthAt, 4, QByteArray::fromHex("000000c8"));
+            longText.insert(lengthAt + 4, 'a');
+        } else {
+            longText[lengthAt] = '\x7f'; // far more than the state holds
+        }
+        states << longText;
+    }
+    QVERIFY(!states.isEmpty());
+
+    const Snapshot before(window);
+    for (const QByteArray &state : qAsConst(states)) {
+        int skipped = -1;
+        QVERIFY2(!restore(window, state, &skipped), state.toHex().constData());
+        QCOMPARE(skipped, 0);
+        QVERIFY2(Snapshot(window) == before, state.toHex().constData());
+    }
+    QCOMPARE(window.filterText->text(), QStringLiteral("o"));
+}
+
+void tst_DialogState::fixedBytes_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<QStringList>("results");
+
+    // magic, version 1, kind; entity mask; group; filter text; one row
+    QTest::newRow("filter, integer range") << false
+        << QByteArray("4f525653" "0001" "01" "ffffffff" "0000000a" "416c6c2047726f757073" "00000000"
+                      "00000001" "00000005" "636f756e74" "00000003" "01" "fffffffd" "00000007")
+        << QStringList{"-3 <= count <= 7"};
+    QTest::newRow("filter, option") << false
+        << QByteArray("4f525653" "0001" "01" "00000008" "00000001" "47" "00000001" "73"
+                      "00000001" "00000006" "737461747573" "00000002" "01" "00000001"
+                      "00000008" "417070726f766564")
+        << QStringList{"status = Approved"};
+    QTest::newRow("feature, float and text") << true
+        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
+                      "00000002" "00000007" "77696474685f31" "00000004" "01" "00" "3fd0000000000000"
+                      "00000004" "6e6f7465" "00000001" "01" "00000002" "c3a4")
+        << QStringList{"width_1 float 0.250", QString::fromUtf8("note QString \xc3\xa4")};
+}
+
+// The bytes of a first-version state, as a host may have kept them: they restore, and the
+// same choice is saved as the same bytes.
+void tst_DialogState::fixedBytes()
+{
+    QFETCH(bool, feature);
+    QFETCH(QByteArray, hex);
+    QFETCH(QStringList, results);
+
+    buildCatalogue();
+    Window window(feature);
+    const QByteArray state = QByteArray::fromHex(hex);
+    int skipped = -1;
+    QVERIFY(restore(window, state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(::results(window), results);
+    QCOMPARE(stateOf(window).toHex(), hex);
+}
+
+QTEST_MAIN(tst_DialogState)
+#include "tst_dialogstate.moc"
