@@ -104,7 +104,8 @@ StatusLog &statusLog()
 struct BlockRegistry
 {
     std::mutex mutex;
-    std::unordered_set<void *> live;
+    // each live block with the source file name it was allocated with
+    std::unordered_map<void *, std::string> live;
 };
 
 BlockRegistry &blocks()
@@ -253,8 +254,10 @@ int pim__cfg_get(const char *key, bool *value, char *byte)
     const std::string keyText(safe(key));
     if (store.failing.count(keyText))
         return 1;
+    // a key without a value leaves the caller's preset as it is
     const auto found = store.values.find(keyText);
-    *value = found != store.values.end() && found->second;
+    if (found != store.values.end())
+        *value = found->second;
     return 0;
 }
 
@@ -325,7 +328,10 @@ void pim__log_clear(void)
 
 void *pim__mem_malloc(size_t size, int one, const char *file, int line)
 {
-    (void)one;
+    if (one != 1) {
+        std::fprintf(stderr, "pim__mem_malloc: second argument %d, not 1 (%s:%d)\n", one, safe(file), line);
+        std::abort();
+    }
     // Callers have no path for a null block: a zero size still gets a block of its own.
     void *block = std::malloc(size ? size : 1);
     if (!block) {
@@ -335,25 +341,39 @@ void *pim__mem_malloc(size_t size, int one, const char *file, int line)
     }
     BlockRegistry &registry = blocks();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.live.insert(block);
+    registry.live.emplace(block, safe(file));
     return block;
 }
 
+// A block goes back with the constant and the file name it was allocated with.
 void pim__mem_free(void *block, int one, const char *file, int line)
 {
-    (void)one;
+    if (one != 1) {
+        std::fprintf(stderr, "pim__mem_free: second argument %d, not 1 (%s:%d)\n", one, safe(file), line);
+        std::abort();
+    }
     if (!block)
         return;
     BlockRegistry &registry = blocks();
+    std::string allocatedIn;
     {
         std::lock_guard<std::mutex> lock(registry.mutex);
-        if (registry.live.erase(block) == 1) {
-            std::free(block);
-            return;
+        const auto found = registry.live.find(block);
+        if (found != registry.live.end()) {
+            allocatedIn = found->second;
+            if (allocatedIn == safe(file)) {
+                registry.live.erase(found);
+                std::free(block);
+                return;
+            }
         }
     }
-    std::fprintf(stderr, "pim__mem_free: block %p was not handed out or is already free (%s:%d)\n",
-                 block, safe(file), line);
+    if (allocatedIn.empty())
+        std::fprintf(stderr, "pim__mem_free: block %p was not handed out or is already free (%s:%d)\n",
+                     block, safe(file), line);
+    else
+        std::fprintf(stderr, "pim__mem_free: block %p was allocated in %s, freed in %s:%d\n", block,
+                     allocatedIn.c_str(), safe(file), line);
     std::abort();
 }
 

@@ -26,13 +26,14 @@ extern "C" {
 PIMLOWLEVEL_EXPORT const char *pim__nls_nlst(const char *key);
 
 // Configuration switches. 0 = success with *value holding the switch; an unset key is a
-// success with false. The byte is not touched.
+// success that leaves *value as the caller preset it. The byte is not touched.
 PIMLOWLEVEL_EXPORT int pim__cfg_get(const char *key, bool *value, char *byte);
 
 // Status log: writes "file:line" to stderr and keeps the pair.
 PIMLOWLEVEL_EXPORT void pim__log_status_check(const char *file, int line);
 
-// Memory blocks. `one` is always 1. Freeing a block that was not handed out aborts.
+// Memory blocks. `one` is always 1. Freeing a block that was not handed out, or with
+// another source file name than it was allocated with, aborts, and so does a `one` of another value.
 PIMLOWLEVEL_EXPORT void *pim__mem_malloc(size_t size, int one, const char *file, int line);
 PIMLOWLEVEL_EXPORT void pim__mem_free(void *block, int one, const char *file, int line);
 

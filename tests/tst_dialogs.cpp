@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void chosenRowsFollowDisplayUnits_data();
     void chosenRowsFollowDisplayUnits();
     void chosenNamesCaseSensitive();
+    void messageCatalogueKeys_data();
+    void messageCatalogueKeys();
     void titlesAndMenu_data();
     void titlesAndMenu();
     void defaultArguments_data();
@@ -137,9 +140,10 @@ void tst_Dialogs::entityList()
     QFETCH(QList<uint>, masks);
 
     // the texts come from the message catalogue, decoded from the local encoding
-    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", "Merkmal \xC3\xBC");
-    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", "Merkmal \xC3\xBC");
-    texts.replace(texts.indexOf(QStringLiteral("Feature")), QString::fromUtf8("Merkmal \xC3\xBC"));
+    const QString translated = QString::fromUtf8("Merkmal \xC3\xBC");
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", translated.toLocal8Bit().constData());
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", translated.toLocal8Bit().constData());
+    texts.replace(texts.indexOf(QStringLiteral("Feature")), translated);
 
     Window window(feature, 0);
     QVERIFY(window.complete());
@@ -850,6 +854,195 @@ void tst_Dialogs::chosenNamesCaseSensitive()
     QVERIFY(window.removeByButton(QStringLiteral("dup")));
     QCOMPARE(window.topNames(true), QStringList({ "Dup", "dup" }));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("dup"));
+}
+
+namespace {
+
+// Where a message-catalogue text shows.
+enum KeySite {
+    EntityEntry,        // detail: the entry's index in the entity list
+    GroupListEntry,     // the group list's first entry
+    FillAllGroups,      // the fill lists every group when the selected group is its text
+    FilterAllGroups,    // the filter shows every group when the selected group is its text
+    ColumnTitle,        // detail: the column
+    MenuEntry,          // detail: the action's code
+    RangeLabel,         // detail: 0 integer From, 1 integer To, 2 float From, 3 float To
+    ToolTipLine,        // detail: the line of an upper row's tool tip; type: the attribute's
+};
+
+const char AllGroupsFilterKeys[3][48] = { "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
+                                          "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
+                                          "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups" };
+const char AllGroupsFeatureKeys[3][48] = { "@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
+                                           "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
+                                           "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups" };
+
+// A translation that keeps the default text's markers, told apart by its key's number and
+// with a letter beyond ASCII in the local 8-bit encoding.
+QString translationOf(const QByteArray &key)
+{
+    const QList<QByteArray> fields = key.split('#');
+    // "@$@#orv_qt@$@#GENERAL@$@#<number>@$@#<text>"
+    const QString number = QString::fromLatin1(fields.at(3).left(fields.at(3).indexOf('@')));
+    const QString text = QString::fromUtf8(key.mid(key.lastIndexOf("@$@#") + 4));
+    return QString::fromUtf8("\xC3\x9C") + number + QLatin1Char(' ') + text;
+}
+
+} // namespace
+
+void tst_Dialogs::messageCatalogueKeys_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("site");
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<int>("type");
+
+    // Every key the library looks up. A key added to the library gets its row here.
+    const struct {
+        const char *key;
+        bool feature;
+        KeySite site;
+        int detail;
+        AttributeType type;
+    } keys[] = {
+        { "@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", false, EntityEntry, 0, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", false, EntityEntry, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", false, EntityEntry, 2, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", false, EntityEntry, 3, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", false, EntityEntry, 4, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", false, EntityEntry, 5, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", false, EntityEntry, 6, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", false, EntityEntry, 7, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", false, EntityEntry, 8, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", true, EntityEntry, 0, Boolean },
+        { AllGroupsFilterKeys[0], false, GroupListEntry, 0, Boolean },
+        { AllGroupsFilterKeys[1], false, FillAllGroups, 0, Boolean },
+        { AllGroupsFilterKeys[2], false, FilterAllGroups, 0, Boolean },
+        { AllGroupsFeatureKeys[0], true, GroupListEntry, 0, Boolean },
+        { AllGroupsFeatureKeys[1], true, FillAllGroups, 0, Boolean },
+        { AllGroupsFeatureKeys[2], true, FilterAllGroups, 0, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#967@$@#Name", false, ColumnTitle, 0, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition", false, ColumnTitle, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name", true, ColumnTitle, 0, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value", true, ColumnTitle, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition", false, MenuEntry, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition", false, MenuEntry, 2, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value", true, MenuEntry, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value", true, MenuEntry, 2, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:", false, RangeLabel, 0, Integer },
+        { "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:", false, RangeLabel, 1, Integer },
+        { "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:", false, RangeLabel, 2, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#445@$@#To:", false, RangeLabel, 3, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1", true, ToolTipLine, 0, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1", true, ToolTipLine, 1, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1", true, ToolTipLine, 2, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean", true, ToolTipLine, 3, Boolean },
+        { "@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text", true, ToolTipLine, 3, Text },
+        { "@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1", true, ToolTipLine, 4, Text },
+        // no default: the detail is an attribute without one
+        { "@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A", true, ToolTipLine, 4, Text },
+        { "@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option", true, ToolTipLine, 3, Option },
+        { "@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1", true, ToolTipLine, 4, Option },
+        { "@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A", true, ToolTipLine, 4, Option },
+        { "@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer", true, ToolTipLine, 3, Integer },
+        { "@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1", true, ToolTipLine, 4, Integer },
+        { "@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]", true, ToolTipLine, 5, Integer },
+        { "@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float", true, ToolTipLine, 3, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1", true, ToolTipLine, 4, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]", true, ToolTipLine, 5, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1", true, ToolTipLine, 6, Float },
+    };
+    for (const auto &row : keys) {
+        QTest::addRow("%s", row.key + 25) << QByteArray(row.key) << row.feature << int(row.site)
+                                          << row.detail << int(row.type);
+    }
+}
+
+// Each key shows its translation, decoded from the local 8-bit encoding, where it belongs;
+// a wrong number or text in the library's key leaves the default text there instead.
+void tst_Dialogs::messageCatalogueKeys()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(bool, feature);
+    QFETCH(int, site);
+    QFETCH(int, detail);
+    QFETCH(int, type);
+
+    const QString translation = translationOf(key);
+    QVERIFY(translation.contains(QChar(0xDC)));
+    pim__nls_register(key.constData(), translation.toLocal8Bit().constData());
+    const auto allGroups = feature ? AllGroupsFeatureKeys : AllGroupsFilterKeys;
+    if (site == FillAllGroups || site == FilterAllGroups) {
+        // the group list offers the same text, so that the fill or the filter can match it
+        for (int i = 0; i < (site == FillAllGroups ? 1 : 2); ++i)
+            pim__nls_register(allGroups[i], translation.toLocal8Bit().constData());
+    }
+
+    if (site == RangeLabel) {
+        std::unique_ptr<QWidget> editor(detail < 2 ? static_cast<QWidget *>(new MinMaxIntEditor(nullptr))
+                                                   : new MinMaxDoubleEditor(nullptr));
+        auto *label = editor->findChild<QLabel *>(detail % 2 ? QStringLiteral("label_To")
+                                                             : QStringLiteral("label_From"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), translation);
+        return;
+    }
+
+    Kast::AttributeSpec described = attr("a", "G", FeatureEntity, "", AttributeType(type));
+    const bool noDefault = key.endsWith("N/A");
+    described.hasTextDefault = !noDefault;
+    described.textDefault = QStringLiteral("t");
+    described.options = QStringList{ "top" };
+    described.optionDefault = noDefault ? -1 : 0;
+    described.maxInt = 5;
+    described.maxFloat = 5.0;
+    described.floatUnits = 1;
+    Kast::addAttribute(described);
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+
+    switch (site) {
+    case EntityEntry:
+        QCOMPARE(window.entities->itemText(detail), translation);
+        break;
+    case GroupListEntry:
+        QCOMPARE(window.groups->itemText(0), translation);
+        break;
+    case FillAllGroups:
+        QCOMPARE(window.topNames(false), QStringList({ "a" }));
+        break;
+    case FilterAllGroups:
+        QCOMPARE(window.topNames(true), QStringList({ "a" }));
+        break;
+    case ColumnTitle:
+        QCOMPARE(window.top->model()->headerData(detail, Qt::Horizontal).toString(), translation);
+        QCOMPARE(window.chosen->model()->headerData(detail, Qt::Horizontal).toString(), translation);
+        break;
+    case MenuEntry: {
+        QMenu *menu = window.dialog->findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction *action : menu->actions()) {
+            if (action->data() == QVariant(detail))
+                texts.append(action->text());
+        }
+        QCOMPARE(texts, QStringList({ translation }));
+        break;
+    }
+    case ToolTipLine: {
+        QCOMPARE(window.top->rowCount(), 1);
+        const QStringList lines = window.top->item(0, 1)->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+        QVERIFY(detail < lines.size());
+        const QString prefix = translation.left(translation.indexOf(QLatin1Char(' ')) + 1);
+        QVERIFY2(lines.at(detail).contains(prefix), qPrintable(lines.at(detail)));
+        // the markers are filled: with the defaults the line reads as its default text does
+        QVERIFY2(!lines.at(detail).contains(QLatin1Char('%')), qPrintable(lines.at(detail)));
+        break;
+    }
+    default:
+        QFAIL("unknown site");
+    }
 }
 
 void tst_Dialogs::titlesAndMenu_data()

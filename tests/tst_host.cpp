@@ -278,7 +278,11 @@ void tst_Host::messageCatalogue()
 void tst_Host::configurationSwitches()
 {
     char byte = 0x5a;
+    // a key without a value succeeds and leaves the caller's preset: callers preset false
     bool value = true;
+    QCOMPARE(pim__cfg_get("edt_disp_attr_by_prompt", &value, &byte), 0);
+    QCOMPARE(value, true);
+    value = false;
     QCOMPARE(pim__cfg_get("edt_disp_attr_by_prompt", &value, &byte), 0);
     QCOMPARE(value, false);
 
@@ -297,9 +301,13 @@ void tst_Host::configurationSwitches()
     QCOMPARE(value, true);
     QCOMPARE(byte, char(0x5a));
 
-    pim__cfg_clear();
+    pim__cfg_set("edt_disp_attr_by_prompt", false);
     QCOMPARE(pim__cfg_get("edt_disp_attr_by_prompt", &value, &byte), 0);
     QCOMPARE(value, false);
+    pim__cfg_clear();
+    value = true;
+    QCOMPARE(pim__cfg_get("edt_disp_attr_by_prompt", &value, &byte), 0);
+    QCOMPARE(value, true);
 }
 
 void tst_Host::statusLog()
@@ -332,23 +340,29 @@ void tst_Host::memoryBlocks()
 
 void tst_Host::freeingForeignBlockAborts_data()
 {
-    QTest::addColumn<bool>("twice");
-    QTest::newRow("never handed out") << false;
-    QTest::newRow("freed twice") << true;
+    QTest::addColumn<QByteArray>("misuse");
+    QTest::newRow("never handed out") << QByteArray("foreign");
+    QTest::newRow("freed twice") << QByteArray("twice");
+    QTest::newRow("freed with another file name") << QByteArray("file");
+    QTest::newRow("freed with another constant") << QByteArray("freeOne");
+    QTest::newRow("allocated with another constant") << QByteArray("mallocOne");
 }
 
+// The blocks' contract with their callers: each misuse aborts, so no test can pass over it.
 void tst_Host::freeingForeignBlockAborts()
 {
 #ifdef Q_OS_UNIX
-    QFETCH(bool, twice);
+    QFETCH(QByteArray, misuse);
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         int local = 0;
-        void *block = twice ? pim__mem_malloc(8, 1, "child", 1) : &local;
-        if (twice)
+        void *block = &local;
+        if (misuse != "foreign")
+            block = pim__mem_malloc(8, misuse == "mallocOne" ? 0 : 1, "child", 1);
+        if (misuse == "twice")
             pim__mem_free(block, 1, "child", 2);
-        pim__mem_free(block, 1, "child", 3);
+        pim__mem_free(block, misuse == "freeOne" ? 2 : 1, misuse == "file" ? "other" : "child", 3);
         _exit(0);
     }
     int status = 0;
