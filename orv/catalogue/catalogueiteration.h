@@ -1,12 +1,13 @@
 #pragma once
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/orv_global.h>
 
 namespace OrvQt {
 
 // Walks the catalogue's records as kast__atr_next hands them out: the cursor starts at 0
 // and is only ever touched by the catalogue; a non-zero result ends the walk as a failure.
-class CatalogueIteration
+class ORVQT_AUTOTEST_EXPORT CatalogueIteration
 {
 public:
     enum Step { NextRecord, Complete, Failed };

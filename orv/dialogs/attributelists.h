@@ -3,6 +3,8 @@
 // List filling and filtering shared by both attribute dialogs. What differs between the
 // dialogs is data: an AttributeListKind each.
 
+#include <orv/orv_global.h>
+
 #include <QString>
 #include <QVariant>
 
@@ -41,23 +43,23 @@ struct AttributeListKind
 
 namespace AttributeLists {
 
-void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+ORVQT_AUTOTEST_EXPORT void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 // Answers whether the base offers a group list afterwards; `listed` says whether it did
 // before. A failed catalogue iteration keeps the base's list, and when there is none yet
 // gives it "All Groups" alone: with no group entry at all nothing could ever be listed.
-bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed);
-void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
-void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+ORVQT_AUTOTEST_EXPORT bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed);
+ORVQT_AUTOTEST_EXPORT void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+ORVQT_AUTOTEST_EXPORT void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
-void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
+ORVQT_AUTOTEST_EXPORT void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
 // Whether filterAttributeList would show the upper row of `record` by the dialog's entity,
 // group and filter text, whether it is chosen or not.
-bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
-                    const AttributeDefinition &record);
+ORVQT_AUTOTEST_EXPORT bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                                          const AttributeDefinition &record);
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.
-QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey);
+ORVQT_AUTOTEST_EXPORT QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey);
 
 } // namespace AttributeLists
 } // namespace OrvQt

@@ -19,7 +19,7 @@
 
 namespace OrvQt {
 
-class ORVQT_EXPORT WildcardSearch
+class ORVQT_AUTOTEST_EXPORT WildcardSearch
 {
 public:
     explicit WildcardSearch(const QString &filterText);
