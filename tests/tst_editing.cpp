@@ -25,6 +25,9 @@ using namespace TestSupport;
 
 namespace {
 
+// Units codes of the units library.
+enum Units { NoUnits = -1, Inch = 0, Millimetre = 1, Mil = 2, Micron = 3 };
+
 const QStringList Options = {QStringLiteral("red"), QString::fromUtf8("grün"), QStringLiteral("blue")};
 const char *const IntFromKey = "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:";
 const char *const IntToKey = "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:";
@@ -190,6 +193,21 @@ private Q_SLOTS:
     void editTriggers();
     void accessibleNames_data();
     void accessibleNames();
+
+    void noChangeCommit_data();
+    void noChangeCommit();
+    void floatEditorDecimals_data();
+    void floatEditorDecimals();
+    void unitsSuffix_data();
+    void unitsSuffix();
+    void typedUnits_data();
+    void typedUnits();
+    void decimalComma_data();
+    void decimalComma();
+    void editorDataTwice_data();
+    void editorDataTwice();
+    void longText_data();
+    void longText();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -363,11 +381,17 @@ void tst_Editing::doubleRangeEditorPrecision()
     QCOMPARE(editor.fromValue(), 0.1f);
     QVERIFY(double(editor.fromValue()) != 0.1);
 
-    // shown and kept with 3 decimals
+    // shown with 3 decimals, and with more where the float needs them to come back as it was
+    auto *toBox = editor.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"));
+    editor.setToValue(1.5f);
+    QCOMPARE(toBox->text(), QStringLiteral("1.500"));
+    QCOMPARE(toBox->decimals(), 3);
     editor.setToValue(1.23456f);
-    QCOMPARE(editor.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"))->text(),
-             QStringLiteral("1.235"));
-    QCOMPARE(editor.toValue(), 1.235f);
+    QCOMPARE(toBox->text(), QStringLiteral("1.23456"));
+    QCOMPARE(editor.toValue(), 1.23456f);
+    editor.setToValue(0.0005f);
+    QCOMPARE(toBox->text(), QStringLiteral("0.0005"));
+    QCOMPARE(editor.toValue(), 0.0005f);
 }
 
 // ---- the delegate: which cells get an editor --------------------------------------------
@@ -731,11 +755,13 @@ void tst_Editing::featureOption_data()
     QTest::addColumn<QString>("stored");
 
     QTest::newRow("matches a label") << "blue" << 2 << false << "blue";
-    QTest::newRow("matches after trimming") << "  blue " << 2 << false << "blue";
+    // a commit that changed nothing keeps the value as the row holds it
+    QTest::newRow("matches after trimming") << "  blue " << 2 << false << "  blue ";
     QTest::newRow("another option") << QString::fromUtf8("red") << 0 << true << QString::fromUtf8("grün");
-    // exact and case-sensitive: no match opens on the first label, which a commit stores
-    QTest::newRow("case differs") << "Blue" << 0 << false << "red";
-    QTest::newRow("matches no label") << "purple" << 0 << false << "red";
+    // exact and case-sensitive: no match opens on the first label
+    QTest::newRow("case differs") << "Blue" << 0 << false << "Blue";
+    QTest::newRow("matches no label") << "purple" << 0 << false << "purple";
+    QTest::newRow("matches no label, another option") << "purple" << 0 << true << QString::fromUtf8("grün");
     // an attribute without a default still offers its options
     QTest::newRow("no value") << QString() << 0 << false << "red";
     QTest::newRow("no value, another option") << QString() << 0 << true << QString::fromUtf8("grün");
@@ -781,8 +807,9 @@ void tst_Editing::featureTextChoices_data()
     // the current value comes first, so a value that is a choice stands in the list twice
     QTest::newRow("value among the choices")
         << choices << "beta" << QStringList{"beta", "alpha", "beta", "gamma"} << 0 << "" << "beta";
+    // a commit that changed nothing keeps the value as the row holds it
     QTest::newRow("value with blanks")
-        << choices << " beta " << QStringList{" beta ", "alpha", "beta", "gamma"} << 2 << "" << "beta";
+        << choices << " beta " << QStringList{" beta ", "alpha", "beta", "gamma"} << 2 << "" << " beta ";
     QTest::newRow("a text of the user's own")
         << choices << "zeta" << QStringList{"zeta", "alpha", "beta", "gamma"} << 0 << "delta" << "delta";
     QTest::newRow("no choices") << QStringList() << "zeta" << QStringList{"zeta"} << 0 << "" << "zeta";
@@ -1078,6 +1105,507 @@ void tst_Editing::accessibleNames()
         }));
     }
     QVERIFY(table.press(Qt::Key_Escape));
+}
+
+// ---- values survive editing -------------------------------------------------------------
+
+namespace {
+
+// Ends the edit in the focused editor by Enter, Tab or the focus leaving the table's cell.
+bool commitBy(EditingTable &table, const QString &how)
+{
+    QWidget *editor = table.editor();
+    if (how == QLatin1String("tab")) {
+        // Tab commits and moves on, which in a one-row table opens the row's editor again
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!QTest::qWaitFor([&] { return table.editor() != editor; }))
+            return false;
+        return !table.editor() || table.press(Qt::Key_Escape);
+    }
+    if (how == QLatin1String("focus")) {
+        table.elsewhere->setFocus(Qt::MouseFocusReason);
+        return QTest::qWaitFor([&] { return !table.editor(); });
+    }
+    return table.press(Qt::Key_Enter);
+}
+
+// The floating spin box that has the focus, or null.
+QDoubleSpinBox *focusedFloatBox()
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *box = qobject_cast<QDoubleSpinBox *>(widget))
+            return box;
+    }
+    return nullptr;
+}
+
+// Exact sameness of two stored values: kind, and for numbers every bit (NaN equals NaN).
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::Float)
+        return std::memcmp(a.constData(), b.constData(), sizeof(float)) == 0;
+    if (a.userType() == QMetaType::Double)
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    return a == b;
+}
+
+} // namespace
+
+void tst_Editing::noChangeCommit_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QVariant>("value"); // a feature value, or a condition's bounds, text or option
+    QTest::addColumn<QString>("commit");
+
+    const struct {
+        const char *row;
+        int floatUnits;
+        int displayUnits;
+        QVariant value;
+    } floats[] = {
+        {"0.5 mil shown in inch", Mil, Inch, QVariant(0.5f)},
+        {"0.5 mil shown in mm", Mil, Millimetre, QVariant(0.5f)},
+        {"0.05 mm shown in inch", Millimetre, Inch, QVariant(0.05f)},
+        {"0.05 mm shown in mil", Millimetre, Mil, QVariant(0.05f)},
+        {"0.003 inch shown in mm", Inch, Millimetre, QVariant(0.003f)},
+        {"0.003 inch shown in micron", Inch, Micron, QVariant(0.003f)},
+        {"1e-6 without units", NoUnits, NoUnits, QVariant(1e-6f)},
+        {"1e-6 micron in own units", Micron, NoUnits, QVariant(1e-6f)},
+        {"12345.678 mm shown in mil", Millimetre, Mil, QVariant(12345.678f)},
+        {"negative micron shown in mm", Micron, Millimetre, QVariant(-2.5f)},
+        {"negative inch shown in mil", Inch, Mil, QVariant(-0.0123f)},
+        {"double in own units", Millimetre, NoUnits, QVariant(2.54)},
+        {"double of many digits", NoUnits, NoUnits, QVariant(0.1234567890123)},
+        {"beyond the range", Millimetre, Inch, QVariant(5e6f)},
+    };
+    for (const auto &row : floats) {
+        for (const char *how : {"enter", "tab", "focus"}) {
+            QTest::addRow("feature float, %s, %s", row.row, how)
+                << false << int(Float) << row.floatUnits << row.displayUnits << row.value << how;
+        }
+    }
+    QTest::newRow("feature integer beyond the range") << false << int(Integer) << -1 << -1 << QVariant(500) << "enter";
+    QTest::newRow("feature integer, tab") << false << int(Integer) << -1 << -1 << QVariant(-42) << "tab";
+    QTest::newRow("feature text") << false << int(Text) << -1 << -1 << QVariant(QStringLiteral(" padded ")) << "enter";
+    QTest::newRow("feature option with blanks") << false << int(Option) << -1 << -1
+                                                << QVariant(QStringLiteral("  blue ")) << "focus";
+    QTest::newRow("feature option of no label") << false << int(Option) << -1 << -1
+                                                << QVariant(QStringLiteral("purple")) << "enter";
+
+    QTest::newRow("filter float range in inch") << true << int(Float) << int(Inch) << -1
+                                                << QVariant(QPointF(0.0005, 0.1)) << "enter";
+    QTest::newRow("filter float range, focus") << true << int(Float) << int(Mil) << -1
+                                               << QVariant(QPointF(-0.05, 12345.678)) << "focus";
+    QTest::newRow("filter float range beyond the record's") << true << int(Float) << int(Millimetre) << -1
+                                                            << QVariant(QPointF(-5e6, 1e300)) << "enter";
+    QTest::newRow("filter integer range beyond the record's") << true << int(Integer) << -1 << -1
+                                                              << QVariant(QPoint(-500, 500)) << "enter";
+    QTest::newRow("filter text") << true << int(Text) << -1 << -1 << QVariant(QStringLiteral("keep")) << "tab";
+    QTest::newRow("filter option") << true << int(Option) << -1 << -1 << QVariant(2) << "enter";
+}
+
+void tst_Editing::noChangeCommit()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(QVariant, value);
+    QFETCH(QString, commit);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = -1e6;
+    attribute.maxFloat = 1e6;
+    AttributeDefinition *definition = Kast::addAttribute(attribute);
+    EditingTable table;
+    KastAttrLWI *item = nullptr;
+    QByteArray before;
+    if (filter) {
+        item = table.placeRow<AttrFilterLWI>(definition, displayUnits);
+        FilterCondition &condition = blockOf(item);
+        condition.isSet = 1;
+        if (type == Float)
+            condition.floatRange = {value.toPointF().x(), value.toPointF().y()};
+        else if (type == Integer)
+            condition.intRange = {value.toPoint().x(), value.toPoint().y()};
+        else if (type == Text)
+            setConditionText(condition, value.toString());
+        else
+            condition.optionIndex = value.toInt();
+        before = blockBytes(condition);
+    } else {
+        item = table.placeRow<FeatureAttrLWI>(definition, displayUnits);
+        item->setAttrValue(value);
+    }
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    QVERIFY(commitBy(table, commit));
+    if (filter) {
+        QCOMPARE(blockBytes(blockOf(item)), before);
+    } else {
+        QVERIFY2(sameValue(item->attrValue(), value), qPrintable(item->valueAsString()));
+    }
+}
+
+void tst_Editing::floatEditorDecimals_data()
+{
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+
+    // 3 decimals where they keep the float, more where it needs them
+    QTest::newRow("2.5") << int(NoUnits) << -1 << QVariant(2.5f) << 3 << "2.500";
+    QTest::newRow("0.05 mm") << int(Millimetre) << -1 << QVariant(0.05f) << 3 << "0.050 mm";
+    QTest::newRow("0.5 mil in inch") << int(Mil) << int(Inch) << QVariant(0.5f) << 4 << "0.0005 inch";
+    QTest::newRow("0.5 mil in mm") << int(Mil) << int(Millimetre) << QVariant(0.5f) << 4 << "0.0127 mm";
+    QTest::newRow("1e-6") << int(NoUnits) << -1 << QVariant(1e-6f) << 6 << "0.000001";
+    QTest::newRow("negative, below Qt's range") << int(Mil) << -1 << QVariant(-42.5f) << 3 << "-42.500 mil";
+}
+
+void tst_Editing::floatEditorDecimals()
+{
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(QVariant, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
+    item->setAttrValue(value);
+    QVERIFY(table.show());
+
+    auto *box = qobject_cast<QDoubleSpinBox *>(table.openEditor());
+    QVERIFY(box);
+    QCOMPARE(box->decimals(), decimals);
+    QCOMPARE(box->text(), shown);
+    // the cell writes the number as the editor shows it
+    QCOMPARE(item->valueAsString().section(QLatin1Char(' '), 0, 0), box->cleanText());
+    QVERIFY(table.press(Qt::Key_Escape));
+
+    // a filter range opens each bound with the decimals it needs
+    auto *filterRow = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    FilterCondition &condition = blockOf(filterRow);
+    condition.isSet = 1;
+    condition.floatRange = {-42.5, 0.0005};
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    auto *from = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_From"));
+    auto *to = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"));
+    QVERIFY(from && to);
+    QCOMPARE(from->decimals(), 3);
+    QCOMPARE(from->cleanText(), QStringLiteral("-42.500"));
+    QCOMPARE(to->decimals(), 4);
+    QCOMPARE(to->cleanText(), QStringLiteral("0.0005"));
+    QVERIFY(table.press(Qt::Key_Escape));
+}
+
+void tst_Editing::unitsSuffix_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("feature, own units") << false << int(Mil) << -1 << " mil";
+    QTest::newRow("feature, shown in mm") << false << int(Inch) << int(Millimetre) << " mm";
+    QTest::newRow("feature, shown in its own units") << false << int(Micron) << int(Micron) << " micron";
+    QTest::newRow("feature, no units") << false << int(NoUnits) << -1 << "";
+    QTest::newRow("feature, no units, display units mm") << false << int(NoUnits) << int(Millimetre) << "";
+    // a condition is edited in the attribute's own units whatever the row shows
+    QTest::newRow("filter, inch") << true << int(Inch) << -1 << " inch";
+    QTest::newRow("filter, inch, display units mm") << true << int(Inch) << int(Millimetre) << " inch";
+    QTest::newRow("filter, no units") << true << int(NoUnits) << -1 << "";
+}
+
+void tst_Editing::unitsSuffix()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(QString, suffix);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.floatDefault = 2.5f;
+    AttributeDefinition *definition = Kast::addAttribute(attribute);
+    EditingTable table;
+    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition, displayUnits))
+                               : table.placeRow<FeatureAttrLWI>(definition, displayUnits);
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    QList<QDoubleSpinBox *> boxes = editor->findChildren<QDoubleSpinBox *>();
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
+        boxes << box;
+    QCOMPARE(boxes.size(), filter ? 2 : 1);
+    for (QDoubleSpinBox *box : boxes) {
+        QCOMPARE(box->suffix(), suffix);
+        QVERIFY(box->text().endsWith(suffix));
+        QVERIFY(!box->cleanText().endsWith(suffix) || suffix.isEmpty());
+    }
+
+    // the suffix never reaches the value
+    typeText(QStringLiteral("1.5"));
+    QVERIFY(table.press(Qt::Key_Enter));
+    if (filter) {
+        QCOMPARE(blockOf(item).floatRange.lowFloat, 1.5);
+    } else {
+        QCOMPARE(item->valueAsString().section(QLatin1Char(' '), 0, 0), QStringLiteral("1.500"));
+    }
+}
+
+void tst_Editing::typedUnits_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("stored"); // in the attribute's own units; the value kept when not accepted
+
+    const double opened = 2.5;
+    // a value in mil typed in mm: 0.1 mm is 3.937... mil, kept as converted, not as 3.937
+    QTest::newRow("mm into mil") << false << int(Mil) << -1 << "0.1 mm" << true << double(float(0.1f * 10000.0 / 254.0));
+    QTest::newRow("mm into mil, no blank") << false << int(Mil) << -1 << "0.1mm" << true
+                                           << double(float(0.1f * 10000.0 / 254.0));
+    QTest::newRow("upper case") << false << int(Mil) << -1 << "0.1 MM" << true << double(float(0.1f * 10000.0 / 254.0));
+    QTest::newRow("its own word") << false << int(Mil) << -1 << "4 mil" << true << 4.0;
+    QTest::newRow("inch into mil") << false << int(Mil) << -1 << "0.0005 in" << true << 0.5;
+    // shown in mil, kept in inch: the typed mm are converted into the box's mil, then back
+    QTest::newRow("mm into inch shown in mil") << false << int(Inch) << int(Mil) << "2.54 mm" << true
+                                               << double(float(double(float(2.54f * 10000.0 / 254.0)) * 254.0 / 254000.0));
+    QTest::newRow("unknown word") << false << int(Mil) << -1 << "0.1 furlong" << false << opened;
+    QTest::newRow("a word with no units") << false << int(NoUnits) << -1 << "0.1 mm" << false << opened;
+    QTest::newRow("word alone") << false << int(Mil) << -1 << "mm" << false << opened;
+    QTest::newRow("filter, mm into inch") << true << int(Inch) << -1 << "2.54 mm" << true << double(0.1f);
+    QTest::newRow("filter, unknown word") << true << int(Inch) << -1 << "2.54 feet" << false << -100.0;
+}
+
+void tst_Editing::typedUnits()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, stored);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.floatDefault = 2.5f;
+    AttributeDefinition *definition = Kast::addAttribute(attribute);
+    EditingTable table;
+    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition))
+                               : table.placeRow<FeatureAttrLWI>(definition, displayUnits);
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    auto *box = focusedFloatBox();
+    QVERIFY(box);
+    typeText(typed);
+    // a text that is not read is shown as one in progress, never as another number
+    QCOMPARE(box->hasAcceptableInput(), accepted);
+    QVERIFY(table.press(Qt::Key_Enter));
+
+    if (filter) {
+        QCOMPARE(blockOf(item).floatRange.lowFloat, stored);
+        return;
+    }
+    QCOMPARE(item->attrValue().toDouble(), stored);
+}
+
+void tst_Editing::decimalComma_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("filter");
+
+    QTest::newRow("German, value") << QLocale(QLocale::German, QLocale::Germany) << false;
+    QTest::newRow("German, range") << QLocale(QLocale::German, QLocale::Germany) << true;
+    QTest::newRow("C, value") << QLocale::c() << false;
+    QTest::newRow("C, range") << QLocale::c() << true;
+}
+
+void tst_Editing::decimalComma()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, filter);
+
+    QLocale::setDefault(locale);
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatDefault = 1234.5f;
+    attribute.minFloat = -1e4;
+    attribute.maxFloat = 1e4;
+    AttributeDefinition *definition = Kast::addAttribute(attribute);
+    EditingTable table;
+    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition))
+                               : table.placeRow<FeatureAttrLWI>(definition);
+    if (filter) {
+        blockOf(item).isSet = 1;
+        blockOf(item).floatRange = {1234.5, 1234.5};
+    }
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    auto *box = focusedFloatBox();
+    QVERIFY(box);
+    // the number reads as the cell writes it, with a point and no group separator
+    QCOMPARE(box->text(), QStringLiteral("1234.500"));
+    typeText(QStringLiteral("-2,25"));
+    QVERIFY(box->hasAcceptableInput());
+    QVERIFY(table.press(Qt::Key_Enter));
+    QLocale::setDefault(QLocale::c());
+
+    if (filter)
+        QCOMPARE(blockOf(item).floatRange.lowFloat, -2.25);
+    else
+        QCOMPARE(item->attrValue().toDouble(), -2.25);
+}
+
+namespace {
+
+// Everything an editor shows and bounds, to compare one fill with two.
+QStringList editorContents(QWidget *editor)
+{
+    QStringList contents;
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        contents << edit->text();
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        for (int i = 0; i < box->count(); ++i)
+            contents << box->itemText(i);
+        contents << QString::number(box->currentIndex()) << box->currentText();
+    }
+    QList<QAbstractSpinBox *> boxes = editor->findChildren<QAbstractSpinBox *>();
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(editor))
+        boxes.prepend(box);
+    for (QAbstractSpinBox *box : boxes) {
+        contents << box->text() << box->property("minimum").toString() << box->property("maximum").toString()
+                 << box->property("value").toString() << box->property("decimals").toString();
+    }
+    return contents;
+}
+
+} // namespace
+
+void tst_Editing::editorDataTwice_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("textChoices");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("filter text") << true << int(Text) << false << QVariant();
+    QTest::newRow("filter option") << true << int(Option) << false << QVariant();
+    QTest::newRow("filter integer range") << true << int(Integer) << false << QVariant();
+    QTest::newRow("filter float range") << true << int(Float) << false << QVariant();
+    QTest::newRow("feature text") << false << int(Text) << false << QVariant(QStringLiteral("old"));
+    QTest::newRow("feature text choices") << false << int(Text) << true << QVariant(QStringLiteral("beta"));
+    QTest::newRow("feature option") << false << int(Option) << false << QVariant(QStringLiteral("blue"));
+    QTest::newRow("feature integer") << false << int(Integer) << false << QVariant(-42);
+    QTest::newRow("feature float") << false << int(Float) << false << QVariant(-0.0005f);
+}
+
+void tst_Editing::editorDataTwice()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(bool, textChoices);
+    QFETCH(QVariant, value);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Inch;
+    if (textChoices) {
+        attribute.textChoices = QStringList{QStringLiteral("alpha"), QStringLiteral("beta")};
+        attribute.offerTextChoices = 1;
+    }
+    AttributeDefinition *definition = Kast::addAttribute(attribute);
+    EditingTable table;
+    KastAttrLWI *item = nullptr;
+    QByteArray before;
+    if (filter) {
+        item = table.placeRow<AttrFilterLWI>(definition);
+        presetCondition(blockOf(item), *definition);
+        before = blockBytes(blockOf(item));
+    } else {
+        item = table.placeRow<FeatureAttrLWI>(definition, Millimetre);
+        item->setAttrValue(value);
+    }
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    const QStringList once = editorContents(editor);
+    QVERIFY(!once.isEmpty());
+    // as Qt does when the edited cell's data changes while its editor is open
+    table.delegate.setEditorData(editor, table.index());
+    table.delegate.setEditorData(editor, table.index());
+    QCOMPARE(editorContents(editor), once);
+
+    QVERIFY(table.press(Qt::Key_Enter));
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(item)), before);
+    else
+        QVERIFY(sameValue(item->attrValue(), value));
+}
+
+void tst_Editing::longText_data()
+{
+    QTest::addColumn<bool>("textChoices");
+    QTest::addColumn<bool>("chooseSuggestion");
+
+    QTest::newRow("line edit") << false << false;
+    QTest::newRow("choices, the value") << true << false;
+    QTest::newRow("choices, a long suggestion") << true << true;
+}
+
+void tst_Editing::longText()
+{
+    QFETCH(bool, textChoices);
+    QFETCH(bool, chooseSuggestion);
+
+    const QString big(1 << 20, QLatin1Char('a'));
+    const QString suggestion = QString(1 << 20, QLatin1Char('b'));
+    Kast::AttributeSpec attribute = described(Text);
+    attribute.textDefault = big;
+    if (textChoices) {
+        attribute.textChoices = QStringList{suggestion};
+        attribute.offerTextChoices = 1;
+    }
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        // the list shows the start of each text, as the cells do
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(0), big.left(1000) + QChar(0x2026));
+        QCOMPARE(box->itemText(1), suggestion.left(1000) + QChar(0x2026));
+        QCOMPARE(box->currentIndex(), 0);
+        if (chooseSuggestion)
+            box->setCurrentIndex(1);
+    } else {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        QVERIFY(edit);
+        QVERIFY(edit->text().size() <= edit->maxLength());
+        QVERIFY(edit->text().endsWith(QChar(0x2026)));
+    }
+    QVERIFY(table.press(Qt::Key_Enter));
+    // the value itself is never cut
+    QCOMPARE(item->attrValue().toString(), chooseSuggestion ? suggestion : big);
 }
 
 QTEST_MAIN(tst_Editing)

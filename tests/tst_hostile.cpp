@@ -591,9 +591,9 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::addColumn<QStringList>("toolTip");   // its default and range lines
     QTest::addColumn<QString>("filterString");  // the filter row with its whole range set
     QTest::addColumn<QString>("editorText");    // the feature editor at opening
-    QTest::addColumn<double>("stored");         // its value committed unchanged
+    QTest::addColumn<double>("stored");         // its value committed unchanged: the row's own
     QTest::addColumn<QStringList>("bounds");    // the filter editor's From and To at opening
-    QTest::addColumn<double>("low");            // the range committed unchanged
+    QTest::addColumn<double>("low");            // the range committed unchanged: the block's own
     QTest::addColumn<double>("high");
 
     const float fInf = std::numeric_limits<float>::infinity();
@@ -601,12 +601,13 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::newRow("NaN default") << fNaN << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("nan")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [0..1]")}
         << QStringLiteral("0.000 <= f <= 1.000")
-        // the spin box keeps its value within its bounds
-        << QStringLiteral("1.000") << 1.0 << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
+        // the spin box keeps its value within its bounds; a commit that changed nothing
+        // leaves the row's value as it was
+        << QStringLiteral("1.000") << double(fNaN) << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
     QTest::newRow("infinite default") << -fInf << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("-inf")
         << QStringList{QStringLiteral("default val. : -inf"), QStringLiteral("range        : [0..1]")}
         << QStringLiteral("0.000 <= f <= 1.000")
-        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
+        << QStringLiteral("0.000") << -Inf << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
     QTest::newRow("infinite bounds") << 1.5f << -Inf << Inf << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [-inf..inf]")}
         << QStringLiteral("-inf <= f <= inf")
@@ -614,17 +615,19 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::newRow("NaN bounds") << 1.5f << NaN << NaN << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [nan..nan]")}
         << QStringLiteral("nan <= f <= nan")
-        << QStringLiteral("nan") << NaN << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
+        << QStringLiteral("nan") << 1.5 << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
     // bounds beyond single precision are infinite in the tool tip, which shows them as floats
     QTest::newRow("bounds beyond float") << 0.0f << -1e300 << 1e300 << int(NoUnits) << QStringLiteral("0.000")
         << QStringList{QStringLiteral("default val. : 0"), QStringLiteral("range        : [-inf..inf]")}
         << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ") + QString::number(1e300, 'f', 3)
-        // the range editor takes its bounds in single precision: committed, they are infinite
-        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -Inf << Inf;
+        // the range editor takes its bounds in single precision, where they are infinite;
+        // committed unchanged, they stay as the block holds them
+        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -1e300 << 1e300;
     QTest::newRow("NaN in inches, shown in mm") << fNaN << -Inf << NaN << int(Inch) << QStringLiteral("nan mm")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [-inf..nan]")}
         << QStringLiteral("-inf <= f <= nan")
-        << QStringLiteral("nan") << NaN << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
+        << QStringLiteral("nan mm") << NaN << QStringList{QStringLiteral("nan inch"), QStringLiteral("nan inch")}
+        << -Inf << NaN;
 }
 
 void tst_Hostile::nanAndInfinity()

@@ -83,7 +83,7 @@ Kast::AttributeSpec named(Kast::AttributeSpec attribute, const QString &name)
     return attribute;
 }
 
-enum Units { NoUnits = -1, Inch = 0, Millimetre = 1 };
+enum Units { NoUnits = -1, Inch = 0, Millimetre = 1, Mil = 2, Micron = 3 };
 
 KastAttrLWI *makeItem(const QByteArray &kind)
 {
@@ -192,6 +192,9 @@ private slots:
     void featureClone();
 
     void numbersIgnoreLocale();
+    void floatTextReadsBack_data();
+    void floatTextReadsBack();
+    void longTextsShownCut();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -547,9 +550,14 @@ void tst_Items::filterCondition_data()
                                           << QPointF(2, 2) << QStringLiteral("2.000 to 2.000")
                                           << QStringLiteral("2.000 <= att_name <= 2.000") << QVariant(QPointF(2, 2));
     QTest::newRow("float, rounded") << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
-                                    << QPointF(-0.5, 1234.5678) << QStringLiteral("-0.500 to 1234.568")
-                                    << QStringLiteral("-0.500 <= att_name <= 1234.568")
-                                    << QVariant(QPointF(-0.5, 1234.5678));
+                                    << QPointF(-0.5, 1234.56701) << QStringLiteral("-0.500 to 1234.567")
+                                    << QStringLiteral("-0.500 <= att_name <= 1234.567")
+                                    << QVariant(QPointF(-0.5, 1234.56701));
+    // a bound that 3 decimals would turn into another float gets the decimals it needs
+    QTest::newRow("float, more decimals") << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
+                                          << QPointF(0.0005, 1234.5678) << QStringLiteral("0.0005 to 1234.5678")
+                                          << QStringLiteral("0.0005 <= att_name <= 1234.5678")
+                                          << QVariant(QPointF(0.0005, 1234.5678));
     QTest::newRow("float, not set") << floatAttribute(0, 0, 10, NoUnits) << 0 << none << 0 << noInts
                                     << QPointF(0.1, 2.5) << none << Name << QVariant();
 }
@@ -995,8 +1003,9 @@ void tst_Items::featureRoles_data()
                                              << QStringLiteral("2.540 mm") << QVariant(0.1f);
     QTest::newRow("float, inch in own units") << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << -1
                                               << QStringLiteral("0.100") << QVariant(0.1f);
+    // a value without units is a bare number whatever the display units, as it reads back
     QTest::newRow("float, no units shown in mm") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << int(Millimetre)
-                                                 << QStringLiteral("2.500 mm") << QVariant(2.5);
+                                                 << QStringLiteral("2.500") << QVariant(2.5);
 }
 
 void tst_Items::featureRoles()
@@ -1262,6 +1271,109 @@ void tst_Items::numbersIgnoreLocale()
     QCOMPARE(feature.valueAsString(), QStringLiteral("12345"));
     lines = feature.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
     QCOMPARE(lines.at(4), QStringLiteral("default val. : 12345"));
+}
+
+void tst_Items::floatTextReadsBack_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text"); // empty: any text that keeps to the rule
+
+    // what 3 decimals already represent keeps exactly 3 decimals
+    QTest::newRow("0.5 mil") << int(Mil) << -1 << 0.5f << "0.500";
+    QTest::newRow("0.05 mm") << int(Millimetre) << -1 << 0.05f << "0.050";
+    QTest::newRow("0.003 inch") << int(Inch) << -1 << 0.003f << "0.003";
+    QTest::newRow("12345.678 mm") << int(Millimetre) << -1 << 12345.678f << "12345.678";
+    QTest::newRow("0.05 mm shown in mil") << int(Millimetre) << int(Mil) << 0.05f << "1.968504 mil";
+    QTest::newRow("0.003 inch shown in mm") << int(Inch) << int(Millimetre) << 0.003f << "0.0762 mm";
+    QTest::newRow("0.003 inch shown in mil") << int(Inch) << int(Mil) << 0.003f << "3.000 mil";
+    // more where 3 would read back as another float
+    QTest::newRow("0.5 mil shown in inch") << int(Mil) << int(Inch) << 0.5f << "0.0005 inch";
+    QTest::newRow("0.5 mil shown in mm") << int(Mil) << int(Millimetre) << 0.5f << "0.0127 mm";
+    QTest::newRow("0.05 mm shown in inch") << int(Millimetre) << int(Inch) << 0.05f << QString();
+    QTest::newRow("1e-6 without units") << int(NoUnits) << -1 << 1e-6f << "0.000001";
+    QTest::newRow("1e-6 micron shown in mm") << int(Micron) << int(Millimetre) << 1e-6f << QString();
+    QTest::newRow("1234.5678 mm") << int(Millimetre) << -1 << 1234.5678f << "1234.5677";
+    QTest::newRow("negative mil shown in inch") << int(Mil) << int(Inch) << -0.25f << "-0.00025 inch";
+    QTest::newRow("negative micron") << int(Micron) << -1 << -2.5f << "-2.500";
+    QTest::newRow("tiny") << int(NoUnits) << -1 << 1e-30f << QString();
+}
+
+void tst_Items::floatTextReadsBack()
+{
+    QFETCH(int, units);
+    QFETCH(int, displayUnits);
+    QFETCH(float, value);
+    QFETCH(QString, text);
+
+    const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e6, 1e6, units));
+    QTableWidget table(1, 2);
+    auto *item = new FeatureAttrLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    item->setDisplayUnits(displayUnits);
+    item->setAttrValue(value);
+
+    const QString written = item->valueAsString();
+    if (!text.isEmpty())
+        QCOMPARE(written, text);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), written);
+
+    // as many decimals as the number needs to read back as its float, and no more
+    const QString number = written.section(QLatin1Char(' '), 0, 0);
+    const int decimals = number.size() - number.indexOf(QLatin1Char('.')) - 1;
+    QVERIFY(decimals >= 3);
+    const float shown = float(number.toDouble());
+    if (decimals > 3)
+        QVERIFY(float(QString::number(shown, 'f', decimals - 1).toDouble()) != shown);
+
+    // and the whole text reads back into the value
+    item->setValueFromString(written);
+    QCOMPARE(item->attrValue().toFloat(), value);
+    QCOMPARE(item->valueAsString(), written);
+}
+
+void tst_Items::longTextsShownCut()
+{
+    const QString big = QString(1 << 20, QLatin1Char('x'));
+    const QString shown = big.left(1000) + QChar(0x2026);
+
+    // a feature row: the cell and the tool tip show the start, the texts a host reads are whole
+    const AttributeDefinition *text = Kast::addAttribute(textAttribute(big));
+    QTableWidget table(1, 2);
+    auto *item = new FeatureAttrLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(text));
+    item->setDisplayValue(true);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), shown);
+    QCOMPARE(item->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n')).value(4),
+             QStringLiteral("default val. : ") + shown);
+    QCOMPARE(item->attrValue().toString(), big);
+    QCOMPARE(item->valueAsString(), big);
+    QCOMPARE(item->toString(), big);
+
+    // a text cut at 1,000 characters never splits a character
+    const QString pairs = QString(999, QLatin1Char('y')) + QString::fromUtf8("\xf0\x9f\x98\x80").repeated(2);
+    item->setAttrValue(pairs);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), pairs.left(999) + QChar(0x2026));
+    item->setAttrValue(big.left(1000));
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), big.left(1000));
+
+    // a filter row on an option with a long label
+    Kast::AttributeSpec option = optionAttribute(0);
+    option.options = QStringList{big};
+    const AttributeDefinition *options = Kast::addAttribute(option);
+    QTableWidget filterTable(1, 2);
+    auto *filter = new AttrFilterLWI;
+    filterTable.setItem(0, 1, filter);
+    filter->setKastAttribute(attributeOf(options));
+    filter->setDisplayValue(true);
+    writeCondition(*filter, 1, QString(), 0, QPoint(), QPointF());
+    QCOMPARE(filter->data(Qt::DisplayRole).toString(), shown);
+    QCOMPARE(filter->toString(), Name + QStringLiteral(" = ") + big);
+    QCOMPARE(filter->data(AttrValueRole).toString(), big);
 }
 
 QTEST_MAIN(tst_Items)

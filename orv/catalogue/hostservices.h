@@ -1,7 +1,8 @@
 #pragma once
 
 // The small rules every layer follows when it reads the catalogue's bytes or asks the host's
-// services: message texts, the empty text, fixed fields, the ASCII test and display units.
+// services: message texts, the empty text, fixed fields, the ASCII test and display units;
+// and how numbers and long texts are written for the user and the host.
 // Internal to the library: not installed.
 
 #include <orv/catalogue/attributerecord.h>
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 
 namespace OrvQt {
@@ -85,6 +87,45 @@ inline double inDisplayUnits(double value, int attrUnits, int displayUnits)
 inline QString unitsWord(int attrUnits, int displayUnits)
 {
     return QString::fromUtf8(pim__norb_cur_units_str(attrUnits, displayUnits));
+}
+
+// The decimals of a floating value's text: 3, or as many more as the value needs to read
+// back as the same 32-bit float, and no more.
+inline int floatDecimals(double value)
+{
+    const float target = float(value);
+    // an infinite or NaN float reads back as itself, or never, whatever the decimals
+    if (!std::isfinite(target))
+        return 3;
+    // 60 is enough for the smallest float; a double between two floats may never come back
+    // exactly and stops there
+    constexpr int MaxDecimals = 60;
+    for (int decimals = 3; decimals < MaxDecimals; ++decimals) {
+        if (float(QString::number(value, 'f', decimals).toDouble()) == target)
+            return decimals;
+    }
+    return MaxDecimals;
+}
+
+// A floating value in fixed-point notation with floatDecimals() decimals and the C locale's
+// point, as cells, values and filter strings write it.
+inline QString floatText(double value)
+{
+    return QString::number(value, 'f', floatDecimals(value));
+}
+
+// Cells, tool tips and lists show at most this many characters of a text, then "…".
+constexpr int ShownTextLength = 1000;
+
+// A text as cells, tool tips and lists show it, so that a long one is never laid out whole;
+// the value itself is never cut.
+inline QString shownText(const QString &text)
+{
+    if (text.size() <= ShownTextLength)
+        return text;
+    // cut at a whole character
+    const int length = text.at(ShownTextLength - 1).isHighSurrogate() ? ShownTextLength - 1 : ShownTextLength;
+    return text.left(length) + QChar(0x2026);
 }
 
 } // namespace OrvQt

@@ -1,6 +1,7 @@
 #include "attritemdelegate.h"
 
 #include "minmaxeditor.h"
+#include "unitsspinbox.h"
 
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
@@ -14,10 +15,13 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTableWidget>
 
+#include <cmath>
 #include <utility>
 
 namespace OrvQt {
@@ -42,24 +46,50 @@ FilterCondition *conditionOfRow(KastAttrLWI *item)
     return filterItem ? AttrFilterLWI::conditionOf(filterItem->attrValue()) : nullptr;
 }
 
+// Properties of an open editor: what it showed when it was filled, and whether the user
+// chose an entry of its list since.
+const char OpenedOnProperty[] = "orv_openedOn";
+const char ChosenProperty[] = "orv_chosen";
+
+// The whole text of a list entry that shows only its start.
+constexpr int WholeTextRole = Qt::UserRole + 1;
+
 QComboBox *newChoiceBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setEditable(false);
     box->setDuplicatesEnabled(false);
+    // choosing the entry that is already current is a choice too; an editable box also
+    // announces Enter as one, and there the text tells what changed
+    QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [box] {
+        if (!box->isEditable())
+            box->setProperty(ChosenProperty, true);
+    });
     return box;
+}
+
+// Adds an entry without user data; a long text shows its start, and the entry keeps it whole.
+void addEntry(QComboBox *box, const QString &text)
+{
+    const QString shown = shownText(text);
+    box->addItem(shown, QVariant());
+    if (shown.size() != text.size())
+        box->setItemData(box->count() - 1, text, WholeTextRole);
 }
 
 void addOptionLabels(QComboBox *box, const AttributeDefinition &record)
 {
     for (int i = 0; i < record.option.optionCount; ++i)
-        box->addItem(optionLabel(record, i), QVariant());
+        addEntry(box, optionLabel(record, i));
 }
 
 // Makes the entry whose text is exactly `text`, trimmed, current; else the current entry stays.
 void selectText(QComboBox *box, const QString &text)
 {
-    const int found = box->findText(text.trimmed(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString wanted = text.trimmed();
+    int found = box->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0 && wanted.size() > ShownTextLength)
+        found = box->findData(wanted, WholeTextRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0)
         box->setCurrentIndex(found);
 }
@@ -67,11 +97,105 @@ void selectText(QComboBox *box, const QString &text)
 // The combo box's text as a value: the current entry, else what its line edit holds.
 QString choiceText(const QComboBox *box)
 {
-    if (box->currentIndex() >= 0)
-        return box->currentText();
+    const int current = box->currentIndex();
+    if (current >= 0) {
+        const QString text = box->currentText();
+        // an entry that shows the start of a long text stands for the whole text
+        const QVariant whole = box->itemData(current, WholeTextRole);
+        if (whole.isValid() && text == box->itemText(current))
+            return whole.toString();
+        return text;
+    }
     if (box->lineEdit())
         return box->lineEdit()->text();
     return emptyText();
+}
+
+// A text as a line edit takes it: one longer than the edit holds shows its start and "…".
+QString editedText(const QLineEdit *edit, const QString &text)
+{
+    const int room = edit->maxLength();
+    if (text.size() <= room)
+        return text;
+    return text.left(room - 1) + QChar(0x2026);
+}
+
+// A number kept exactly in a state text; NaN equals NaN.
+QString stateNumber(double value)
+{
+    return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 17);
+}
+
+// What an editor shows, part by part (the From and To of a range apart), to tell the parts
+// the user changed from those the commit must leave as the row holds them.
+QStringList editorState(QWidget *editor)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        return {edit->text()};
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        return {QString::number(box->currentIndex()), choiceText(box)};
+    if (auto *box = qobject_cast<QSpinBox *>(editor))
+        return {QString::number(box->value())};
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
+        return {stateNumber(box->value())};
+    if (auto *range = qobject_cast<MinMaxIntEditor *>(editor))
+        return {QString::number(range->fromValue()), QString::number(range->toValue())};
+    if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor))
+        return {stateNumber(range->fromValue()), stateNumber(range->toValue())};
+    return {};
+}
+
+void rememberOpenedState(QWidget *editor)
+{
+    editor->setProperty(OpenedOnProperty, editorState(editor));
+    editor->setProperty(ChosenProperty, false);
+}
+
+// Which parts of the editor differ from what it opened on. An editor never filled counts
+// as changed throughout.
+struct EditorChanges
+{
+    QVector<bool> parts;
+
+    explicit EditorChanges(QWidget *editor)
+    {
+        const QStringList now = editorState(editor);
+        const QVariant opened = editor->property(OpenedOnProperty);
+        const QStringList before = opened.toStringList();
+        const bool chosen = editor->property(ChosenProperty).toBool();
+        for (int i = 0; i < now.size(); ++i)
+            parts.append(!opened.isValid() || chosen || i >= before.size() || now.at(i) != before.at(i));
+    }
+
+    bool part(int i) const { return i >= parts.size() || parts.at(i); }
+    bool any() const { return parts.isEmpty() || parts.contains(true); }
+};
+
+// A view commits when the focus leaves, before a spin box has read what was typed into it.
+void readTypedText(QWidget *editor)
+{
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(editor))
+        box->interpretText();
+    for (QAbstractSpinBox *box : editor->findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+}
+
+// The units word of a floating value edited in the attribute's own units; empty for none.
+QString ownUnitsWord(const AttributeDefinition &record)
+{
+    const int units = record.floating.floatUnits;
+    if (units == -1)
+        return QString();
+    return unitsWord(units, units);
+}
+
+// The units word of a feature value's editor: the display units' word, or the attribute's
+// own when the row shows its own units; empty for an attribute without units.
+QString valueUnitsWord(const AttributeDefinition &record, int displayUnits)
+{
+    if (displayUnits == -1 || record.floating.floatUnits == -1)
+        return ownUnitsWord(record);
+    return unitsWord(record.floating.floatUnits, displayUnits);
 }
 
 // A value edited in display units back in the attribute's own units, as a float.
@@ -84,12 +208,15 @@ float inAttributeUnits(double value, int attrUnits, int displayUnits)
     return converted;
 }
 
-// Bounds entered in reverse order are stored the right way round.
-template <typename T>
-void storeRange(T &low, T &high, T from, T to)
+// Bounds entered in reverse order are stored the right way round; a bound the user left
+// as it opened keeps what the row held.
+template <typename T, typename E>
+void storeRange(T &low, T &high, E from, E to, const EditorChanges &changes)
 {
-    low = from;
-    high = to;
+    const T newLow = changes.part(0) ? T(from) : low;
+    const T newHigh = changes.part(1) ? T(to) : high;
+    low = newLow;
+    high = newHigh;
     if (low > high)
         std::swap(low, high);
 }
@@ -149,13 +276,14 @@ QWidget *createValueEditor(QWidget *parent, const AttributeDefinition &record)
         return new QLineEdit(parent);
     case Option:
         return newChoiceBox(parent);
-    case Integer:
-        return new QSpinBox(parent);
-    case Float: {
-        auto *box = new QDoubleSpinBox(parent);
-        box->setDecimals(3);
+    case Integer: {
+        auto *box = new QSpinBox(parent);
+        // numbers read as the cells write them
+        box->setLocale(QLocale::c());
         return box;
     }
+    case Float:
+        return new UnitsSpinBox(parent);
     default:
         return nullptr;
     }
@@ -171,6 +299,7 @@ void setConditionEditorData(QWidget *editor, const AttributeDefinition &record,
         break;
     case Option:
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->clear();
             addOptionLabels(box, record);
             if (condition.optionIndex >= 0 && condition.optionIndex < record.option.optionCount)
                 box->setCurrentIndex(condition.optionIndex);
@@ -187,6 +316,7 @@ void setConditionEditorData(QWidget *editor, const AttributeDefinition &record,
     case Float:
         // conditions are edited in the attribute's own units
         if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor)) {
+            range->setUnitsWord(ownUnitsWord(record));
             range->setMinimum(float(record.floating.minFloat));
             range->setMaximum(float(record.floating.maxFloat));
             range->setFromValue(float(condition.floatRange.lowFloat));
@@ -205,18 +335,20 @@ void setValueEditorData(QWidget *editor, const AttributeDefinition &record, cons
     case Text:
         if (record.text.offerTextChoices <= 0) {
             if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                edit->setText(value.toString());
+                edit->setText(editedText(edit, value.toString()));
         } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
             // the current value first, then the suggested texts; the user may type another
-            box->addItem(value.toString(), QVariant());
+            box->clear();
+            addEntry(box, value.toString());
             for (int i = 0; i < record.text.textChoiceCount; ++i)
-                box->addItem(textChoice(record, i), QVariant());
+                addEntry(box, textChoice(record, i));
             selectText(box, value.toString());
             box->setEditable(true);
         }
         break;
     case Option:
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->clear();
             addOptionLabels(box, record);
             selectText(box, value.toString());
         }
@@ -229,7 +361,8 @@ void setValueEditorData(QWidget *editor, const AttributeDefinition &record, cons
         }
         break;
     case Float:
-        if (auto *box = qobject_cast<QDoubleSpinBox *>(editor)) {
+        if (auto *box = qobject_cast<UnitsSpinBox *>(editor)) {
+            box->setUnitsWord(valueUnitsWord(record, displayUnits));
             double minimum = record.floating.minFloat;
             double maximum = record.floating.maxFloat;
             double shown = value.toDouble();
@@ -242,7 +375,7 @@ void setValueEditorData(QWidget *editor, const AttributeDefinition &record, cons
             }
             box->setMinimum(minimum);
             box->setMaximum(maximum);
-            box->setValue(shown);
+            box->showValue(shown);
         }
         break;
     default:
@@ -253,6 +386,13 @@ void setValueEditorData(QWidget *editor, const AttributeDefinition &record, cons
 void setConditionModelData(QWidget *editor, const AttributeDefinition &record,
                            FilterCondition &condition)
 {
+    // a condition that the user left as it opened stays exactly as it is; a row that shows
+    // no condition (none set, or an option index that names no option) takes the editor's
+    const EditorChanges changes(editor);
+    const bool held = condition.isSet != 0
+        && (record.type != Option || hasOption(record, condition.optionIndex));
+    if (held && !changes.any())
+        return;
     condition.isSet = 1;
     condition.attrType = record.type;
     switch (record.type) {
@@ -276,14 +416,14 @@ void setConditionModelData(QWidget *editor, const AttributeDefinition &record,
     case Integer:
         if (auto *range = qobject_cast<MinMaxIntEditor *>(editor)) {
             storeRange(condition.intRange.lowInt, condition.intRange.highInt,
-                       std::int32_t(range->fromValue()), std::int32_t(range->toValue()));
+                       range->fromValue(), range->toValue(), changes);
         }
         break;
     case Float:
         // the bounds are stored whatever the row's display units
         if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor)) {
             storeRange(condition.floatRange.lowFloat, condition.floatRange.highFloat,
-                       double(range->fromValue()), double(range->toValue()));
+                       range->fromValue(), range->toValue(), changes);
         }
         break;
     default:
@@ -312,7 +452,7 @@ QVariant editedValue(QWidget *editor, const AttributeDefinition &record, int dis
             return QVariant(box->value());
         return QVariant();
     case Float:
-        if (auto *box = qobject_cast<QDoubleSpinBox *>(editor)) {
+        if (auto *box = qobject_cast<UnitsSpinBox *>(editor)) {
             if (displayUnits == -1)
                 return QVariant(box->value());
             return QVariant(inAttributeUnits(box->value(), record.floating.floatUnits, displayUnits));
@@ -367,8 +507,10 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 
     const QSignalBlocker blocker(editor);
     if (item->itemType() == KastAttrLWI::FilterItem) {
-        if (const FilterCondition *condition = conditionOfRow(item))
+        if (const FilterCondition *condition = conditionOfRow(item)) {
             setConditionEditorData(editor, *record, *condition);
+            rememberOpenedState(editor);
+        }
         return;
     }
     if (!dynamic_cast<FeatureAttrLWI *>(item))
@@ -376,6 +518,7 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     // a row without a value still opens on the attribute's options, choices and range, as a
     // value that matches none of them would; an empty editor would leave no value to pick
     setValueEditorData(editor, *record, item->attrValue(), item->displayUnits());
+    rememberOpenedState(editor);
 }
 
 void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -390,12 +533,18 @@ void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (!record)
         return;
 
+    readTypedText(editor);
     if (item->itemType() == KastAttrLWI::FilterItem) {
         if (FilterCondition *condition = conditionOfRow(item))
             setConditionModelData(editor, *record, *condition);
         return;
     }
     if (!dynamic_cast<FeatureAttrLWI *>(item))
+        return;
+    // a value the user left as it opened stays exactly as the row holds it: no rounding to
+    // the editor's decimals, no units round trip, no clamping; a row without a value takes
+    // what the editor shows
+    if (!FeatureAttrLWI::hasNoValue(item->attrValue()) && !EditorChanges(editor).any())
         return;
     const QVariant value = editedValue(editor, *record, item->displayUnits());
     if (value.isValid())

@@ -1,15 +1,15 @@
 #include "minmaxeditor.h"
 
+#include "unitsspinbox.h"
+
 #include <orv/catalogue/hostservices.h>
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QSpinBox>
-
-#include <type_traits>
 
 namespace OrvQt {
 
@@ -63,8 +63,8 @@ SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
     auto *box = new SpinBox(editor);
     setPolicy(box, QSizePolicy::Minimum, QSizePolicy::Fixed, 1);
     box->setObjectName(QLatin1String(name));
-    if constexpr (std::is_same<SpinBox, QDoubleSpinBox>::value)
-        box->setDecimals(3);
+    // numbers read as the cells write them
+    box->setLocale(QLocale::c());
     layout->addWidget(box);
     // the editor watches its boxes for focus leaving it
     box->installEventFilter(editor);
@@ -218,7 +218,7 @@ void MinMaxDoubleEditor::setRange(float minimum, float maximum)
 
 void MinMaxDoubleEditor::setFromValue(float value)
 {
-    m_fromBox->setValue(double(value));
+    m_fromBox->showValue(double(value));
 }
 
 float MinMaxDoubleEditor::fromValue() const
@@ -228,12 +228,18 @@ float MinMaxDoubleEditor::fromValue() const
 
 void MinMaxDoubleEditor::setToValue(float value)
 {
-    m_toBox->setValue(double(value));
+    m_toBox->showValue(double(value));
 }
 
 float MinMaxDoubleEditor::toValue() const
 {
     return float(m_toBox->value());
+}
+
+void MinMaxDoubleEditor::setUnitsWord(const QString &word)
+{
+    m_fromBox->setUnitsWord(word);
+    m_toBox->setUnitsWord(word);
 }
 
 bool MinMaxDoubleEditor::focusNextPrevChild(bool next)

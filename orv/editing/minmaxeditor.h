@@ -5,13 +5,14 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
-class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 QT_END_NAMESPACE
 
 namespace OrvQt {
+
+class UnitsSpinBox;
 
 // From/To editors of a closed range: a label and a spin box for each bound, in one row.
 // They neither order nor check the bounds against each other. The children are owned
@@ -50,6 +51,8 @@ private:
 };
 
 // Bounds are 32-bit floats: widened to double for the spin boxes, narrowed when read back.
+// Each box shows at least 3 decimals, and more where its value needs them to stay the same
+// float; both show the units word of the range as a suffix.
 class ORVQT_EXPORT MinMaxDoubleEditor : public QWidget
 {
     Q_OBJECT
@@ -66,6 +69,8 @@ public:
     float fromValue() const;
     void setToValue(float value);
     float toValue() const;
+    // The units word both boxes show and read typed units into; empty for none.
+    void setUnitsWord(const QString &word);
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -75,9 +80,9 @@ private:
 
     QHBoxLayout *m_layout = nullptr;
     QLabel *label_From = nullptr;
-    QDoubleSpinBox *m_fromBox = nullptr;
+    UnitsSpinBox *m_fromBox = nullptr;
     QLabel *label_To = nullptr;
-    QDoubleSpinBox *m_toBox = nullptr;
+    UnitsSpinBox *m_toBox = nullptr;
 };
 
 } // namespace OrvQt

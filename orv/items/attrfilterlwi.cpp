@@ -182,7 +182,7 @@ QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool fi
             value = record.type == Text ? conditionText(*block)
                                         : optionLabel(record, block->optionIndex);
         if (!filterString)
-            return value;
+            return shownText(value);
         if (value.isEmpty())
             return label(record);
         return QStringLiteral("%1 = ").arg(label(record)) + value;
@@ -197,11 +197,11 @@ QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool fi
         if (!filterString) {
             if (integer)
                 return QStringLiteral("%1 to %2").arg(ints.lowInt).arg(ints.highInt);
-            return QStringLiteral("%1 to %2").arg(floats.lowFloat, 0, 'f', 3).arg(floats.highFloat, 0, 'f', 3);
+            return QStringLiteral("%1 to %2").arg(floatText(floats.lowFloat), floatText(floats.highFloat));
         }
         // filled in one pass, so that a "%" in the label is never taken for a marker
-        const QString low = integer ? QString::number(ints.lowInt) : QString::number(floats.lowFloat, 'f', 3);
-        const QString high = integer ? QString::number(ints.highInt) : QString::number(floats.highFloat, 'f', 3);
+        const QString low = integer ? QString::number(ints.lowInt) : floatText(floats.lowFloat);
+        const QString high = integer ? QString::number(ints.highInt) : floatText(floats.highFloat);
         return QStringLiteral("%1 <= %2 <= %3").arg(low, label(record), high);
     }
     default:

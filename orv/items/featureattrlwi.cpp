@@ -82,7 +82,19 @@ void FeatureAttrLWI::setAttrValue(QVariant value)
 
 QString FeatureAttrLWI::toString() const
 {
-    return data(Qt::DisplayRole).toString();
+    const AttributeDefinition *definition = record();
+    if (!definition)
+        return data(Qt::DisplayRole).toString();
+    return cellText(*definition);
+}
+
+QString FeatureAttrLWI::cellText(const AttributeDefinition &record) const
+{
+    if (column() != 1)
+        return label(record);
+    if (!hasNoValue(attrValue()) && (displaysValue() || isSelected()))
+        return valueAsString();
+    return emptyText();
 }
 
 QVariant FeatureAttrLWI::data(int role) const
@@ -101,11 +113,8 @@ QVariant FeatureAttrLWI::data(int role) const
         return hasNoValue(value) ? QTableWidgetItem::data(role) : value;
     }
     case Qt::DisplayRole:
-        if (column() != 1)
-            return label(*definition);
-        if (!hasNoValue(attrValue()) && (displaysValue() || isSelected()))
-            return valueAsString();
-        return emptyText();
+        // a long text would be laid out whole at every repaint
+        return shownText(cellText(*definition));
     case Qt::ToolTipRole:
         return toolTip(*definition);
     default:
@@ -128,7 +137,7 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
         const char *text = record.text.textDefault;
         lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text")
               << messageText("@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1")
-                     .arg(text ? QString::fromUtf8(text)
+                     .arg(text ? shownText(QString::fromUtf8(text))
                                : messageText("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A"));
         break;
     }
@@ -136,7 +145,7 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
         const int index = record.option.optionDefault;
         lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option")
               << messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1")
-                     .arg(hasOption(record, index) ? optionLabel(record, index)
+                     .arg(hasOption(record, index) ? shownText(optionLabel(record, index))
                                                    : messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
         break;
     }
@@ -183,12 +192,14 @@ QString FeatureAttrLWI::valueAsString() const
     case Integer:
         return QStringLiteral("%1").arg(value.toInt());
     case Float: {
+        // an attribute without units is written as a bare number, which is how
+        // setValueFromString reads it back
         const int shownUnits = unitsForDisplay();
-        if (shownUnits == -1)
-            return QStringLiteral("%1").arg(value.toDouble(), 0, 'f', 3);
         const int attrUnits = definition->floating.floatUnits;
+        if (shownUnits == -1 || attrUnits == -1)
+            return floatText(value.toDouble());
         const double shown = inDisplayUnits(float(value.toDouble()), attrUnits, shownUnits);
-        return QStringLiteral("%1 %2").arg(shown, 0, 'f', 3).arg(unitsWord(attrUnits, shownUnits));
+        return floatText(shown) + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
     }
     default:
         return emptyText();

@@ -29,6 +29,8 @@ public:
 
 private:
     QString toolTip(const AttributeDefinition &record) const;
+    // The item's own cell text, whole: the label, or in column 1 the value text.
+    QString cellText(const AttributeDefinition &record) const;
 };
 
 } // namespace OrvQt
