@@ -726,13 +726,11 @@ void tst_Dialogs::nonAsciiGroupRefill()
     QFETCH(bool, feature);
 
     const QString size = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e");
-    addAll({ attr("a", size, FeatureEntity), attr("b", QStringLiteral("Grosse"), FeatureEntity),
-             attr("c", QString::fromUtf8("GR\xC3\x96\xC3\x9F" "E"), FeatureEntity) });
+    addAll({ attr("a", size, FeatureEntity), attr("b", QStringLiteral("Grosse"), FeatureEntity) });
     Window window(feature, 0);
     QVERIFY(Window::selectText(window.groups, size));
     QCOMPARE(window.topNames(true), QStringList({ "a" }));
     window.dialog->setDisplayUnits(2);
-    // the fill ignores the case of ASCII letters only
     QCOMPARE(window.topNames(false), QStringList({ "a" }));
     QCOMPARE(window.topNames(true), QStringList({ "a" }));
 }

@@ -314,8 +314,8 @@ void tst_Editing::rangeEditorLabelTexts()
     QFETCH(QByteArray, fromKey);
     QFETCH(QByteArray, toKey);
 
-    // the catalogue's texts are in the local 8-bit encoding (UTF-8 here)
-    pim__nls_register(fromKey.constData(), "Ab \xc3\xa4:");
+    // the catalogue's texts are in the local 8-bit encoding
+    pim__nls_register(fromKey.constData(), QString::fromUtf8("Ab \xc3\xa4:").toLocal8Bit().constData());
     pim__nls_register(toKey.constData(), "Bis:");
     std::unique_ptr<QWidget> editor(isDouble ? static_cast<QWidget *>(new MinMaxDoubleEditor(nullptr))
                                              : new MinMaxIntEditor(nullptr));

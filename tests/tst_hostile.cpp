@@ -145,10 +145,10 @@ void tst_Hostile::filterText_data()
          {QStringLiteral("ab"), QStringLiteral("a*b"), QStringLiteral("a?b")}},
         {"question mark between letters", QStringLiteral("a?b"), {QStringLiteral("a*b"), QStringLiteral("a?b")},
          {QStringLiteral("a*b"), QStringLiteral("a?b")}},
-        {"invalid UTF-8", QString::fromLocal8Bit("\xff\xfe\xc3"), none, none},
-        {"cut UTF-8 sequence", QString::fromLocal8Bit("Gr\xc3"), none, none},
-        {"whole UTF-8 sequence", QString::fromLocal8Bit("gr\xc3\xb6"), {QStringLiteral("Größe")}, none},
-        {"whole label", QString::fromLocal8Bit("GR\xc3\x96\xc3\x9f" "E"), {QStringLiteral("Größe")},
+        {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3"), none, none},
+        {"cut UTF-8 sequence", QString::fromUtf8("Gr\xc3"), none, none},
+        {"whole UTF-8 sequence", QString::fromUtf8("gr\xc3\xb6"), {QStringLiteral("Größe")}, none},
+        {"whole label", QString::fromUtf8("GR\xc3\x96\xc3\x9f" "E"), {QStringLiteral("Größe")},
          {QStringLiteral("Größe")}},
     };
     for (bool feature : {false, true}) {

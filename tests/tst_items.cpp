@@ -118,26 +118,34 @@ void writeCondition(AttrFilterLWI &item, int isSet, const QString &text, int opt
     }
 }
 
-// Sets a locale for the life of the object: Qt's default locale and, where the system has
-// it, the C library's.
+// Sets German numbers for the life of the object: Qt's default locale and the C library's
+// numeric category, from the first German locale the system has (./dev test generates
+// de_DE.ISO-8859-1). numericSet() tells whether the C library took one.
 class LocaleScope
 {
 public:
-    explicit LocaleScope(const QLocale &locale)
-        : m_saved(std::setlocale(LC_ALL, nullptr))
+    LocaleScope()
+        : m_saved(std::setlocale(LC_NUMERIC, nullptr))
     {
-        QLocale::setDefault(locale);
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        for (const char *name : {"de_DE.UTF-8", "de_DE.ISO-8859-1", "de_DE"}) {
+            if (std::setlocale(LC_NUMERIC, name)) {
+                m_numericSet = true;
+                break;
+            }
+        }
     }
     ~LocaleScope()
     {
         QLocale::setDefault(m_savedQt);
-        std::setlocale(LC_ALL, m_saved.c_str());
+        std::setlocale(LC_NUMERIC, m_saved.c_str());
     }
+    bool numericSet() const { return m_numericSet; }
 
 private:
     QLocale m_savedQt;
     std::string m_saved;
+    bool m_numericSet = false;
 };
 
 } // namespace
@@ -1243,8 +1251,10 @@ void tst_Items::featureClone()
 
 void tst_Items::numbersIgnoreLocale()
 {
-    const LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+    const LocaleScope german;
     QCOMPARE(QLocale().decimalPoint(), QChar(','));
+    QVERIFY2(german.numericSet(), "no German locale in the C library (./dev test generates one)");
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
 
     const AttributeDefinition *floating = Kast::addAttribute(floatAttribute(0.1f, 0.5, 1234.5, NoUnits));
     const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(12345, -3, 7));
