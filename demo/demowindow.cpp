@@ -9,8 +9,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,10 +21,23 @@
 // The host's own entity: both dialogs list the catalogue's attributes of this DID.
 static constexpr int DemoEntityDID = 0;
 
-DemoWindow::DemoWindow(const QString &catalogueName, QWidget *parent)
-    : QMainWindow(parent)
+// Where the settings keep each dialog's last state.
+static const char FilterStateKey[] = "dialogs/filterState";
+static const char AssignStateKey[] = "dialogs/assignState";
+
+DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidget *parent)
+    : QMainWindow(parent), m_settings(settings)
 {
     setWindowTitle(tr("OrvQt demo host"));
+
+    if (m_settings) {
+        m_filterState = m_settings->value(QLatin1String(FilterStateKey)).toByteArray();
+        m_assignState = m_settings->value(QLatin1String(AssignStateKey)).toByteArray();
+    }
+    QMenu *dialogsMenu = menuBar()->addMenu(tr("&Dialogs"));
+    m_forgetAction = dialogsMenu->addAction(tr("&Forget the last choices"));
+    m_forgetAction->setObjectName(QStringLiteral("forgetAction"));
+    connect(m_forgetAction, &QAction::triggered, this, &DemoWindow::forgetLastChoices);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -36,7 +52,7 @@ DemoWindow::DemoWindow(const QString &catalogueName, QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    auto *settings = new QFormLayout;
+    auto *options = new QFormLayout;
     m_unitsCombo = new QComboBox(central);
     m_unitsCombo->setObjectName(QStringLiteral("unitsCombo"));
     // the host's units codes, as the dialogs' setDisplayUnits takes them
@@ -45,15 +61,15 @@ DemoWindow::DemoWindow(const QString &catalogueName, QWidget *parent)
     m_unitsCombo->addItem(tr("mm"), 1);
     m_unitsCombo->addItem(tr("mil"), 2);
     m_unitsCombo->addItem(tr("micron"), 3);
-    settings->addRow(tr("Display units:"), m_unitsCombo);
+    options->addRow(tr("Display units:"), m_unitsCombo);
 
     m_promptCheck = new QCheckBox(tr("Show attributes by prompt (edt_disp_attr_by_prompt)"), central);
     m_promptCheck->setObjectName(QStringLiteral("promptCheck"));
     m_obsoleteCheck = new QCheckBox(tr("Offer obsolete attributes (edt_show_obsolete_attrs)"), central);
     m_obsoleteCheck->setObjectName(QStringLiteral("obsoleteCheck"));
-    settings->addRow(m_promptCheck);
-    settings->addRow(m_obsoleteCheck);
-    layout->addLayout(settings);
+    options->addRow(m_promptCheck);
+    options->addRow(m_obsoleteCheck);
+    layout->addLayout(options);
 
     m_resultTitle = new QLabel(tr("Open a dialog and press OK to see its result here."), central);
     m_resultTitle->setObjectName(QStringLiteral("resultTitle"));
@@ -96,6 +112,24 @@ void DemoWindow::setShowObsolete(bool on)
     m_obsoleteCheck->setChecked(on);
 }
 
+void DemoWindow::forgetLastChoices()
+{
+    m_filterState.clear();
+    m_assignState.clear();
+    if (m_settings) {
+        m_settings->remove(QLatin1String(FilterStateKey));
+        m_settings->remove(QLatin1String(AssignStateKey));
+    }
+    statusBar()->showMessage(tr("Both dialogs open empty next time."));
+}
+
+void DemoWindow::keepState(const QString &key, QByteArray *kept, const QByteArray &state)
+{
+    *kept = state;
+    if (m_settings)
+        m_settings->setValue(key, state);
+}
+
 void DemoWindow::writeConfiguration() const
 {
     pim__cfg_set("edt_disp_attr_by_prompt", m_promptCheck->isChecked());
@@ -116,7 +150,11 @@ void DemoWindow::openFilterDialog()
     writeConfiguration();
     OrvQt::AttributesFilterDialog dialog(DemoEntityDID, this);
     prepareDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    // the dialog reopens as the user left it, whether with OK or Cancel
+    dialog.restoreState(m_filterState);
+    const int result = dialog.exec();
+    keepState(QLatin1String(FilterStateKey), &m_filterState, dialog.saveState());
+    if (result != QDialog::Accepted)
         return;
     showResult(tr("Filters:"), dialog.getFiltersAsStringList());
 }
@@ -126,7 +164,10 @@ void DemoWindow::openAssignDialog()
     writeConfiguration();
     OrvQt::FeatureAttributesDialog dialog(DemoEntityDID, this);
     prepareDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.restoreState(m_assignState);
+    const int result = dialog.exec();
+    keepState(QLatin1String(AssignStateKey), &m_assignState, dialog.saveState());
+    if (result != QDialog::Accepted)
         return;
 
     // The chosen rows are the dialog's until it goes; read their values now.

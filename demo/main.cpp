@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QSettings>
 
 #include <cstdio>
+#include <memory>
 
 // The catalogue built into the program (demo.qrc).
 static const char SampleCatalogue[] = ":/catalogue/sample.json";
@@ -31,6 +33,7 @@ static bool loadCatalogue(const QString &fileName, QString *error)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("OrvQt"));
     QApplication::setApplicationName(QStringLiteral("orv-demo"));
 
     QCommandLineParser parser;
@@ -54,12 +57,18 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // the dialogs' last choices are kept in the user's settings; the screenshot tour starts
+    // from empty dialogs and leaves the user's choices alone
+    const bool tour = parser.isSet(screenshotOption);
+    std::unique_ptr<QSettings> settings(tour ? nullptr : new QSettings);
+
     int result = 0;
     {
-        DemoWindow window(catalogueFile.isEmpty() ? QString::fromLatin1(SampleCatalogue) : catalogueFile);
+        DemoWindow window(catalogueFile.isEmpty() ? QString::fromLatin1(SampleCatalogue) : catalogueFile,
+                          settings.get());
         window.resize(900, 600);
         window.show();
-        result = parser.isSet(screenshotOption)
+        result = tour
                 ? runScreenshotTour(window, parser.value(screenshotOption))
                 : app.exec();
     }

@@ -12,10 +12,17 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QAction>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 class tst_Demo : public QObject
 {
@@ -27,6 +34,8 @@ private Q_SLOTS:
 
     void sampleCatalogue();
     void tourResults();
+    void lastChoicesKept_data();
+    void lastChoicesKept();
     void screenshotMode();
     void badCatalogue_data();
     void badCatalogue();
@@ -59,6 +68,18 @@ QProcess *tst_Demo::runDemo(const QStringList &arguments)
     if (!process->waitForFinished(120000))
         process->kill();
     return process;
+}
+
+// Loads the built-in catalogue into the stand-in catalogue.
+static bool loadSample(const QString &fileName)
+{
+    QFile sample(fileName);
+    QString error;
+    if (!sample.open(QIODevice::ReadOnly) || !Kast::loadJsonData(sample.readAll(), fileName, &error)) {
+        qWarning("%s: %s", qPrintable(fileName), qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 // The built-in catalogue loads whole and shows every kind of attribute the dialogs handle.
@@ -111,15 +132,13 @@ void tst_Demo::sampleCatalogue()
 // comes back in the main window's result panel, Float values in the window's units (mm).
 void tst_Demo::tourResults()
 {
-    QFile sample(QStringLiteral(":/catalogue/sample.json"));
-    QVERIFY(sample.open(QIODevice::ReadOnly));
-    QString error;
-    QVERIFY2(Kast::loadJsonData(sample.readAll(), sample.fileName(), &error), qPrintable(error));
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
 
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
     {
-        DemoWindow window(sample.fileName());
+        DemoWindow window(sampleName);
         window.resize(900, 600);
         window.show();
         QCOMPARE(runScreenshotTour(window, directory.path()), 0);
@@ -140,6 +159,87 @@ void tst_Demo::tourResults()
     }
     for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"})
         QVERIFY2(QFile::exists(directory.filePath(QLatin1String(picture))), picture);
+}
+
+void tst_Demo::lastChoicesKept_data()
+{
+    QTest::addColumn<bool>("assign");
+    QTest::newRow("filter dialog") << false;
+    QTest::newRow("assign dialog") << true;
+}
+
+// Opens the window's dialog and runs `drive` on it once it shows; answers the attribute
+// names the dialog opened with.
+static QStringList openDialog(DemoWindow &window, bool assign,
+                              const std::function<void(AttributesSelectionDialog &)> &drive)
+{
+    QStringList opened;
+    QTimer::singleShot(0, &window, [&] {
+        auto *dialog = qobject_cast<AttributesSelectionDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (QTableWidgetItem *item : dialog->getChosenList())
+            opened << item->data(OrvQt::AttrNameRole).toString();
+        drive(*dialog);
+    });
+    if (assign)
+        window.openAssignDialog();
+    else
+        window.openFilterDialog();
+    return opened;
+}
+
+static void addAndClose(AttributesSelectionDialog &dialog, const QString &name, bool accept)
+{
+    QTableWidgetItem *item = dialog.findItemByAttrName(name);
+    QVERIFY(item);
+    dialog.topTable()->clearSelection();
+    dialog.topTable()->selectRow(item->row());
+    dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+    if (accept)
+        dialog.accept();
+    else
+        dialog.reject();
+}
+
+// Each dialog reopens with the choice it closed with, with OK or Cancel, in the same window
+// and in a new one on the same settings; "Forget the last choices" empties both.
+void tst_Demo::lastChoicesKept()
+{
+    QFETCH(bool, assign);
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString file = directory.filePath(QStringLiteral("demo.ini"));
+    QSettings settings(file, QSettings::IniFormat);
+    auto close = [](bool accept) {
+        return [accept](AttributesSelectionDialog &dialog) { accept ? dialog.accept() : dialog.reject(); };
+    };
+
+    {
+        DemoWindow window(sampleName, &settings);
+        window.show();
+        QCOMPARE(openDialog(window, assign, [](AttributesSelectionDialog &dialog) {
+                     addAndClose(dialog, QStringLiteral("drill_type"), true);
+                 }), QStringList());
+        QCOMPARE(openDialog(window, assign, [](AttributesSelectionDialog &dialog) {
+                     addAndClose(dialog, QStringLiteral("target_impedance"), false);
+                 }), QStringList{"drill_type"});
+        QCOMPARE(openDialog(window, assign, close(true)), (QStringList{"drill_type", "target_impedance"}));
+    }
+    settings.sync();
+    {
+        // a later run, reading the same file
+        QSettings later(file, QSettings::IniFormat);
+        DemoWindow window(sampleName, &later);
+        window.show();
+        QCOMPARE(openDialog(window, assign, close(false)), (QStringList{"drill_type", "target_impedance"}));
+        window.findChild<QAction *>(QStringLiteral("forgetAction"))->trigger();
+        QVERIFY(later.allKeys().isEmpty());
+        QCOMPARE(openDialog(window, assign, close(false)), QStringList());
+        QCOMPARE(openDialog(window, !assign, close(false)), QStringList());
+    }
 }
 
 // The program itself: --screenshot writes three pictures of a sane size, prints their

@@ -67,45 +67,7 @@ void buildCatalogue()
         }
     }
 
-    // records the catalogue's builder cannot make: types outside 0 to 4, counts and
-    // indices out of range, missing texts, numbers that are no numbers
-    static const char *const labels[] = {"one", nullptr, "three"};
-    const std::int32_t types[] = {-1, 5, INT_MAX, Option, Option, Text, Float, Integer};
-    for (std::int32_t type : types) {
-        AttributeDefinition record;
-        std::memset(&record, 0, sizeof record);
-        record.type = type;
-        std::snprintf(record.name, sizeof record.name, "hostile_%d", int(type));
-        std::memset(record.prompt, 'p', sizeof record.prompt); // no terminator
-        record.entityMask = int(AllEntities);
-        switch (type) {
-        case Option:
-            record.option.optionNames = n % 2 ? labels : nullptr;
-            record.option.optionCount = n % 2 ? 3 : INT_MIN;
-            record.option.optionDefault = n % 2 ? 1 : INT_MAX;
-            break;
-        case Text:
-            record.text.textChoices = labels;
-            record.text.textChoiceCount = -1;
-            record.text.offerTextChoices = 1;
-            break;
-        case Float:
-            record.floating.floatDefault = std::numeric_limits<float>::quiet_NaN();
-            record.floating.minFloat = -std::numeric_limits<double>::infinity();
-            record.floating.maxFloat = std::numeric_limits<double>::quiet_NaN();
-            record.floating.floatUnits = 99;
-            break;
-        case Integer:
-            record.integer.minInt = INT_MAX;
-            record.integer.maxInt = INT_MIN;
-            break;
-        default:
-            std::memset(&record.boolean, 0xA5, 36); // no reader may look here
-            break;
-        }
-        kast__cat_add(&record);
-        ++n;
-    }
+    addHostileRecords(n);
 }
 
 struct Windows

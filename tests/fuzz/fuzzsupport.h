@@ -6,6 +6,8 @@
 
 #include <orv/catalogue/attributedefinition.h>
 
+#include <host/kast.h>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QApplication>
@@ -197,6 +199,51 @@ private:
     std::deque<std::string> m_texts;                // a deque keeps every text in place
     std::deque<std::vector<const char *>> m_arrays;
 };
+
+// Adds records the catalogue's builder cannot make: types outside 0 to 4, counts and
+// indices out of range, missing texts, numbers that are no numbers. Each is named
+// "hostile_TYPE"; `n` (its parity) decides which of the two Option records has labels.
+inline void addHostileRecords(int n)
+{
+    static const char *const labels[] = {"one", nullptr, "three"};
+    const std::int32_t types[] = {-1, 5, INT_MAX, OrvQt::Option, OrvQt::Option, OrvQt::Text, OrvQt::Float,
+                                  OrvQt::Integer};
+    for (std::int32_t type : types) {
+        OrvQt::AttributeDefinition record;
+        std::memset(&record, 0, sizeof record);
+        record.type = type;
+        std::snprintf(record.name, sizeof record.name, "hostile_%d", int(type));
+        std::memset(record.prompt, 'p', sizeof record.prompt); // no terminator
+        record.entityMask = int(OrvQt::AllEntities);
+        switch (type) {
+        case OrvQt::Option:
+            record.option.optionNames = n % 2 ? labels : nullptr;
+            record.option.optionCount = n % 2 ? 3 : INT_MIN;
+            record.option.optionDefault = n % 2 ? 1 : INT_MAX;
+            break;
+        case OrvQt::Text:
+            record.text.textChoices = labels;
+            record.text.textChoiceCount = -1;
+            record.text.offerTextChoices = 1;
+            break;
+        case OrvQt::Float:
+            record.floating.floatDefault = std::numeric_limits<float>::quiet_NaN();
+            record.floating.minFloat = -std::numeric_limits<double>::infinity();
+            record.floating.maxFloat = std::numeric_limits<double>::quiet_NaN();
+            record.floating.floatUnits = 99;
+            break;
+        case OrvQt::Integer:
+            record.integer.minInt = INT_MAX;
+            record.integer.maxInt = INT_MIN;
+            break;
+        default:
+            std::memset(&record.boolean, 0xA5, 36); // no reader may look here
+            break;
+        }
+        kast__cat_add(&record);
+        ++n;
+    }
+}
 
 // A text as a user may type it or a host may hand it over: decoded as UTF-8 (invalid
 // sequences included), as the local 8-bit encoding or as Latin-1, sometimes repeated into

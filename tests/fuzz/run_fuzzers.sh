@@ -7,7 +7,7 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?build folder}" && pwd)"
 seconds="${2:-60}"
-harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json)
+harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json fuzz_restore_state)
 [ $# -gt 2 ] && harnesses=("${@:3}")
 
 export QT_QPA_PLATFORM=offscreen
