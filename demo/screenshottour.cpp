@@ -79,21 +79,27 @@ int chosenRow(AttributesSelectionDialog &dialog, const QString &name)
     return -1;
 }
 
-// Makes the attribute's chosen row current, opens the delegate's editor on it, lets
-// `fill` set the editor and commits the edit with Enter.
-template<typename Editor>
-void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
-                   const std::function<void(Editor *)> &fill)
+// Makes the attribute's chosen row current and opens the delegate's editor on it.
+QWidget *openEditor(AttributesSelectionDialog &dialog, const QString &name)
 {
     QTableWidget *chosen = dialog.chosenTable();
     const int row = chosenRow(dialog, name);
     if (row < 0) {
         fail(QStringLiteral("%1 is not chosen").arg(name));
-        return;
+        return nullptr;
     }
     chosen->setCurrentCell(row, 1);
     dialog.editCurrentItem();
-    auto *editor = qobject_cast<Editor *>(chosen->indexWidget(chosen->currentIndex()));
+    return chosen->indexWidget(chosen->currentIndex());
+}
+
+// Opens the editor on the attribute's chosen row, lets `fill` set it and commits the edit
+// with Enter.
+template<typename Editor>
+void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
+                   const std::function<void(Editor *)> &fill)
+{
+    auto *editor = qobject_cast<Editor *>(openEditor(dialog, name));
     if (!editor) {
         fail(QStringLiteral("no %1 editor for %2").arg(QLatin1String(Editor::staticMetaObject.className()), name));
         return;
@@ -101,6 +107,22 @@ void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
     fill(editor);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &enter);
+    settle();
+}
+
+// Saves the dialog with the editor open on the attribute's chosen row, so that the picture
+// shows a value with its units word; Escape then closes the editor unchanged.
+void saveWithEditorOpen(AttributesSelectionDialog &dialog, const QDir &directory, const QString &fileName,
+                        const QString &name)
+{
+    QWidget *editor = openEditor(dialog, name);
+    if (!editor) {
+        fail(QStringLiteral("no editor for %1").arg(name));
+        return;
+    }
+    save(dialog, directory, fileName);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &escape);
     settle();
 }
 
@@ -195,7 +217,7 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
     whileOpen<OrvQt::AttributesFilterDialog>(window, [&](OrvQt::AttributesFilterDialog &dialog) {
         dialog.resize(dialogSize);
         fillFilterDialog(dialog);
-        save(dialog, dir, QStringLiteral("filter-dialog.png"));
+        saveWithEditorOpen(dialog, dir, QStringLiteral("filter-dialog.png"), QStringLiteral("mask_expansion"));
         pressOk(dialog);
     }, [&] { window.openFilterDialog(); });
     save(window, dir, QStringLiteral("main-window.png"));
@@ -206,7 +228,7 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
     whileOpen<OrvQt::FeatureAttributesDialog>(window, [&](OrvQt::FeatureAttributesDialog &dialog) {
         dialog.resize(dialogSize);
         fillAssignDialog(dialog);
-        save(dialog, dir, QStringLiteral("assign-dialog.png"));
+        saveWithEditorOpen(dialog, dir, QStringLiteral("assign-dialog.png"), QStringLiteral("drill_tolerance_plus"));
         pressOk(dialog);
     }, [&] { window.openAssignDialog(); });
 
