@@ -4,6 +4,7 @@
 #   MODE=standins   a host program on the package with its HostStandIns component
 #   MODE=fakehost   a host program on the package and the host's own three libraries
 #   MODE=otherqt    a project on the other Qt is refused with a clear message
+#   MODE=nohost     so is one that names neither the host's libraries nor the stand-ins
 cmake_policy(VERSION 3.16)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -18,6 +19,24 @@ endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(include_dir ${prefix}/${INCLUDEDIR})
 set(lib_dir ${prefix}/${LIBDIR})
+
+# configures the consumer with the options given, which must fail saying `reason`
+function(expect_refusal options reason)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+            -DCMAKE_PREFIX_PATH=${prefix} -DORVQT_PACKAGE=${PACKAGE} ${options}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(result EQUAL 0 AND out MATCHES "no Qt ${OTHER_QT} on this machine")
+        message("skipped: no Qt ${OTHER_QT} here to refuse")
+        return()
+    endif()
+    if(result EQUAL 0)
+        message(FATAL_ERROR "${options}: found ${PACKAGE}, which must refuse it")
+    endif()
+    string(REGEX REPLACE "[ \n]+" " " err "${err}")
+    if(NOT err MATCHES "${reason}")
+        message(FATAL_ERROR "the refusal does not say \"${reason}\":\n${err}")
+    endif()
+endfunction()
 
 # configures with the options given, builds, and runs the program with the environment given
 function(build_consumer options environment)
@@ -116,20 +135,10 @@ elseif(MODE STREQUAL "fakehost")
     # the library finds the host's libraries where the host's programs find them
     build_consumer(-DHOST_PREFIX=${host_prefix} LD_LIBRARY_PATH=${host_prefix}/lib)
 elseif(MODE STREQUAL "otherqt")
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-            -DCMAKE_PREFIX_PATH=${prefix} -DORVQT_PACKAGE=${PACKAGE} -DOTHER_QT=${OTHER_QT}
-        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(result EQUAL 0 AND out MATCHES "no Qt ${OTHER_QT} on this machine")
-        message("skipped: no Qt ${OTHER_QT} here to refuse")
-        return()
-    endif()
-    if(result EQUAL 0)
-        message(FATAL_ERROR "a project on Qt ${OTHER_QT} found ${PACKAGE}, built with Qt ${QT_MAJOR}")
-    endif()
-    string(REGEX REPLACE "[ \n]+" " " err "${err}")
-    if(NOT err MATCHES "${PACKAGE} is built with Qt ${QT_MAJOR}, but this project uses Qt ${OTHER_QT}")
-        message(FATAL_ERROR "the refusal does not say why:\n${err}")
-    endif()
+    expect_refusal(-DOTHER_QT=${OTHER_QT} "${PACKAGE} is built with Qt ${QT_MAJOR}, but this project uses Qt ${OTHER_QT}")
+elseif(MODE STREQUAL "nohost")
+    expect_refusal(-DNO_HOST=ON
+        "${PACKAGE} needs the host's libraries as the targets Host::PimLowLevel, Host::Kast and Host::HostGui; Host::PimLowLevel, Host::Kast, Host::HostGui not defined")
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
