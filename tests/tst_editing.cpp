@@ -690,6 +690,11 @@ void tst_Editing::featureValue_data()
                                   << QVariantList() << "" << QVariant(QLatin1String(""));
     QTest::newRow("integer") << int(Integer) << -1 << -1 << QVariant(5) << QVariantList{-100, 100, 5}
                              << "-42" << QVariant(-42);
+    // the bounds come before the value: one below Qt's default range opens as it is
+    QTest::newRow("integer below Qt's range") << int(Integer) << -1 << -1 << QVariant(-42)
+                                              << QVariantList{-100, 100, -42} << "7" << QVariant(7);
+    QTest::newRow("float below Qt's range") << int(Float) << 2 << -1 << QVariant(-42.5f)
+                                            << QVariantList{-100.0, 100.0, -42.5} << "-7" << QVariant(-7.0);
     QTest::newRow("float without display units")
         << int(Float) << 0 << -1 << QVariant(1.0f) << QVariantList{-100.0, 100.0, 1.0} << "2.5"
         << QVariant(2.5);
@@ -751,27 +756,29 @@ void tst_Editing::featureOption_data()
 {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<int>("opensOn");
-    QTest::addColumn<bool>("moveDown");
+    QTest::addColumn<QString>("keys"); // d: Down, u: Up
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("matches a label") << "blue" << 2 << false << "blue";
+    QTest::newRow("matches a label") << "blue" << 2 << "" << "blue";
     // a commit that changed nothing keeps the value as the row holds it
-    QTest::newRow("matches after trimming") << "  blue " << 2 << false << "  blue ";
-    QTest::newRow("another option") << QString::fromUtf8("red") << 0 << true << QString::fromUtf8("grün");
+    QTest::newRow("matches after trimming") << "  blue " << 2 << "" << "  blue ";
+    QTest::newRow("another option") << QString::fromUtf8("red") << 0 << "d" << QString::fromUtf8("grün");
     // exact and case-sensitive: no match opens on the first label
-    QTest::newRow("case differs") << "Blue" << 0 << false << "Blue";
-    QTest::newRow("matches no label") << "purple" << 0 << false << "purple";
-    QTest::newRow("matches no label, another option") << "purple" << 0 << true << QString::fromUtf8("grün");
+    QTest::newRow("case differs") << "Blue" << 0 << "" << "Blue";
+    QTest::newRow("matches no label") << "purple" << 0 << "" << "purple";
+    QTest::newRow("matches no label, another option") << "purple" << 0 << "d" << QString::fromUtf8("grün");
+    // choosing the entry that is current is a choice
+    QTest::newRow("matches no label, the first chosen") << "purple" << 0 << "du" << "red";
     // an attribute without a default still offers its options
-    QTest::newRow("no value") << QString() << 0 << false << "red";
-    QTest::newRow("no value, another option") << QString() << 0 << true << QString::fromUtf8("grün");
+    QTest::newRow("no value") << QString() << 0 << "" << "red";
+    QTest::newRow("no value, another option") << QString() << 0 << "d" << QString::fromUtf8("grün");
 }
 
 void tst_Editing::featureOption()
 {
     QFETCH(QString, initial);
     QFETCH(int, opensOn);
-    QFETCH(bool, moveDown);
+    QFETCH(QString, keys);
     QFETCH(QString, stored);
 
     EditingTable table;
@@ -787,8 +794,8 @@ void tst_Editing::featureOption()
         QCOMPARE(box->itemText(i), Options.at(i));
     QCOMPARE(box->currentIndex(), opensOn);
 
-    if (moveDown)
-        QTest::keyClick(box, Qt::Key_Down);
+    for (const QChar key : keys)
+        QTest::keyClick(box, key == QLatin1Char('d') ? Qt::Key_Down : Qt::Key_Up);
     QVERIFY(table.press(Qt::Key_Enter));
     // an option is kept as its label
     QCOMPARE(item->attrValue(), QVariant(stored));
