@@ -13,6 +13,7 @@
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
+#include <host/kast.h>
 
 #include <benchmark/benchmark.h>
 
@@ -250,6 +251,37 @@ Fixture &fixture()
 }
 
 // --- dialog cases ---------------------------------------------------------------------------
+
+// Opening the assign dialog on a catalogue whose one attribute has a text default of 1 MB,
+// choosing it and pressing F2 on its row: cells, tool tips and the editor take only the start
+// of a long text. Runs after every sized case, since it replaces the catalogue.
+void longTextEdit(benchmark::State &state)
+{
+    fixture().use(0);
+    Kast::AttributeSpec described;
+    described.type = OrvQt::Text;
+    described.name = QStringLiteral("fab_note");
+    described.prompt = QStringLiteral("Fabrication note");
+    described.group = QStringLiteral("Fabrication");
+    described.textDefault = QString(1 << 20, QLatin1Char('a'));
+    Kast::addAttribute(described);
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<Window> window(new Window(Kind::Feature));
+        window->choose(1);
+        window->chosen->setCurrentCell(0, 1);
+        QTest::keyClick(window->chosen, Qt::Key_F2);
+        settle();
+        timings.add(secondsSince(timer));
+        state.PauseTiming();
+        if (!window->chosen->indexWidget(window->chosen->currentIndex()))
+            state.SkipWithError("F2 opened no editor");
+        window.reset();
+        state.ResumeTiming();
+    }
+}
 
 // Constructing a dialog (all lists and the upper table filled), showing and painting it.
 void openDialog(benchmark::State &state, Kind kind, int count)
@@ -512,6 +544,7 @@ void registerCases()
                 add(group, "filter_strings", size, iterationsFor(size, 50), false, readFilters, kind, size);
         }
     }
+    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, false, longTextEdit);
 }
 
 struct Result
@@ -575,8 +608,8 @@ void printSummary(const std::map<std::string, Result> &results)
     std::printf("%-36s %8s %10s %10s %9s %9s %7s\n", "case", "N", "time", "worst", "x floor", "x proxy", "growth");
 
     // for each target: cases checked, cases that missed it
-    int checked[5] = {0, 0, 0, 0, 0};
-    int missed[5] = {0, 0, 0, 0, 0};
+    int checked[6] = {0, 0, 0, 0, 0, 0};
+    int missed[6] = {0, 0, 0, 0, 0, 0};
     auto check = [&checked, &missed](int target, bool met) {
         ++checked[target];
         missed[target] += met ? 0 : 1;
@@ -620,6 +653,9 @@ void printSummary(const std::map<std::string, Result> &results)
         if (at10k && check(4, growth <= 12.0)) {
             misses += "  " + name + ": growth " + number(growth, "%.1f") + " > 12\n";
         }
+        if (info.name == "open_and_edit_1MB_text" && check(5, result->ms <= 100.0)) {
+            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
+        }
     }
 
     std::printf("\nHeap per upper-table row while a dialog opens (peak) and once it is open (kept);\n"
@@ -658,9 +694,10 @@ void printSummary(const std::map<std::string, Result> &results)
                 "  N = 10,000: every keystroke within 16 ms: %s\n"
                 "  N = 10,000: both dialogs open within 100 ms: %s\n"
                 "  N = 100,000: a keystroke within 4 x floor: %s, within 0.1 x proxy: %s\n"
-                "  growth from 10,000 to 100,000 at most 12: %s\n",
+                "  growth from 10,000 to 100,000 at most 12: %s\n"
+                "  a 1 MB text default: the assign dialog open and F2 on its row within 100 ms: %s\n",
                 verdict(0).c_str(), verdict(1).c_str(), verdict(2).c_str(), verdict(3).c_str(),
-                verdict(4).c_str());
+                verdict(4).c_str(), verdict(5).c_str());
     if (!misses.empty())
         std::printf("Missed:\n%s", misses.c_str());
 }
