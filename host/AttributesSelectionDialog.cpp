@@ -1,8 +1,11 @@
 #include "AttributesSelectionDialog.h"
 
+#include "pim_lowlevel.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
@@ -15,7 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -31,18 +38,131 @@ const int AttrNameRole = 1034;
 const int ColumnCount = 2;
 const int RowItemColumn = 1;
 const unsigned int AllEntitiesMask = 0xFFFFFFFFu;
+// Rows a table shows when the window opens, and at the least when it is at its smallest.
+const int OpeningRows = 12;
+const int MinimumRows = 4;
 
-QTableWidget *createTable(QWidget *parent, const QString &objectName)
+// The window's texts, message-catalogue keys of the host's GUI library.
+const char TitleKey[] = "@$@#host_gui@$@#GENERAL@$@#101@$@#Select Attributes";
+const char EntityLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#102@$@#&Entity:";
+const char GroupLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#103@$@#&Group:";
+const char FilterLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#104@$@#&Filter:";
+const char FilterPlaceholderKey[] =
+        "@$@#host_gui@$@#GENERAL@$@#105@$@#* any text, ? any one character";
+const char AddKey[] = "@$@#host_gui@$@#GENERAL@$@#106@$@#&Add";
+const char RemoveKey[] = "@$@#host_gui@$@#GENERAL@$@#107@$@#&Remove";
+const char OkKey[] = "@$@#host_gui@$@#GENERAL@$@#108@$@#&OK";
+const char CancelKey[] = "@$@#host_gui@$@#GENERAL@$@#109@$@#&Cancel";
+const char CountKey[] = "@$@#host_gui@$@#GENERAL@$@#110@$@#%1 of %2 attributes";
+const char NoMatchKey[] = "@$@#host_gui@$@#GENERAL@$@#111@$@#No attribute matches the filter text";
+const char NoGroupAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#112@$@#No attributes in this group";
+const char NoEntityAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#113@$@#No attributes for this entity";
+const char AllChosenKey[] = "@$@#host_gui@$@#GENERAL@$@#114@$@#Every attribute is chosen";
+const char EntityNameKey[] = "@$@#host_gui@$@#GENERAL@$@#115@$@#Entity";
+const char GroupNameKey[] = "@$@#host_gui@$@#GENERAL@$@#116@$@#Group";
+const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
+const char TopTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#118@$@#Attributes";
+const char ChosenTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#119@$@#Chosen attributes";
+
+QString message(const char *key)
 {
-    auto *table = new QTableWidget(0, ColumnCount, parent);
-    table->setObjectName(objectName);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < ColumnCount; ++column)
-        table->setHorizontalHeaderItem(column, new QTableWidgetItem);
-    return table;
+    return QString::fromLocal8Bit(pim__nls_nlst(key));
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A table of attribute rows made for the keyboard: Tab leaves it for the next control instead
+// of stepping through its cells, committing an open edit on the way; an edit started on any
+// cell opens on the row's item; and an empty table says why in its viewport.
+class AttributeTable : public QTableWidget
+{
+public:
+    AttributeTable(QWidget *parent, const QString &objectName)
+        : QTableWidget(0, ColumnCount, parent)
+    {
+        setObjectName(objectName);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setTabKeyNavigation(false);
+        verticalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
+        for (int column = 0; column < ColumnCount; ++column)
+            setHorizontalHeaderItem(column, new QTableWidgetItem);
+    }
+
+    void setEmptyText(const QString &text)
+    {
+        if (text == m_emptyText)
+            return;
+        m_emptyText = text;
+        viewport()->update();
+    }
+
+    QSize sizeHint() const override { return sizeForRows(OpeningRows); }
+    QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        // the editor belongs to the row's item, whichever cell was clicked or is current
+        const QModelIndex rowItem = index.isValid() ? index.sibling(index.row(), RowItemColumn) : index;
+        return QTableWidget::edit(rowItem, trigger, event);
+    }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        // Tab in an editor commits it and moves on to the next control, not the next cell
+        if (hint == QAbstractItemDelegate::EditNextItem
+            || hint == QAbstractItemDelegate::EditPreviousItem) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+
+    bool focusNextPrevChild(bool next) override
+    {
+        // Tab leaving a composite editor arrives here: the view takes the focus back first,
+        // which commits the edit, and the focus moves on from the view
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != this && isAncestorOf(focus))
+            setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableWidget::paintEvent(event);
+        if (m_emptyText.isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        const int margin = fontMetrics().height();
+        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                         Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+    }
+
+private:
+    QSize sizeForRows(int rows) const
+    {
+        const QHeaderView *header = horizontalHeader();
+        const int height = 2 * frameWidth() + (header->isHidden() ? 0 : header->sizeHint().height())
+                + rows * verticalHeader()->defaultSectionSize();
+        // room for the name column and a value beside it
+        const int width = 2 * frameWidth() + 80 * fontMetrics().averageCharWidth();
+        return QSize(width, height);
+    }
+
+    QString m_emptyText;
+};
+
+AttributeTable *attributeTable(QTableWidget *table)
+{
+    return static_cast<AttributeTable *>(table);
 }
 
 } // namespace
@@ -56,56 +176,90 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
                                                      QFlags<Qt::WindowType> flags)
     : QDialog(parent, flags), m_entityDID(entityDID)
 {
+    setWindowTitle(message(TitleKey));
+
+    // created in visual order, which is the order Tab walks
+    auto *entityLabel = new QLabel(message(EntityLabelKey), this);
     m_entityList = new QComboBox(this);
     m_entityList->setObjectName(QStringLiteral("entityList"));
+    m_entityList->setAccessibleName(message(EntityNameKey));
+    entityLabel->setBuddy(m_entityList);
+
+    auto *groupLabel = new QLabel(message(GroupLabelKey), this);
     m_groupList = new QComboBox(this);
     m_groupList->setObjectName(QStringLiteral("groupList"));
+    m_groupList->setAccessibleName(message(GroupNameKey));
+    groupLabel->setBuddy(m_groupList);
+
+    auto *filterLabel = new QLabel(message(FilterLabelKey), this);
     m_filterText = new QLineEdit(this);
     m_filterText->setObjectName(QStringLiteral("filterText"));
+    m_filterText->setAccessibleName(message(FilterNameKey));
+    m_filterText->setPlaceholderText(message(FilterPlaceholderKey));
+    m_filterText->setClearButtonEnabled(true);
+    // a pattern stays readable at the window's smallest
+    m_filterText->setMinimumWidth(20 * m_filterText->fontMetrics().averageCharWidth());
+    m_filterText->installEventFilter(this);
+    filterLabel->setBuddy(m_filterText);
 
-    m_topTable = createTable(this, QStringLiteral("topTable"));
+    m_topTable = new AttributeTable(this, QStringLiteral("topTable"));
+    m_topTable->setAccessibleName(message(TopTableNameKey));
     m_topTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_topTable->installEventFilter(this);
 
-    m_chosenTable = createTable(this, QStringLiteral("chosenTable"));
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("shownCount"));
+    m_addButton = new QPushButton(message(AddKey), this);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_removeButton = new QPushButton(message(RemoveKey), this);
+    m_removeButton->setObjectName(QStringLiteral("removeButton"));
+
+    m_chosenTable = new AttributeTable(this, QStringLiteral("chosenTable"));
+    m_chosenTable->setAccessibleName(message(ChosenTableNameKey));
     m_chosenTable->setEditTriggers(QAbstractItemView::DoubleClicked
                                    | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::SelectedClicked);
     m_chosenTable->installEventFilter(this);
+    // rows as tall as the editors that open in them, and no taller
+    const int rowHeight = qMax(m_filterText->sizeHint().height(), m_entityList->sizeHint().height());
+    for (QTableWidget *table : {m_topTable, m_chosenTable})
+        table->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    m_addButton = new QPushButton(tr("Add"), this);
-    m_addButton->setObjectName(QStringLiteral("addButton"));
-    m_removeButton = new QPushButton(tr("Remove"), this);
-    m_removeButton->setObjectName(QStringLiteral("removeButton"));
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton *okButton = m_buttonBox->button(QDialogButtonBox::Ok);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setText(message(OkKey));
+    QPushButton *cancelButton = m_buttonBox->button(QDialogButtonBox::Cancel);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setText(message(CancelKey));
 
     auto *selectionRow = new QHBoxLayout;
-    auto *entityLabel = new QLabel(tr("Entity:"), this);
-    entityLabel->setBuddy(m_entityList);
-    auto *groupLabel = new QLabel(tr("Group:"), this);
-    groupLabel->setBuddy(m_groupList);
-    auto *filterLabel = new QLabel(tr("Filter:"), this);
-    filterLabel->setBuddy(m_filterText);
     selectionRow->addWidget(entityLabel);
     selectionRow->addWidget(m_entityList, 1);
     selectionRow->addWidget(groupLabel);
     selectionRow->addWidget(m_groupList, 1);
     selectionRow->addWidget(filterLabel);
-    selectionRow->addWidget(m_filterText, 1);
+    selectionRow->addWidget(m_filterText, 3);
 
     auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_countLabel, 1);
     buttonRow->addWidget(m_addButton);
     buttonRow->addWidget(m_removeButton);
     buttonRow->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(selectionRow);
-    layout->addWidget(m_topTable, 3);
+    layout->addWidget(m_topTable, 1);
     layout->addLayout(buttonRow);
-    layout->addWidget(m_chosenTable, 2);
+    layout->addWidget(m_chosenTable, 1);
     layout->addWidget(m_buttonBox);
+
+    // Ctrl+F, as Alt and the label's mnemonic, reaches the filter from anywhere in the window
+    auto *findShortcut = new QShortcut(QKeySequence::Find, this);
+    connect(findShortcut, &QShortcut::activated, this, [this] {
+        m_filterText->setFocus(Qt::ShortcutFocusReason);
+    });
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -126,6 +280,10 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
             &AttributesSelectionDialog::forgetTopRows);
     connect(topModel, &QAbstractItemModel::dataChanged, this,
             &AttributesSelectionDialog::forgetTopRows);
+
+    updateShownCount();
+    // a user who opens the window and types narrows the list
+    m_filterText->setFocus();
 }
 
 AttributesSelectionDialog::~AttributesSelectionDialog()
@@ -250,6 +408,14 @@ void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
     if (m_topTable->isRowHidden(row) != visible)
         return;
     m_topTable->setRowHidden(row, !visible);
+    // the count follows once the caller is done; the base's own operations update it at their end
+    if (!m_countPending) {
+        m_countPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_countPending)
+                updateShownCount();
+        }, Qt::QueuedConnection);
+    }
 }
 
 // A current row that is still shown stays current: the user keeps their place.
@@ -531,6 +697,7 @@ void AttributesSelectionDialog::addSelectedRows()
             m_pendingCurrent = NoPendingCurrent;
     }
     endBatch();
+    updateShownCount();
 }
 
 void AttributesSelectionDialog::removeSelectedRows()
@@ -548,6 +715,7 @@ void AttributesSelectionDialog::removeSelectedRows()
     // the row that takes the first removed one's place is current and selected
     if (m_chosenTable->rowCount() > 0)
         makeCurrent(m_chosenTable, qMin(rows.first(), m_chosenTable->rowCount() - 1));
+    updateShownCount();
 }
 
 // Removes the rows (ascending, each in the table) in one pass over the rows below the first:
@@ -603,6 +771,84 @@ void AttributesSelectionDialog::runFilter()
     m_topTable->setUpdatesEnabled(false);
     filterAttributeList();
     m_topTable->setUpdatesEnabled(true);
+    updateShownCount();
+}
+
+void AttributesSelectionDialog::updateShownCount()
+{
+    m_countPending = false;
+    const int rows = m_topTable->rowCount();
+    int shown = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (!m_topTable->isRowHidden(row))
+            ++shown;
+    }
+    const QString count = message(CountKey).arg(shown).arg(rows);
+    m_countLabel->setText(count);
+    const QString reason = shown == 0 ? emptyReason() : QString();
+    attributeTable(m_topTable)->setEmptyText(reason);
+    // what the viewport shows, for screen readers
+    m_topTable->setAccessibleDescription(reason.isEmpty() ? count : reason);
+}
+
+// Why no upper row shows, as far as the window can tell: the user's own narrowing first.
+QString AttributesSelectionDialog::emptyReason() const
+{
+    if (!m_filterText->text().isEmpty())
+        return message(NoMatchKey);
+    // the group list starts with the entry that offers every group
+    if (m_groupList->currentIndex() > 0)
+        return message(NoGroupAttributesKey);
+    if (m_topTable->rowCount() > 0 && m_chosenTable->rowCount() > 0) {
+        QSet<QString> chosen;
+        for (const QTableWidgetItem *item : getChosenList())
+            chosen.insert(item->data(AttrNameRole).toString());
+        bool allChosen = true;
+        for (int row = 0; row < m_topTable->rowCount() && allChosen; ++row) {
+            const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
+            allChosen = !item || chosen.contains(item->data(AttrNameRole).toString());
+        }
+        if (allChosen)
+            return message(AllChosenKey);
+    }
+    return message(NoEntityAttributesKey);
+}
+
+void AttributesSelectionDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Resized)) {
+        QSize size = sizeHint();
+        const QWidget *anchor = parentWidget() ? parentWidget()->window() : this;
+        if (const QScreen *screen = anchor->screen()) {
+            // leave room for the window frame
+            size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+        }
+        resize(size.expandedTo(minimumSizeHint()));
+    }
+    QDialog::setVisible(visible);
+}
+
+void AttributesSelectionDialog::showContextMenuOnCurrentRow()
+{
+    if (!m_contextMenu)
+        return;
+    const QModelIndex current = m_chosenTable->currentIndex();
+    m_contextRow = current.row();
+    QWidget *viewport = m_chosenTable->viewport();
+    // below the current row, where the keyboard user is looking
+    QRect area = current.isValid() ? m_chosenTable->visualRect(current) : QRect();
+    area = area.intersected(viewport->rect());
+    const QPoint position = area.isValid() ? area.bottomLeft() : QPoint(0, 0);
+    m_contextMenu->popup(viewport->mapToGlobal(position));
+}
+
+void AttributesSelectionDialog::moveToTopTable()
+{
+    m_topTable->setFocus(Qt::TabFocusReason);
+    const QModelIndex current = m_topTable->currentIndex();
+    if (current.isValid() && !m_topTable->isRowHidden(current.row())
+        && !m_topTable->selectionModel()->hasSelection())
+        m_topTable->selectRow(current.row());
 }
 
 // An editor open in the chosen table keeps its own keys: Delete there edits the text.
@@ -614,15 +860,39 @@ bool AttributesSelectionDialog::chosenEditorHasFocus() const
 
 bool AttributesSelectionDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == m_topTable && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            // taken here, or the dialog's default button would close the window
-            addSelectedRows();
+    if (event->type() == QEvent::ContextMenu && watched == m_chosenTable
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showContextMenuOnCurrentRow();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int key = keyEvent->key();
+    if (watched == m_filterText && isEnter(key)) {
+        // taken here, or the dialog's default button would close the window unchosen
+        moveToTopTable();
+        return true;
+    }
+    if (watched == m_topTable && isEnter(key)) {
+        moveToTopTable();
+        addSelectedRows();
+        return true;
+    }
+    if (watched == m_chosenTable && !chosenEditorHasFocus()) {
+        if (isEnter(key)) {
+            const QModelIndex current = m_chosenTable->currentIndex();
+            if (current.isValid())
+                m_chosenTable->edit(current);
             return true;
         }
-        if (watched == m_chosenTable && key == Qt::Key_Delete && !chosenEditorHasFocus()) {
+        if (key == Qt::Key_Delete) {
             removeSelectedRows();
+            return true;
+        }
+        if (key == Qt::Key_Menu || (key == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier)) {
+            showContextMenuOnCurrentRow();
             return true;
         }
     }

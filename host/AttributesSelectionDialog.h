@@ -25,6 +25,7 @@
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPoint;
@@ -116,11 +117,20 @@ public:
     QTableWidget *topTable() const { return m_topTable; }
     QTableWidget *chosenTable() const { return m_chosenTable; }
 
+    // Opens at the size that shows a dozen rows of each table, as far as the screen allows,
+    // unless the caller has sized the window.
+    void setVisible(bool visible) override;
+
 private:
     void addSelectedRows();
     void removeSelectedRows();
     void showContextMenu(const QPoint &position);
+    void showContextMenuOnCurrentRow();
     void runFilter();
+    // The count of shown upper rows and, when none shows, the reason in the table.
+    void updateShownCount();
+    QString emptyReason() const;
+    void moveToTopTable();
     bool chosenEditorHasFocus() const;
     // Puts two clones of `item` into `row`, one per column.
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
@@ -142,6 +152,7 @@ private:
     QTableWidget *m_chosenTable = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_removeButton = nullptr;
+    QLabel *m_countLabel = nullptr;
     QDialogButtonBox *m_buttonBox = nullptr;
     QPointer<QMenu> m_contextMenu;
     int m_contextRow = -1;
@@ -155,4 +166,5 @@ private:
     QTableWidgetItem *m_pendingItem = nullptr;       // an upper item, not owned
     mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
     mutable bool m_nameIndexValid = false;
+    bool m_countPending = false;
 };

@@ -3,6 +3,7 @@
 
 #include "support/testsupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -101,6 +103,15 @@ private Q_SLOTS:
     void contextMenuWithNothingToActOn_data();
     void contextMenuWithNothingToActOn();
     void destroyingFreesConditionBlocks();
+
+    void keyboardWalk_data();
+    void keyboardWalk();
+    void editFromEitherColumn_data();
+    void editFromEitherColumn();
+    void countAndEmptyStates_data();
+    void countAndEmptyStates();
+    void accessibleNamesAndRoles_data();
+    void accessibleNamesAndRoles();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1344,6 +1355,378 @@ void tst_Dialogs::destroyingFreesConditionBlocks()
     QVERIFY(pim__mem_live_blocks() > before);
     window.reset();
     QCOMPARE(pim__mem_live_blocks(), before);
+}
+
+// ---- keyboard, screen reader, counts -------------------------------------------------------
+
+namespace {
+
+// One attribute of each kind that has an editor, in group "Pads", and one elsewhere.
+void addKindsOfPads()
+{
+    Kast::AttributeSpec size = attr("pad_size", "Pads", AllEntities, "Pad size", Integer);
+    size.maxInt = 100;
+    size.intDefault = 5;
+    Kast::AttributeSpec shape = attr("pad_shape", "Pads", AllEntities, "Pad shape", Option);
+    shape.options = QStringList{ "round", "square" };
+    shape.optionDefault = 0;
+    Kast::AttributeSpec scale = attr("pad_scale", "Pads", AllEntities, "Pad scale", Float);
+    scale.maxFloat = 10;
+    Kast::AttributeSpec note = attr("pad_note", "Pads", AllEntities, "Pad note", Text);
+    note.textDefault = QStringLiteral("old");
+    addAll({ size, shape, scale, note, attr("drill_depth", "Drill", AllEntities, "", Integer) });
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+void typeKeys(const QString &text)
+{
+    QTest::keyClicks(focused(), text);
+}
+
+} // namespace
+
+void tst_Dialogs::keyboardWalk_data()
+{
+    QTest::addColumn<bool>("feature");
+
+    QTest::newRow("filter dialog") << false;
+    QTest::newRow("feature dialog") << true;
+}
+
+// Everything by key events into the focused widget, as a keyboard user works.
+void tst_Dialogs::keyboardWalk()
+{
+    QFETCH(bool, feature);
+    addKindsOfPads();
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    QCOMPARE(focused(), window.filterText);
+
+    // entity and group by their first letters
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), window.entities);
+    typeKeys(QStringLiteral("F"));
+    QCOMPARE(window.entities->currentText(), QStringLiteral("Feature"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.groups);
+    typeKeys(QStringLiteral("P"));
+    QCOMPARE(window.groups->currentText(), QStringLiteral("Pads"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.filterText);
+    typeKeys(QStringLiteral("pad_"));
+    QCOMPARE(window.topNames(true), QStringList({ "pad_size", "pad_shape", "pad_scale", "pad_note" }));
+
+    // Enter in the filter goes on to the list; the window stays open
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QVERIFY(window.dialog->isVisible());
+
+    // Enter adds the current row; arrows move past rows already chosen
+    QStringList added;
+    while (added.size() < 4) {
+        const QString current = Window::nameOf(window.top, window.top->currentIndex().row());
+        if (added.contains(current) || window.top->isRowHidden(window.top->currentIndex().row())) {
+            press(Qt::Key_Down);
+            continue;
+        }
+        added << current;
+        press(Qt::Key_Enter);
+        QCOMPARE(window.chosenNames(), added);
+        QCOMPARE(focused(), window.top);
+    }
+    QCOMPARE(window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text(),
+             feature ? QStringLiteral("0 of 5 attributes") : QStringLiteral("4 of 5 attributes"));
+
+    // Tab leaves the list, never stepping through its cells
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.add);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.remove);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.chosen);
+    if (!window.chosen->currentIndex().isValid())
+        press(Qt::Key_Down);
+
+    // each row edited from the Name column, where the current cell is; every edit is ended
+    // by Enter, one first cancelled by Escape
+    for (int row = 0; row < window.chosen->rowCount(); ++row) {
+        if (row > 0)
+            press(Qt::Key_Down);
+        QCOMPARE(window.chosen->currentIndex().row(), row);
+        const int type = window.chosen->item(row, 1)->data(AttrTypeRole).toInt();
+        if (row == 2) {
+            press(Qt::Key_F2);
+            QVERIFY(editorOf(window.chosen));
+            press(Qt::Key_Down);
+            typeKeys(QStringLiteral("7"));
+            press(Qt::Key_Escape);
+            QTRY_VERIFY(!editorOf(window.chosen));
+            QVERIFY(window.dialog->isVisible());
+            QCOMPARE(focused(), window.chosen);
+        }
+        press(row % 2 == 0 ? Qt::Key_F2 : Qt::Key_Return);
+        QWidget *editor = editorOf(window.chosen);
+        QVERIFY(editor);
+        // the editor covers the value cell, not the name that was current
+        QCOMPARE(editor->geometry().left(),
+                 window.chosen->visualRect(window.chosen->model()->index(row, 1)).left());
+        switch (type) {
+        case Integer:
+            typeKeys(QStringLiteral("10"));
+            if (!feature) {
+                press(Qt::Key_Tab);
+                typeKeys(QStringLiteral("2"));
+            }
+            break;
+        case Float:
+            typeKeys(QStringLiteral("2.5"));
+            if (!feature) {
+                press(Qt::Key_Tab);
+                typeKeys(QStringLiteral("1.5"));
+            }
+            break;
+        case Option:
+            press(Qt::Key_Down);
+            break;
+        default:
+            typeKeys(QStringLiteral("abc"));
+            break;
+        }
+        press(Qt::Key_Enter);
+        QTRY_VERIFY(!editorOf(window.chosen));
+        QVERIFY(window.dialog->isVisible());
+    }
+
+    // Delete removes the current row; the window stays open
+    const QString removed = window.chosenNames().at(1);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    QCOMPARE(window.chosen->currentIndex().row(), 1);
+    press(Qt::Key_Delete);
+    QVERIFY(!window.chosenNames().contains(removed));
+    QCOMPARE(window.chosen->rowCount(), 3);
+
+    // the default button accepts
+    press(Qt::Key_Tab);
+    auto *ok = window.dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+    QCOMPARE(focused(), ok);
+    QVERIFY(ok->isDefault());
+    press(Qt::Key_Return);
+    QCOMPARE(window.dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!window.dialog->isVisible());
+
+    QMap<QString, QString> expected;
+    if (feature) {
+        expected = { { "pad_size", "10" }, { "pad_shape", "square" }, { "pad_scale", "2.500" },
+                     { "pad_note", "abc" } };
+        for (QTableWidgetItem *item : window.dialog->getChosenList()) {
+            auto *row = dynamic_cast<FeatureAttrLWI *>(item);
+            QVERIFY(row);
+            QCOMPARE(row->valueAsString(), expected.value(row->data(AttrNameRole).toString()));
+        }
+    } else {
+        expected = { { "pad_size", "2 <= pad_size <= 10" }, { "pad_shape", "pad_shape = square" },
+                     { "pad_scale", "1.500 <= pad_scale <= 2.500" }, { "pad_note", "pad_note = abc" } };
+        expected.remove(removed);
+        QStringList filters;
+        for (const QString &name : window.chosenNames())
+            filters << expected.value(name);
+        QCOMPARE(static_cast<AttributesFilterDialog *>(window.dialog.get())->getFiltersAsStringList(),
+                 filters);
+    }
+}
+
+void tst_Dialogs::editFromEitherColumn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("column");
+
+    for (int column : { 0, 1 }) {
+        for (const char *how : { "F2", "Enter", "double-click" })
+            QTest::addRow("%s on column %d", how, column) << QString::fromLatin1(how) << column;
+    }
+}
+
+void tst_Dialogs::editFromEitherColumn()
+{
+    QFETCH(QString, how);
+    QFETCH(int, column);
+    Kast::AttributeSpec note = attr("note", "G", AllEntities, "", Text);
+    note.textDefault = QStringLiteral("old");
+    addAll({ note });
+    Window window(true, 0);
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("note")));
+
+    const QModelIndex cell = window.chosen->model()->index(0, column);
+    window.chosen->setFocus();
+    window.chosen->setCurrentIndex(cell);
+    if (how == QLatin1String("double-click")) {
+        const QPoint centre = window.chosen->visualRect(cell).center();
+        QTest::mouseClick(window.chosen->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(window.chosen->viewport(), Qt::LeftButton, {}, centre);
+    } else {
+        QTest::keyClick(window.chosen, how == QLatin1String("F2") ? Qt::Key_F2 : Qt::Key_Enter);
+    }
+    auto *editor = qobject_cast<QLineEdit *>(editorOf(window.chosen));
+    QVERIFY(editor);
+    QCOMPARE(editor->geometry(), window.chosen->visualRect(window.chosen->model()->index(0, 1)));
+    QCOMPARE(editor->text(), QStringLiteral("old"));
+    QTest::keyClicks(editor, QStringLiteral("new"));
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QTRY_VERIFY(!editorOf(window.chosen));
+    QCOMPARE(window.chosenItem(QStringLiteral("note"))->attrValue(), QVariant(QStringLiteral("new")));
+    QVERIFY(window.dialog->isVisible());
+}
+
+void tst_Dialogs::countAndEmptyStates_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("entityDID");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<bool>("chooseAll");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("everything shown") << false << 0 << "All Entities" << "All Groups" << ""
+                                      << false << "4 of 4 attributes" << "";
+    QTest::newRow("narrowed") << false << 0 << "All Entities" << "All Groups" << "pad"
+                              << false << "2 of 4 attributes" << "";
+    QTest::newRow("text matching nothing") << false << 0 << "All Entities" << "All Groups" << "zzz"
+                                           << false << "0 of 4 attributes"
+                                           << "No attribute matches the filter text";
+    QTest::newRow("obsolete group") << false << 0 << "All Entities" << "Obsolete" << ""
+                                    << false << "0 of 4 attributes" << "No attributes in this group";
+    QTest::newRow("entity without attributes") << false << 0 << "Wheel" << "All Groups" << ""
+                                               << false << "0 of 4 attributes"
+                                               << "No attributes for this entity";
+    QTest::newRow("no entity") << false << -1 << "All Entities" << "" << ""
+                               << false << "0 of 0 attributes" << "No attributes for this entity";
+    QTest::newRow("every attribute chosen") << true << 0 << "Feature" << "All Groups" << ""
+                                            << true << "0 of 4 attributes"
+                                            << "Every attribute is chosen";
+}
+
+void tst_Dialogs::countAndEmptyStates()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, entityDID);
+    QFETCH(QString, entity);
+    QFETCH(QString, group);
+    QFETCH(QString, filterText);
+    QFETCH(bool, chooseAll);
+    QFETCH(QString, count);
+    QFETCH(QString, reason);
+
+    addAll({ attr("pad_a", "Pads", FeatureEntity | LayerEntity), attr("pad_b", "Pads", FeatureEntity),
+             attr("hole", "Drill", FeatureEntity), attr("via", "Drill", FeatureEntity),
+             attr("old_pad", "Obsolete", FeatureEntity) });
+    Window window(feature, entityDID);
+    QVERIFY(Window::selectText(window.entities, entity));
+    if (!group.isEmpty())
+        QVERIFY(Window::selectText(window.groups, group));
+    window.type(filterText);
+    if (chooseAll) {
+        for (const QString &name : window.topNames(true))
+            QVERIFY(window.addByButton(name));
+        QCOMPARE(window.topNames(true), QStringList());
+    }
+
+    auto *shown = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), count);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window.top);
+    QVERIFY(table);
+    QCOMPARE(table->text(QAccessible::Description), reason.isEmpty() ? count : reason);
+
+    // the texts are the catalogue's
+    pim__nls_register("@$@#host_gui@$@#GENERAL@$@#110@$@#%1 of %2 attributes", "%1 von %2");
+    window.type(QStringLiteral("zzz"));
+    QCOMPARE(shown->text(), QStringLiteral("0 von %1").arg(window.top->rowCount()));
+}
+
+void tst_Dialogs::accessibleNamesAndRoles_data()
+{
+    QTest::addColumn<bool>("feature");
+
+    QTest::newRow("filter dialog") << false;
+    QTest::newRow("feature dialog") << true;
+}
+
+void tst_Dialogs::accessibleNamesAndRoles()
+{
+    QFETCH(bool, feature);
+    addKindsOfPads();
+    Window window(feature, 0);
+    QVERIFY(window.addByButton(QStringLiteral("pad_size")));
+
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(window.dialog.get());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name),
+             feature ? QStringLiteral("Assign Attributes") : QStringLiteral("Select Attributes"));
+
+    const struct {
+        const char *objectName;
+        QAccessible::Role role;
+        const char *name;
+    } controls[] = {
+        { "entityList", QAccessible::ComboBox, "Entity" },
+        { "groupList", QAccessible::ComboBox, "Group" },
+        { "filterText", QAccessible::EditableText, "Filter text" },
+        { "topTable", QAccessible::Table, "Attributes" },
+        { "addButton", QAccessible::Button, "Add" },
+        { "removeButton", QAccessible::Button, "Remove" },
+        { "chosenTable", QAccessible::Table, "Chosen attributes" },
+        { "okButton", QAccessible::Button, "OK" },
+        { "cancelButton", QAccessible::Button, "Cancel" },
+    };
+    for (const auto &control : controls) {
+        auto *widget = window.dialog->findChild<QWidget *>(QLatin1String(control.objectName));
+        QVERIFY2(widget, control.objectName);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QCOMPARE(face->role(), control.role);
+        // on X11 Qt answers a combo box's current entry as its name; its own stands beside it
+        const QString name = control.role == QAccessible::ComboBox ? widget->accessibleName()
+                                                                   : face->text(QAccessible::Name);
+        QCOMPARE(name, QLatin1String(control.name));
+    }
+
+    // the lists and the filter are labelled by their mnemonic labels
+    for (const char *objectName : { "entityList", "groupList", "filterText" }) {
+        auto *widget = window.dialog->findChild<QWidget *>(QLatin1String(objectName));
+        const auto labels = QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        auto *label = qobject_cast<QLabel *>(labels.first().first->object());
+        QVERIFY(label);
+        QCOMPARE(label->buddy(), widget);
+        QVERIFY(label->text().contains(QLatin1Char('&')));
+    }
+
+    // a chosen row's cells are described by their tool tip
+    QAccessibleTableInterface *chosen =
+            QAccessible::queryAccessibleInterface(window.chosen)->tableInterface();
+    QVERIFY(chosen);
+    QAccessibleInterface *cell = chosen->cellAt(0, 0);
+    QVERIFY(cell);
+    const QString toolTip = window.chosen->item(0, 0)->data(Qt::ToolTipRole).toString();
+    QVERIFY(!toolTip.isEmpty());
+    QCOMPARE(cell->text(QAccessible::Description), toolTip);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("pad_size"));
 }
 
 QTEST_MAIN(tst_Dialogs)

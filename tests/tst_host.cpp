@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -226,6 +228,14 @@ private slots:
     void contextMenuItems();
     void editCurrentItemOpensColumnOne();
     void headerTitlesAndIcons();
+    void focusOrder();
+    void filterField_data();
+    void filterField();
+    void textsAndMnemonics_data();
+    void textsAndMnemonics();
+    void keyboardContextMenu_data();
+    void keyboardContextMenu();
+    void sizeRules();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1492,6 +1502,286 @@ void tst_Host::headerTitlesAndIcons()
     QIcon::setThemeSearchPaths(searchPaths);
     QVERIFY(found);
     QVERIFY(hasIcon);
+}
+
+namespace {
+
+// A shown, active window with three chosen rows "a", "b", "c" and the same three above.
+struct ChosenWindow
+{
+    RecordingDialog dialog;
+    QMenu *menu = new QMenu(&dialog);
+
+    ChosenWindow()
+    {
+        menu->addAction(QStringLiteral("Act"));
+        dialog.setCustomContextMenu(menu);
+        fillNames(&dialog, {"a", "b", "c"});
+        dialog.topTable()->selectAll();
+        dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+        dialog.topTable()->setCurrentCell(0, 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+
+    bool active() { return QTest::qWaitForWindowActive(&dialog); }
+    QWidget *child(const char *name) const { return dialog.findChild<QWidget *>(QLatin1String(name)); }
+};
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// The label whose buddy the widget is.
+QLabel *labelOf(const QWidget *dialog, const QWidget *widget)
+{
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->buddy() == widget)
+            return label;
+    }
+    return nullptr;
+}
+
+// Whether `later` comes after `earlier` in reading order: a lower row, or further right in
+// the same row.
+bool readsAfter(const QWidget *earlier, const QWidget *later)
+{
+    const QRect a(earlier->mapTo(earlier->window(), QPoint()), earlier->size());
+    const QRect b(later->mapTo(later->window(), QPoint()), later->size());
+    if (b.top() >= a.bottom())
+        return true;
+    return b.top() < a.bottom() && a.top() < b.bottom() && b.left() >= a.right();
+}
+
+} // namespace
+
+void tst_Host::focusOrder()
+{
+    ChosenWindow window;
+    QVERIFY(window.active());
+    // the window opens where the user types first
+    QCOMPARE(focused(), window.child("filterText"));
+
+    // Tab walks the controls in reading order, into and out of each table once, and wraps;
+    // the button box lays OK and Cancel out in the platform's order
+    QStringList buttons = {"okButton", "cancelButton"};
+    if (window.child("cancelButton")->x() < window.child("okButton")->x())
+        buttons.swapItemsAt(0, 1);
+    const QStringList expected = QStringList{"topTable", "addButton", "removeButton", "chosenTable"}
+            + buttons + QStringList{"entityList", "groupList", "filterText"};
+    QStringList forward;
+    QList<QWidget *> walked;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        forward << focused()->objectName();
+        walked << focused();
+    }
+    QCOMPARE(forward, expected);
+    for (int i = 1; i < walked.size(); ++i) {
+        if (i != 6) // the wrap from the last button to the first list
+            QVERIFY2(readsAfter(walked.at(i - 1), walked.at(i)), qPrintable(forward.at(i)));
+    }
+    QVERIFY(readsAfter(walked.last(), walked.first()));
+    // the cells stayed where they were
+    QCOMPARE(window.dialog.topTable()->currentIndex(), window.dialog.topTable()->model()->index(0, 0));
+
+    // Shift+Tab walks back the same way
+    QStringList backward;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        backward << focused()->objectName();
+    }
+    QStringList reversed(expected.crbegin() + 1, expected.crend());
+    reversed << QStringLiteral("filterText");
+    QCOMPARE(backward, reversed);
+}
+
+void tst_Host::filterField_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    for (const char *from : {"topTable", "chosenTable", "okButton", "entityList"}) {
+        QTest::addRow("Ctrl+F from %s", from) << QString::fromLatin1(from) << int(Qt::Key_F)
+                                              << int(Qt::ControlModifier);
+        QTest::addRow("Alt+F from %s", from) << QString::fromLatin1(from) << int(Qt::Key_F)
+                                             << int(Qt::AltModifier);
+    }
+}
+
+void tst_Host::filterField()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    ChosenWindow window;
+    QVERIFY(window.active());
+    auto *filterText = qobject_cast<QLineEdit *>(window.child("filterText"));
+    QVERIFY(filterText->placeholderText().contains(QLatin1Char('*')));
+    QVERIFY(filterText->placeholderText().contains(QLatin1Char('?')));
+    QVERIFY(filterText->isClearButtonEnabled());
+    QTest::keyClicks(filterText, QStringLiteral("b"));
+
+    window.child(from.toLatin1().constData())->setFocus();
+    QVERIFY(focused() != filterText);
+    QTest::keyClick(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(focused(), filterText);
+    // the text is selected, so typing replaces it
+    QCOMPARE(filterText->selectedText(), QStringLiteral("b"));
+
+    // Enter goes on to the list, and the window stays open
+    QTest::keyClick(filterText, Qt::Key_Return);
+    QCOMPARE(focused(), window.dialog.topTable());
+    QVERIFY(window.dialog.isVisible());
+    QCOMPARE(window.dialog.result(), 0);
+}
+
+void tst_Host::textsAndMnemonics_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<int>("mnemonic");
+
+    QTest::newRow("entity label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#102@$@#&Entity:")
+                                  << "entityList" << "Ei&nheit:" << int(Qt::Key_N);
+    QTest::newRow("group label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#103@$@#&Group:")
+                                 << "groupList" << "&Gruppe:" << int(Qt::Key_G);
+    QTest::newRow("filter label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#104@$@#&Filter:")
+                                  << "filterText" << "Fil&ter:" << int(Qt::Key_T);
+    QTest::newRow("add") << QByteArray("@$@#host_gui@$@#GENERAL@$@#106@$@#&Add")
+                         << "addButton" << "&Hinzu" << int(Qt::Key_H);
+    QTest::newRow("remove") << QByteArray("@$@#host_gui@$@#GENERAL@$@#107@$@#&Remove")
+                            << "removeButton" << "&Weg" << int(Qt::Key_W);
+    QTest::newRow("OK") << QByteArray("@$@#host_gui@$@#GENERAL@$@#108@$@#&OK")
+                        << "okButton" << "&Gut" << 0;
+    QTest::newRow("Cancel") << QByteArray("@$@#host_gui@$@#GENERAL@$@#109@$@#&Cancel")
+                            << "cancelButton" << "&Abbrechen" << 0;
+    QTest::newRow("title") << QByteArray("@$@#host_gui@$@#GENERAL@$@#101@$@#Select Attributes")
+                           << "" << "Auswahl" << 0;
+}
+
+void tst_Host::textsAndMnemonics()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QString, objectName);
+    QFETCH(QString, translation);
+    QFETCH(int, mnemonic);
+
+    // the defaults carry a mnemonic each
+    const QString defaultText = QString::fromLatin1(key.mid(key.lastIndexOf("@$@#") + 4));
+    QVERIFY(objectName.isEmpty() || defaultText.contains(QLatin1Char('&')));
+    pim__nls_register(key.constData(), translation.toUtf8().constData());
+    ChosenWindow window;
+    QVERIFY(window.active());
+    if (objectName.isEmpty()) {
+        QCOMPARE(window.dialog.windowTitle(), translation);
+        return;
+    }
+    QWidget *widget = window.child(objectName.toLatin1().constData());
+    QVERIFY(widget);
+    auto *button = qobject_cast<QPushButton *>(widget);
+    QCOMPARE(button ? button->text() : labelOf(&window.dialog, widget)->text(), translation);
+    if (!mnemonic)
+        return;
+
+    // Alt and the mnemonic focus a list or the filter, and press a button
+    window.dialog.chosenTable()->setFocus();
+    window.dialog.chosenTable()->selectRow(1);
+    if (!button) {
+        QTest::keyClick(focused(), Qt::Key(mnemonic), Qt::AltModifier);
+        QTRY_COMPARE(focused(), widget);
+        return;
+    }
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::keyClick(focused(), Qt::Key(mnemonic), Qt::AltModifier);
+    QTRY_COMPARE(clicks.count(), 1);
+}
+
+void tst_Host::keyboardContextMenu_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("Shift+F10") << "Shift+F10";
+    QTest::newRow("Menu key") << "Menu";
+    QTest::newRow("keyboard context-menu event") << "event";
+}
+
+void tst_Host::keyboardContextMenu()
+{
+    QFETCH(QString, how);
+    ChosenWindow window;
+    QVERIFY(window.active());
+    QTableWidget *chosen = window.dialog.chosenTable();
+    chosen->setFocus();
+    chosen->setCurrentCell(1, 0);
+    chosen->clearSelection();
+
+    if (how == QLatin1String("Shift+F10")) {
+        QTest::keyClick(chosen, Qt::Key_F10, Qt::ShiftModifier);
+    } else if (how == QLatin1String("Menu")) {
+        QTest::keyClick(chosen, Qt::Key_Menu);
+    } else {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), chosen->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::sendEvent(chosen, &event);
+    }
+    QTRY_VERIFY(window.menu->isVisible());
+    // it opens below the current row, and acts on it
+    const QRect row = chosen->visualRect(chosen->model()->index(1, 0));
+    QCOMPARE(window.menu->pos(), chosen->viewport()->mapToGlobal(row.bottomLeft()));
+    QCOMPARE(texts(window.dialog.getItemsForContextMenuCallback()), QStringList{"b"});
+    QTest::keyClick(window.menu, Qt::Key_Escape);
+    QTRY_VERIFY(!window.menu->isVisible());
+    QVERIFY(window.dialog.isVisible());
+}
+
+// Run at scale factors 1 and 2 (QT_SCALE_FACTOR): the rules are in device-independent pixels.
+void tst_Host::sizeRules()
+{
+    RecordingDialog dialog;
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("attribute_%1").arg(i);
+    fillNames(&dialog, names);
+    dialog.topTable()->selectAll();
+    dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+
+    // no maximum; it opens at its size hint as far as the screen allows
+    QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize room = dialog.screen()->availableGeometry().size() * 0.9;
+    QCOMPARE(dialog.size(), dialog.sizeHint().boundedTo(room).expandedTo(dialog.minimumSizeHint()));
+
+    const auto rowsShown = [](const QTableWidget *table) {
+        return table->viewport()->height() / table->rowHeight(0);
+    };
+    // at its size hint each table shows a dozen rows
+    dialog.resize(dialog.sizeHint());
+    QTRY_COMPARE(dialog.size(), dialog.sizeHint());
+    QVERIFY(rowsShown(dialog.topTable()) >= 12);
+    QVERIFY(rowsShown(dialog.chosenTable()) >= 12);
+
+    // at its smallest every control keeps its usable size, and the tables a few rows
+    dialog.resize(1, 1);
+    QTRY_COMPARE(dialog.size(), dialog.minimumSize());
+    QCoreApplication::processEvents();
+    QVERIFY(rowsShown(dialog.topTable()) >= 4);
+    QVERIFY(rowsShown(dialog.chosenTable()) >= 4);
+    auto *filterText = dialog.findChild<QLineEdit *>(QStringLiteral("filterText"));
+    QVERIFY(filterText->width() >= 20 * filterText->fontMetrics().averageCharWidth());
+    const QList<QWidget *> controls = dialog.findChildren<QWidget *>();
+    for (const QWidget *control : controls) {
+        if (!control->isVisible() || control->parentWidget() != &dialog)
+            continue;
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(tst_Host)
