@@ -103,6 +103,8 @@ private Q_SLOTS:
     void contextMenuWithNothingToActOn_data();
     void contextMenuWithNothingToActOn();
     void destroyingFreesConditionBlocks();
+    void unchangedEditKeepsValue_data();
+    void unchangedEditKeepsValue();
 
     void keyboardWalk_data();
     void keyboardWalk();
@@ -1727,6 +1729,67 @@ void tst_Dialogs::accessibleNamesAndRoles()
     QVERIFY(!toolTip.isEmpty());
     QCOMPARE(cell->text(QAccessible::Description), toolTip);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("pad_size"));
+}
+
+void tst_Dialogs::unchangedEditKeepsValue_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<float>("value");   // the default, or the lower bound of the condition
+    QTest::addColumn<QString>("cell");  // the value cell after the edit
+
+    // units codes: 0 inch, 1 mm, 2 mil
+    QTest::newRow("etch compensation, 0.5 mil shown in inch") << true << 2 << 0 << 0.5f << "0.0005 inch";
+    QTest::newRow("etch compensation, 0.5 mil shown in mm") << true << 2 << 1 << 0.5f << "0.0127 mm";
+    QTest::newRow("mask expansion, 0.05 mm shown in inch") << true << 1 << 0 << 0.05f << "0.001968504 inch";
+    QTest::newRow("mask expansion, 0.05 mm in its own units") << true << 1 << -1 << 0.05f << "0.050";
+    QTest::newRow("condition from 0.0005 inch") << false << 0 << 1 << 0.0005f << "0.0005 to 3.000";
+}
+
+void tst_Dialogs::unchangedEditKeepsValue()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(float, value);
+    QFETCH(QString, cell);
+
+    Kast::AttributeSpec described = attr(QStringLiteral("etch_compensation"), QStringLiteral("G"), AllEntities,
+                                         QString(), Float);
+    described.floatDefault = value;
+    described.minFloat = 0.0;
+    described.maxFloat = 3.0;
+    described.floatUnits = floatUnits;
+    Kast::addAttribute(described);
+
+    Window window(feature);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    window.dialog->setDisplayUnits(displayUnits);
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    QByteArray before;
+    if (!feature) {
+        blockOf(row).isSet = 1;
+        blockOf(row).floatRange.lowFloat = double(value);
+        before = blockBytes(blockOf(row));
+    }
+
+    // F2, then Enter without a change
+    window.chosen->setCurrentCell(row->row(), 1);
+    QTest::keyClick(window.chosen, Qt::Key_F2);
+    QVERIFY(editorOf(window.chosen));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QTRY_VERIFY(!editorOf(window.chosen));
+
+    if (feature) {
+        QCOMPARE(row->attrValue().userType(), int(QMetaType::Float));
+        QCOMPARE(row->attrValue().toFloat(), value);
+    } else {
+        QCOMPARE(blockBytes(blockOf(row)), before);
+    }
+    QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
 }
 
 QTEST_MAIN(tst_Dialogs)

@@ -117,15 +117,22 @@ inline QString floatText(double value)
 // Cells, tool tips and lists show at most this many characters of a text, then "…".
 constexpr int ShownTextLength = 1000;
 
+// The first `length` characters of a text that is longer, cut at a whole character, and "…";
+// a text that is not longer as it is.
+inline QString cutText(const QString &text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
 // A text as cells, tool tips and lists show it, so that a long one is never laid out whole;
 // the value itself is never cut.
 inline QString shownText(const QString &text)
 {
-    if (text.size() <= ShownTextLength)
-        return text;
-    // cut at a whole character
-    const int length = text.at(ShownTextLength - 1).isHighSurrogate() ? ShownTextLength - 1 : ShownTextLength;
-    return text.left(length) + QChar(0x2026);
+    return cutText(text, ShownTextLength);
 }
 
 } // namespace OrvQt

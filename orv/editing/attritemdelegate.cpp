@@ -115,9 +115,7 @@ QString choiceText(const QComboBox *box)
 QString editedText(const QLineEdit *edit, const QString &text)
 {
     const int room = edit->maxLength();
-    if (text.size() <= room)
-        return text;
-    return text.left(room - 1) + QChar(0x2026);
+    return text.size() <= room ? text : cutText(text, room - 1);
 }
 
 // A number kept exactly in a state text; NaN equals NaN.
