@@ -68,6 +68,14 @@ if(MODE STREQUAL "contents")
         endif()
     endforeach()
 
+    # of Qt, the library loads Core, Gui and Widgets only (QRegExp's Core5Compat is the tests')
+    execute_process(COMMAND readelf -d ${lib_dir}/lib${LIBRARY_NAME}.so OUTPUT_VARIABLE dynamic)
+    string(REGEX MATCHALL "libQt[0-9][A-Za-z0-9]*" qt_libraries "${dynamic}")
+    list(REMOVE_ITEM qt_libraries libQt${QT_MAJOR}Core libQt${QT_MAJOR}Gui libQt${QT_MAJOR}Widgets)
+    if(qt_libraries)
+        message(FATAL_ERROR "lib${LIBRARY_NAME}.so needs ${qt_libraries}")
+    endif()
+
     # the public headers, whose names a symbol of the library must be among
     set(public_text "")
     foreach(header ${headers})
