@@ -101,6 +101,8 @@ public:
         viewport()->update();
     }
 
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
@@ -851,9 +853,12 @@ void AttributesSelectionDialog::moveToTopTable()
         m_topTable->selectRow(current.row());
 }
 
-// An editor open in the chosen table keeps its own keys: Delete there edits the text.
+// An editor open in the chosen table keeps its own keys: Delete there edits the text, and
+// an Enter that it passes on has committed the edit already.
 bool AttributesSelectionDialog::chosenEditorHasFocus() const
 {
+    if (attributeTable(m_chosenTable)->isEditing())
+        return true;
     const QWidget *focus = QApplication::focusWidget();
     return focus && m_chosenTable->viewport()->isAncestorOf(focus);
 }

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void keyboardWalk();
     void editFromEitherColumn_data();
     void editFromEitherColumn();
+    void tabLeavesEditor_data();
+    void tabLeavesEditor();
     void countAndEmptyStates_data();
     void countAndEmptyStates();
     void accessibleNamesAndRoles_data();
@@ -1589,6 +1591,58 @@ void tst_Dialogs::editFromEitherColumn()
     QTest::keyClick(editor, Qt::Key_Enter);
     QTRY_VERIFY(!editorOf(window.chosen));
     QCOMPARE(window.chosenItem(QStringLiteral("note"))->attrValue(), QVariant(QStringLiteral("new")));
+    QVERIFY(window.dialog->isVisible());
+}
+
+void tst_Dialogs::tabLeavesEditor_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QString>("nextControl");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("value text, Tab") << true << "pad_note" << false << "okButton" << "abc";
+    QTest::newRow("value integer, Shift+Tab") << true << "pad_size" << true << "removeButton" << "7";
+    QTest::newRow("condition text, Tab") << false << "pad_note" << false << "okButton"
+                                         << "pad_note = abc";
+    QTest::newRow("condition range, Tab from To") << false << "pad_size" << false << "okButton"
+                                                  << "7 <= pad_size <= 9";
+    QTest::newRow("condition range, Shift+Tab from From") << false << "pad_size" << true
+                                                          << "removeButton" << "7 <= pad_size <= 100";
+}
+
+// Tab in an open editor commits it and moves on to the next control, never to another cell.
+void tst_Dialogs::tabLeavesEditor()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, name);
+    QFETCH(bool, backward);
+    QFETCH(QString, nextControl);
+    QFETCH(QString, stored);
+
+    addKindsOfPads();
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("pad_scale")));
+    QVERIFY(window.addByButton(name));
+    window.chosen->setFocus();
+    window.chosen->setCurrentCell(1, 0);
+    press(Qt::Key_F2);
+    QVERIFY(editorOf(window.chosen));
+    typeKeys(name == QLatin1String("pad_note") ? QStringLiteral("abc") : QStringLiteral("7"));
+    // a range editor's To bound is reached by Tab from its From bound
+    if (!feature && name == QLatin1String("pad_size") && !backward) {
+        press(Qt::Key_Tab);
+        QVERIFY(editorOf(window.chosen));
+        typeKeys(QStringLiteral("9"));
+    }
+    press(backward ? Qt::Key_Backtab : Qt::Key_Tab);
+    QTRY_VERIFY(!editorOf(window.chosen));
+    QCOMPARE(focused()->objectName(), nextControl);
+    QCOMPARE(window.chosen->currentIndex().row(), 1);
+    KastAttrLWI *row = window.chosenItem(name);
+    QCOMPARE(feature ? row->valueAsString() : row->toString(), stored);
     QVERIFY(window.dialog->isVisible());
 }
 
