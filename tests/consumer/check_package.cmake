@@ -41,7 +41,8 @@ endfunction()
 # configures with the options given, builds, and runs the program with the environment given
 function(build_consumer options environment)
     run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release -DORVQT_PACKAGE=${PACKAGE} ${options})
+        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release -DORVQT_PACKAGE=${PACKAGE}
+        -DQT_MAJOR=${QT_MAJOR} ${options})
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
     run(${CMAKE_COMMAND} -E env ${environment} ${WORK_DIR}/build/consumer)
 endfunction()
