@@ -1382,23 +1382,29 @@ void tst_Editing::typedUnits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("stored"); // in the attribute's own units; the value kept when not accepted
+    QTest::addColumn<QString>("commit");
 
     const double opened = 2.5;
     // a value in mil typed in mm: 0.1 mm is 3.937... mil, kept as converted, not as 3.937
-    QTest::newRow("mm into mil") << false << int(Mil) << -1 << "0.1 mm" << true << double(float(0.1f * 10000.0 / 254.0));
-    QTest::newRow("mm into mil, no blank") << false << int(Mil) << -1 << "0.1mm" << true
-                                           << double(float(0.1f * 10000.0 / 254.0));
-    QTest::newRow("upper case") << false << int(Mil) << -1 << "0.1 MM" << true << double(float(0.1f * 10000.0 / 254.0));
-    QTest::newRow("its own word") << false << int(Mil) << -1 << "4 mil" << true << 4.0;
-    QTest::newRow("inch into mil") << false << int(Mil) << -1 << "0.0005 in" << true << 0.5;
+    const double mmInMil = double(float(double(0.1f) * 10000.0 / 254.0));
+    QTest::newRow("mm into mil") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "enter";
+    QTest::newRow("mm into mil, no blank") << false << int(Mil) << -1 << "0.1mm" << true << mmInMil << "enter";
+    QTest::newRow("upper case") << false << int(Mil) << -1 << "0.1 MM" << true << mmInMil << "enter";
+    QTest::newRow("its own word") << false << int(Mil) << -1 << "4 mil" << true << 4.0 << "enter";
+    QTest::newRow("inch into mil") << false << int(Mil) << -1 << "0.0005 in" << true << 0.5 << "enter";
     // shown in mil, kept in inch: the typed mm are converted into the box's mil, then back
     QTest::newRow("mm into inch shown in mil") << false << int(Inch) << int(Mil) << "2.54 mm" << true
-                                               << double(float(double(float(2.54f * 10000.0 / 254.0)) * 254.0 / 254000.0));
-    QTest::newRow("unknown word") << false << int(Mil) << -1 << "0.1 furlong" << false << opened;
-    QTest::newRow("a word with no units") << false << int(NoUnits) << -1 << "0.1 mm" << false << opened;
-    QTest::newRow("word alone") << false << int(Mil) << -1 << "mm" << false << opened;
-    QTest::newRow("filter, mm into inch") << true << int(Inch) << -1 << "2.54 mm" << true << double(0.1f);
-    QTest::newRow("filter, unknown word") << true << int(Inch) << -1 << "2.54 feet" << false << -100.0;
+                                               << double(float(double(float(2.54f * 10000.0 / 254.0)) * 254.0 / 254000.0)) << "enter";
+    QTest::newRow("unknown word") << false << int(Mil) << -1 << "0.1 furlong" << false << opened << "enter";
+    QTest::newRow("a word with no units") << false << int(NoUnits) << -1 << "0.1 mm" << false << opened << "enter";
+    QTest::newRow("word alone") << false << int(Mil) << -1 << "mm" << false << opened << "enter";
+    // what is typed counts when the focus leaves or Tab moves on, too
+    QTest::newRow("mm into mil, focus leaving") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "focus";
+    QTest::newRow("mm into mil, tab") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "tab";
+    QTest::newRow("unknown word, focus leaving") << false << int(Mil) << -1 << "0.1 furlong" << false << opened
+                                                 << "focus";
+    QTest::newRow("filter, mm into inch") << true << int(Inch) << -1 << "2.54 mm" << true << double(0.1f) << "enter";
+    QTest::newRow("filter, unknown word") << true << int(Inch) << -1 << "2.54 feet" << false << -100.0 << "enter";
 }
 
 void tst_Editing::typedUnits()
@@ -1409,6 +1415,7 @@ void tst_Editing::typedUnits()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     QFETCH(double, stored);
+    QFETCH(QString, commit);
 
     Kast::AttributeSpec attribute = described(Float);
     attribute.floatUnits = floatUnits;
@@ -1425,7 +1432,7 @@ void tst_Editing::typedUnits()
     typeText(typed);
     // a text that is not read is shown as one in progress, never as another number
     QCOMPARE(box->hasAcceptableInput(), accepted);
-    QVERIFY(table.press(Qt::Key_Enter));
+    QVERIFY(commitBy(table, commit));
 
     if (filter) {
         QCOMPARE(blockOf(item).floatRange.lowFloat, stored);
