@@ -58,6 +58,12 @@ const char NoMatchKey[] = "@$@#host_gui@$@#GENERAL@$@#111@$@#No attribute matche
 const char NoGroupAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#112@$@#No attributes in this group";
 const char NoEntityAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#113@$@#No attributes for this entity";
 const char AllChosenKey[] = "@$@#host_gui@$@#GENERAL@$@#114@$@#Every attribute is chosen";
+const char NoOtherMatchKey[] =
+        "@$@#host_gui@$@#GENERAL@$@#120@$@#No other attribute matches the filter text";
+const char NoOtherGroupAttributesKey[] =
+        "@$@#host_gui@$@#GENERAL@$@#121@$@#No other attributes in this group";
+const char NoOtherEntityAttributesKey[] =
+        "@$@#host_gui@$@#GENERAL@$@#122@$@#No other attributes for this entity";
 const char EntityNameKey[] = "@$@#host_gui@$@#GENERAL@$@#115@$@#Entity";
 const char GroupNameKey[] = "@$@#host_gui@$@#GENERAL@$@#116@$@#Group";
 const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
@@ -793,27 +799,29 @@ void AttributesSelectionDialog::updateShownCount()
     m_topTable->setAccessibleDescription(reason.isEmpty() ? count : reason);
 }
 
-// Why no upper row shows, as far as the window can tell: the user's own narrowing first.
+// Why no upper row shows, as far as the window can tell: the user's own narrowing first. A
+// window that takes chosen attributes off the list says that the others are not there.
 QString AttributesSelectionDialog::emptyReason() const
 {
+    QSet<QString> chosen;
+    for (const QTableWidgetItem *item : getChosenList())
+        chosen.insert(item->data(AttrNameRole).toString());
+    bool allChosen = m_topTable->rowCount() > 0;
+    bool hidesChosen = false;
+    for (int row = 0; row < m_topTable->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
+        const bool isChosen = item && chosen.contains(item->data(AttrNameRole).toString());
+        allChosen = allChosen && isChosen;
+        hidesChosen = hidesChosen || isChosen;
+    }
+    if (allChosen)
+        return message(AllChosenKey);
     if (!m_filterText->text().isEmpty())
-        return message(NoMatchKey);
+        return message(hidesChosen ? NoOtherMatchKey : NoMatchKey);
     // the group list starts with the entry that offers every group
     if (m_groupList->currentIndex() > 0)
-        return message(NoGroupAttributesKey);
-    if (m_topTable->rowCount() > 0 && m_chosenTable->rowCount() > 0) {
-        QSet<QString> chosen;
-        for (const QTableWidgetItem *item : getChosenList())
-            chosen.insert(item->data(AttrNameRole).toString());
-        bool allChosen = true;
-        for (int row = 0; row < m_topTable->rowCount() && allChosen; ++row) {
-            const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
-            allChosen = !item || chosen.contains(item->data(AttrNameRole).toString());
-        }
-        if (allChosen)
-            return message(AllChosenKey);
-    }
-    return message(NoEntityAttributesKey);
+        return message(hidesChosen ? NoOtherGroupAttributesKey : NoGroupAttributesKey);
+    return message(hidesChosen ? NoOtherEntityAttributesKey : NoEntityAttributesKey);
 }
 
 void AttributesSelectionDialog::setVisible(bool visible)

@@ -57,6 +57,7 @@ class tst_Dialogs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -1520,6 +1521,9 @@ void tst_Dialogs::keyboardWalk()
     press(Qt::Key_Delete);
     QVERIFY(!window.chosenNames().contains(removed));
     QCOMPARE(window.chosen->rowCount(), 3);
+    // the next row takes its place, current and selected
+    QCOMPARE(window.chosen->currentIndex().row(), 1);
+    QVERIFY(window.chosen->selectionModel()->isRowSelected(1, QModelIndex()));
 
     // the default button accepts
     press(Qt::Key_Tab);
@@ -1674,6 +1678,12 @@ void tst_Dialogs::countAndEmptyStates_data()
     QTest::newRow("every attribute chosen") << true << 0 << "Feature" << "All Groups" << ""
                                             << true << "0 of 4 attributes"
                                             << "Every attribute is chosen";
+    QTest::newRow("every match chosen") << true << 0 << "Feature" << "All Groups" << "pad"
+                                        << true << "0 of 4 attributes"
+                                        << "No other attribute matches the filter text";
+    QTest::newRow("every group attribute chosen") << true << 0 << "Feature" << "Drill" << ""
+                                                  << true << "0 of 4 attributes"
+                                                  << "No other attributes in this group";
 }
 
 void tst_Dialogs::countAndEmptyStates()
@@ -1844,6 +1854,11 @@ void tst_Dialogs::unchangedEditKeepsValue()
         QCOMPARE(blockBytes(blockOf(row)), before);
     }
     QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
+}
+
+void tst_Dialogs::cleanupTestCase()
+{
+    letFadesEnd();
 }
 
 QTEST_MAIN(tst_Dialogs)

@@ -184,6 +184,7 @@ class tst_DialogState : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -578,6 +579,11 @@ void tst_DialogState::fixedBytes()
     QCOMPARE(skipped, 0);
     QCOMPARE(::results(window), results);
     QCOMPARE(stateOf(window).toHex(), hex);
+}
+
+void tst_DialogState::cleanupTestCase()
+{
+    letFadesEnd();
 }
 
 QTEST_MAIN(tst_DialogState)

@@ -110,6 +110,7 @@ class tst_FilterMatch : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -376,6 +377,11 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
             }
         }
     }
+}
+
+void tst_FilterMatch::cleanupTestCase()
+{
+    letFadesEnd();
 }
 
 QTEST_MAIN(tst_FilterMatch)

@@ -99,6 +99,14 @@ inline QWidget *editorOf(const QAbstractItemView *view)
     return nullptr;
 }
 
+// The filter field's clear button fades in and out; a fade still running when its window goes
+// ends at the next animation tick. Test areas that type into the field end with this, so that
+// the leak check at exit finds no fade left over.
+inline void letFadesEnd()
+{
+    QTest::qWait(250);
+}
+
 // The window of one dialog, shown, its widgets found by name, with model testers on both
 // tables. Rows are found by the attribute name of their column-1 item.
 struct DialogWindow
