@@ -192,6 +192,8 @@ private Q_SLOTS:
     void filterRoundTrip();
     void featureRoundTrip_data();
     void featureRoundTrip();
+    void orderAndRepeats_data();
+    void orderAndRepeats();
     void catalogueChanged_data();
     void catalogueChanged();
     void brokenStates_data();
@@ -345,6 +347,51 @@ void tst_DialogState::featureRoundTrip()
     QVERIFY(!offered.contains(name));
     QVERIFY(!offered.contains(QStringLiteral("other_count")));
     QVERIFY(offered.contains(name == QLatin1String("flag") ? QStringLiteral("memo") : QStringLiteral("flag")));
+}
+
+void tst_DialogState::orderAndRepeats_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("filter: against the catalogue's order, a row repeated") << false
+        << QStringList{"width_3", "count", "flag", "count", "note", "count"};
+    QTest::newRow("feature: against the catalogue's order") << true
+        << QStringList{"width_3", "count", "flag", "note", "width_none"};
+}
+
+// The chosen rows come back in the order the user chose them, each with its own condition
+// or value, also where the filter dialog holds an attribute more than once.
+void tst_DialogState::orderAndRepeats()
+{
+    QFETCH(bool, feature);
+    QFETCH(QStringList, names);
+
+    buildCatalogue();
+    Window saved(feature);
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(saved.addByButton(names.at(i)));
+        KastAttrLWI *added = dynamic_cast<KastAttrLWI *>(saved.chosen->item(saved.chosen->rowCount() - 1, 1));
+        QVERIFY(added);
+        if (added->getKastAttrType() != Integer)
+            continue;
+        if (feature) {
+            added->setAttrValue(-i);
+        } else {
+            blockOf(added).isSet = 1;
+            blockOf(added).intRange = {-i, i};
+        }
+    }
+    QCOMPARE(saved.chosenNames(), names);
+    const Snapshot before(saved);
+
+    Window restored(feature);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), names);
+    QCOMPARE(::results(restored), before.results);
+    QCOMPARE(stateOf(restored), before.state);
 }
 
 void tst_DialogState::catalogueChanged_data()
@@ -545,22 +592,32 @@ void tst_DialogState::fixedBytes_data()
     QTest::addColumn<bool>("feature");
     QTest::addColumn<QByteArray>("hex");
     QTest::addColumn<QStringList>("results");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QByteArray>("resaved");
 
     // magic, version 1, kind; entity mask; group; filter text; one row
     QTest::newRow("filter, integer range") << false
         << QByteArray("4f525653" "0001" "01" "ffffffff" "0000000a" "416c6c2047726f757073" "00000000"
                       "00000001" "00000005" "636f756e74" "00000003" "01" "fffffffd" "00000007")
-        << QStringList{"-3 <= count <= 7"};
+        << QStringList{"-3 <= count <= 7"} << 0 << QByteArray();
     QTest::newRow("filter, option") << false
         << QByteArray("4f525653" "0001" "01" "00000008" "00000001" "47" "00000001" "73"
                       "00000001" "00000006" "737461747573" "00000002" "01" "00000001"
                       "00000008" "417070726f766564")
-        << QStringList{"status = Approved"};
+        << QStringList{"status = Approved"} << 0 << QByteArray();
     QTest::newRow("feature, float and text") << true
         << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
                       "00000002" "00000007" "77696474685f31" "00000004" "01" "00" "3fd0000000000000"
                       "00000004" "6e6f7465" "00000001" "01" "00000002" "c3a4")
-        << QStringList{"width_1 float 0.250", QString::fromUtf8("note QString \xc3\xa4")};
+        << QStringList{"width_1 float 0.250", QString::fromUtf8("note QString \xc3\xa4")} << 0 << QByteArray();
+    // the feature dialog holds an attribute once: the second row is left out
+    QTest::newRow("feature, a row repeated") << true
+        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
+                      "00000002" "00000005" "636f756e74" "00000003" "01" "00000007"
+                      "00000005" "636f756e74" "00000003" "01" "00000008")
+        << QStringList{"count int 7"} << 1
+        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
+                      "00000001" "00000005" "636f756e74" "00000003" "01" "00000007");
 }
 
 // The bytes of a first-version state, as a host may have kept them: they restore, and the
@@ -570,15 +627,17 @@ void tst_DialogState::fixedBytes()
     QFETCH(bool, feature);
     QFETCH(QByteArray, hex);
     QFETCH(QStringList, results);
+    QFETCH(int, skipped);
+    QFETCH(QByteArray, resaved);
 
     buildCatalogue();
     Window window(feature);
     const QByteArray state = QByteArray::fromHex(hex);
-    int skipped = -1;
-    QVERIFY(restore(window, state, &skipped));
-    QCOMPARE(skipped, 0);
+    int count = -1;
+    QVERIFY(restore(window, state, &count));
+    QCOMPARE(count, skipped);
     QCOMPARE(::results(window), results);
-    QCOMPARE(stateOf(window).toHex(), hex);
+    QCOMPARE(stateOf(window).toHex(), resaved.isEmpty() ? hex : resaved);
 }
 
 void tst_DialogState::cleanupTestCase()

@@ -63,12 +63,17 @@
 #include <QDataStream>
 #include <QHash>
 #include <QIODevice>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVector>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <numeric>
 
 namespace OrvQt {
 namespace DialogState {
@@ -410,18 +415,48 @@ void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     AttributeLists::fillAttributeList(dialog, kind);
 }
 
-// Adds the upper row of `item` through the add button; answers the new chosen row, or -1
-// when the add path took nothing.
-int addThroughButton(const Widgets &widgets, QTableWidgetItem *item)
+// Selects the upper rows of `items` and presses the add button once, as a user adding them
+// together does: the add path's cost is one pass over the upper table however many rows.
+void addThroughButton(const Widgets &widgets, const QVector<QTableWidgetItem *> &items)
 {
-    if (widgets.top->isRowHidden(item->row()))
-        return -1;
-    const int before = widgets.chosen->rowCount();
-    widgets.top->clearSelection();
-    widgets.top->setCurrentItem(item);
-    widgets.top->selectRow(item->row());
+    QVector<int> rows;
+    rows.reserve(items.size());
+    for (QTableWidgetItem *item : items)
+        rows.append(item->row());
+    std::sort(rows.begin(), rows.end());
+    const QAbstractItemModel *model = widgets.top->model();
+    const int lastColumn = widgets.top->columnCount() - 1;
+    QItemSelection selection;
+    for (int i = 0; i < rows.size();) {
+        int j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) <= rows.at(j) + 1)
+            ++j;
+        selection.append(QItemSelectionRange(model->index(rows.at(i), 0), model->index(rows.at(j), lastColumn)));
+        i = j + 1;
+    }
+    widgets.top->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     widgets.add->click();
-    return widgets.chosen->rowCount() > before ? widgets.chosen->rowCount() - 1 : -1;
+}
+
+// Puts the chosen rows in the order of `order`, the state's row of each.
+void sortChosenRows(QTableWidget &chosen, const QVector<int> &order)
+{
+    const int columns = chosen.columnCount();
+    QVector<int> rows(order.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&order](int a, int b) { return order.at(a) < order.at(b); });
+    QVector<QTableWidgetItem *> cells;
+    cells.reserve(order.size() * columns);
+    for (int row = 0; row < order.size(); ++row) {
+        for (int column = 0; column < columns; ++column)
+            cells.append(chosen.takeItem(row, column));
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (QTableWidgetItem *cell = cells.at(rows.at(row) * columns + column))
+                chosen.setItem(row, column, cell); // the table owns the cell again
+        }
+    }
 }
 
 } // namespace
@@ -480,27 +515,69 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         }
     }
 
+    // The r-th row of an attribute joins the r-th round of adds: each round adds an upper
+    // row once. Rows come back in the order the add path appends them, and are then put in
+    // the state's order.
+    QVector<QVector<QTableWidgetItem *>> rounds;
+    QHash<const AttributeDefinition *, QVector<int>> waiting; // state rows of each record
     int notRestored = 0;
-    for (const Row &row : qAsConst(state.rows)) {
+    for (int i = 0; i < state.rows.size(); ++i) {
+        const Row &row = state.rows.at(i);
         QTableWidgetItem *item = offered.value(row.name);
         const AttributeDefinition *record =
             item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
-        const int chosenRow = record && record->type == row.type ? addThroughButton(widgets, item) : -1;
-        if (chosenRow < 0) {
+        if (!record || record->type != row.type) {
             ++notRestored;
             continue;
         }
-        // both cells of the row are row items; each carries the condition or value
-        for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
-            QTableWidgetItem *cell = widgets.chosen->item(chosenRow, column);
-            if (!kind.isRowItem(cell))
+        QVector<int> &rowsOfRecord = waiting[record];
+        if (rounds.size() <= rowsOfRecord.size())
+            rounds.resize(rowsOfRecord.size() + 1);
+        rounds[rowsOfRecord.size()].append(item);
+        rowsOfRecord.append(i);
+    }
+
+    QVector<int> order;                 // the state's row of each chosen row
+    QHash<const AttributeDefinition *, int> taken;
+    for (QVector<QTableWidgetItem *> &round : rounds) {
+        // a row the add path hid (the feature dialog's chosen attributes) is not on offer
+        round.erase(std::remove_if(round.begin(), round.end(),
+                                   [&widgets](QTableWidgetItem *item) { return widgets.top->isRowHidden(item->row()); }),
+                    round.end());
+        if (round.isEmpty())
+            continue;
+        const int before = widgets.chosen->rowCount();
+        addThroughButton(widgets, round);
+        for (int chosenRow = before; chosenRow < widgets.chosen->rowCount(); ++chosenRow) {
+            // every cell of a chosen row is a copy of the upper row's item
+            QTableWidgetItem *added = widgets.chosen->item(chosenRow, 0);
+            const AttributeDefinition *record =
+                added ? KastAttrLWI::recordOf(added->data(AttrDefinitionRole)) : nullptr;
+            const QVector<int> rowsOfRecord = waiting.value(record);
+            int &next = taken[record];
+            if (next >= rowsOfRecord.size()) {
+                order.append(INT_MAX); // not asked for: it goes last, as it stands
                 continue;
-            if (kind.stateKind == FilterDialog)
-                applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
-            else
-                static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+            }
+            const Row &row = state.rows.at(rowsOfRecord.at(next));
+            order.append(rowsOfRecord.at(next++));
+            // both cells of the row are row items; each carries the condition or value
+            for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
+                QTableWidgetItem *cell = widgets.chosen->item(chosenRow, column);
+                if (!kind.isRowItem(cell))
+                    continue;
+                if (kind.stateKind == FilterDialog)
+                    applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
+                else
+                    static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+            }
         }
     }
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+        notRestored += it.value().size() - taken.value(it.key());
+    if (order.size() == widgets.chosen->rowCount())
+        sortChosenRows(*widgets.chosen, order);
+    widgets.chosen->clearSelection();
     widgets.chosen->viewport()->update();
 
     // the selection last: the base filters the upper table on each change
