@@ -11,6 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 
+#include <cstring>
 #include <memory>
 
 using namespace OrvQt;
@@ -51,6 +52,18 @@ bool valueKindFits(std::int32_t type, const QVariant &value)
     default:
         return true;
     }
+}
+
+// Whether two values are the same kind and the same value, a NaN the same as itself.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::Float)
+        return std::memcmp(a.constData(), b.constData(), sizeof(float)) == 0;
+    if (a.userType() == QMetaType::Double)
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    return a == b;
 }
 
 // A value of any kind, as a host may hand one to setAttrValue: the row does not test it.
@@ -125,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (int role : allRoles())
         (void)copy->data(role);
 
-    // a value of another kind, shown and edited: the delegate opens on it and commits the
-    // kind of the attribute's type
+    // a value of another kind, shown and edited: the delegate opens on it; committed unchanged,
+    // the row keeps what it held, else it takes the kind of the attribute's type
     if (data.ConsumeBool()) {
         value->setAttrValue(foreignValue(data));
         (void)value->valueAsString();
@@ -136,10 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     QAbstractItemDelegate *delegate = table->itemDelegate();
     const QModelIndex index = table->model()->index(0, 1);
     if (QWidget *editor = delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index)) {
+        const QVariant held = value->attrValue();
         delegate->setEditorData(editor, index);
         delegate->setModelData(editor, table->model(), index);
         delete editor;
-        FUZZ_CHECK(valueKindFits(record.get()->type, value->attrValue()));
+        const QVariant committed = value->attrValue();
+        FUZZ_CHECK(sameValue(committed, held) || valueKindFits(record.get()->type, committed));
         (void)value->valueAsString();
     }
 

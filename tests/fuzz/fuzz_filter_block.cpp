@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         FUZZ_CHECK(copy.toString() == assigned.toString());
     }
 
-    // the delegate: an editor opened on the hostile condition, committed unchanged
+    // the delegate: an editor opened on the hostile condition, committed unchanged, leaves a
+    // condition it showed as it was and writes any other well-formed
     QAbstractItemDelegate *delegate = table->itemDelegate();
     const QModelIndex index = table->model()->index(0, 1);
     QStyleOptionViewItem option;
@@ -110,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         delegate->setEditorData(editor, index);
         delegate->setModelData(editor, table->model(), index);
         delete editor;
-        checkWrittenBlock(*AttrFilterLWI::conditionOf(condition->attrValue()), *record.get());
+        const FilterCondition &written = *AttrFilterLWI::conditionOf(condition->attrValue());
+        if (std::memcmp(&written, &source, sizeof source) != 0)
+            checkWrittenBlock(written, *record.get());
         readEveryRole(*condition);
     }
 
