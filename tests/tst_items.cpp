@@ -202,6 +202,7 @@ private slots:
     void numbersIgnoreLocale();
     void floatTextReadsBack_data();
     void floatTextReadsBack();
+    void floatTextsReadBackInEveryUnits();
     void longTextsShownCut();
 
 private:
@@ -1308,6 +1309,9 @@ void tst_Items::floatTextReadsBack_data()
     QTest::newRow("negative mil shown in inch") << int(Mil) << int(Inch) << -0.25f << "-0.00025 inch";
     QTest::newRow("negative micron") << int(Micron) << -1 << -2.5f << "-2.500";
     QTest::newRow("tiny") << int(NoUnits) << -1 << 1e-30f << QString();
+    // no text in the display units converts back: written in the attribute's own units
+    QTest::newRow("0.003 inch shown in micron") << int(Inch) << int(Micron) << 0.003f << "0.003 inch";
+    QTest::newRow("12345.678 mil shown in mm") << int(Mil) << int(Millimetre) << 12345.678f << "12345.678 mil";
 }
 
 void tst_Items::floatTextReadsBack()
@@ -1343,6 +1347,31 @@ void tst_Items::floatTextReadsBack()
     item->setValueFromString(written);
     QCOMPARE(item->attrValue().toFloat(), value);
     QCOMPARE(item->valueAsString(), written);
+}
+
+void tst_Items::floatTextsReadBackInEveryUnits()
+{
+    // every value's text, in whichever units it is shown, reads back to the same float
+    const int units[] = {Inch, Millimetre, Mil, Micron};
+    for (int attrUnits : units) {
+        const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e9, 1e9, attrUnits));
+        for (int displayUnits : units) {
+            QTableWidget table(1, 2);
+            auto *item = new FeatureAttrLWI;
+            table.setItem(0, 1, item);
+            item->setKastAttribute(attributeOf(record));
+            item->setDisplayUnits(displayUnits);
+            for (int step = 1; step <= 2000; ++step) {
+                const float value = float(step) * 0.0137f - 9.0f;
+                item->setAttrValue(value);
+                const QString written = item->valueAsString();
+                item->setValueFromString(written);
+                if (item->attrValue().toFloat() != value)
+                    QFAIL(qPrintable(QStringLiteral("%1 in units %2 shown in %3 was written %4")
+                                         .arg(double(value), 0, 'g', 9).arg(attrUnits).arg(displayUnits).arg(written)));
+            }
+        }
+    }
 }
 
 void tst_Items::longTextsShownCut()

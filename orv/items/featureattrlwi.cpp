@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace OrvQt {
 
 // Qt 6's QVariant is no longer null when the QString it holds is.
@@ -198,8 +200,17 @@ QString FeatureAttrLWI::valueAsString() const
         const int attrUnits = definition->floating.floatUnits;
         if (shownUnits == -1 || attrUnits == -1)
             return floatText(value.toDouble());
-        const double shown = inDisplayUnits(float(value.toDouble()), attrUnits, shownUnits);
-        return floatText(shown) + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
+        const auto stored = float(value.toDouble());
+        const double shown = inDisplayUnits(stored, attrUnits, shownUnits);
+        const QString number = floatText(shown);
+        // The units library converts 32-bit floats, so a few values have no text in the
+        // display units that converts back to them; those are written in the attribute's own
+        // units, which read back exactly, rather than as a neighbouring value.
+        auto readBack = float(number.toDouble());
+        pim__norb_units_convert_2(&readBack, shownUnits, attrUnits);
+        if (readBack != stored && std::isfinite(stored))
+            return floatText(stored) + QLatin1Char(' ') + unitsWord(attrUnits, attrUnits);
+        return number + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
     }
     default:
         return emptyText();
