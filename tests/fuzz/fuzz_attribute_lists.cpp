@@ -1,7 +1,9 @@
 // The upper table's fill and filter in both dialogs with random filter texts: wildcards,
 // brackets, backslashes, very long texts and invalid UTF-8, typed into the window's filter
 // field, with random entity, group, switches and display units. Run with libFuzzer's
-// -timeout so that a text that makes either step hang counts as a failure.
+// -timeout so that a text that makes either step hang counts as a failure. Each dialog's
+// table is filled once with a standard selection; an input starts from it, and only an input
+// that refills the table costs a fill of the next one.
 
 #include "fuzzsupport.h"
 
@@ -12,11 +14,14 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <host/kast.h>
 #include <host/pim_lowlevel.h>
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -74,6 +79,7 @@ struct Windows
 {
     AttributesFilterDialog *filter;
     FeatureAttributesDialog *feature;
+    bool refilled[2] = {true, true};    // the table differs from the standard one
 };
 
 Windows &windows()
@@ -85,6 +91,135 @@ Windows &windows()
     }();
     return instance;
 }
+
+// What the filter answers for a text too long for QRegExp (which backtracks on many stars):
+// the same pattern read one character token at a time, each token's answer for a label
+// character taken from QRegExp itself, joined by a walk over the sets of matched tokens.
+// Texts with a backslash are left to the short texts' check. Not instrumented for coverage:
+// the harness is not what is being explored.
+class LongTextReference
+{
+public:
+    explicit LongTextReference(const QString &text)
+    {
+        m_valid = QRegExp(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                          QRegExp::Wildcard).isValid();
+        m_usable = !text.contains(QLatin1Char('\\'));
+        if (m_valid && m_usable)
+            tokenize(text);
+    }
+
+    bool usable() const { return m_usable || !m_valid; }
+
+    __attribute__((no_sanitize("coverage"))) bool matches(const QString &label)
+    {
+        if (!m_valid || label.size() < m_characters)
+            return false;
+        const size_t count = m_tokens.size();
+        m_states.assign(count + 1, 0);
+        m_states[0] = 1;
+        closeOverStars(m_states);
+        for (const QChar c : label) {
+            m_next.assign(count + 1, 0);
+            for (size_t j = 0; j < count; ++j) {
+                if (!m_states[j])
+                    continue;
+                if (m_tokens[j] == Star)
+                    m_next[j] = 1;
+                else if (accepts(m_tokens[j], c))
+                    m_next[j + 1] = 1;
+            }
+            m_states.swap(m_next);
+            closeOverStars(m_states);
+        }
+        return m_states[count] != 0;
+    }
+
+private:
+    enum : int { Star = -2, AnyCharacter = -1 };  // else the index of the token's text
+
+    void tokenize(const QString &text)
+    {
+        append(Star, QString());
+        for (int i = 0; i < text.size();) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
+                append(c == QLatin1Char('*') ? Star : AnyCharacter, QString());
+                ++i;
+                continue;
+            }
+            if (c != QLatin1Char('[')) {
+                append(0, QString(c));
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            if (end < text.size() && text.at(end) == QLatin1Char('^'))
+                ++end;
+            if (end < text.size() && text.at(end) == QLatin1Char(']'))
+                ++end;
+            end = text.indexOf(QLatin1Char(']'), end);
+            if (end < 0) { // an unclosed set joins the pattern's last '*': left to QRegExp
+                m_usable = false;
+                return;
+            }
+            append(0, text.mid(i, end + 1 - i));
+            i = end + 1;
+        }
+        append(Star, QString());
+    }
+
+    void append(int kind, const QString &text)
+    {
+        if (kind == Star) {
+            if (m_tokens.empty() || m_tokens.back() != Star) // "**" reads as "*"
+                m_tokens.push_back(Star);
+            return;
+        }
+        ++m_characters;
+        if (kind == AnyCharacter) {
+            m_tokens.push_back(AnyCharacter);
+            return;
+        }
+        int index = m_texts.indexOf(text);
+        if (index < 0) {
+            index = m_texts.size();
+            m_texts.append(text);
+        }
+        m_tokens.push_back(index);
+    }
+
+    __attribute__((no_sanitize("coverage"))) void closeOverStars(std::vector<char> &states) const
+    {
+        for (size_t j = 0; j < m_tokens.size(); ++j) {
+            if (states[j] && m_tokens[j] == Star)
+                states[j + 1] = 1;
+        }
+    }
+
+    __attribute__((no_sanitize("coverage"))) bool accepts(int token, QChar c)
+    {
+        if (token == AnyCharacter)
+            return true;
+        const quint64 key = (quint64(quint32(token)) << 16) | c.unicode();
+        const auto known = m_answers.constFind(key);
+        if (known != m_answers.constEnd())
+            return *known;
+        const bool answer = QRegExp(m_texts.at(token), Qt::CaseInsensitive, QRegExp::Wildcard)
+                                .exactMatch(QString(c));
+        m_answers.insert(key, answer);
+        return answer;
+    }
+
+    bool m_valid = false;
+    bool m_usable = false;
+    int m_characters = 0;               // tokens that take one character each
+    std::vector<int> m_tokens;
+    QStringList m_texts;                // the characters' and sets' own texts
+    QHash<quint64, bool> m_answers;
+    std::vector<char> m_states;
+    std::vector<char> m_next;
+};
 
 template <typename T>
 T *child(QWidget *window, const char *name)
@@ -101,15 +236,24 @@ void pick(FuzzedDataProvider &data, QComboBox *combo)
 }
 
 // The filter answers as a wildcard QRegExp searching for "*text*" ignoring case would.
-// QRegExp takes exponential time on many stars, so only texts it answers quickly are
-// compared.
+// QRegExp takes exponential time on many stars: longer texts are compared with the
+// reference above.
 void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, const QString &text,
                          bool byPrompt)
 {
-    if (text.isEmpty() || text.size() > 24 || text.count(QLatin1Char('*')) > 3)
+    if (text.isEmpty())
         return;
-    const QRegExp expression(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
-                             QRegExp::Wildcard);
+    const bool short_ = text.size() <= 24 && text.count(QLatin1Char('*')) <= 3;
+    const QRegExp expression(short_ ? QLatin1Char('*') + text + QLatin1Char('*') : QString(),
+                             Qt::CaseInsensitive, QRegExp::Wildcard);
+    std::unique_ptr<LongTextReference> reference;
+    if (!short_) {
+        if (text.size() > 2000)
+            return;
+        reference.reset(new LongTextReference(text));
+        if (!reference->usable())
+            return;
+    }
     const unsigned int mask = unsigned(window.getSelectedEntityMask());
     const QString group = window.getSelectedGroupName();
     for (int row = 0; row < top.rowCount(); ++row) {
@@ -117,7 +261,7 @@ void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, c
         const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
         const QString label = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
         const bool expected = (quint32(record->entityMask) & mask) != 0
-            && expression.indexIn(label) != -1
+            && (reference ? reference->matches(label) : expression.indexIn(label) != -1)
             && (group == QLatin1String("All Groups") || group == recordGroup(*record));
         if (top.isRowHidden(row) == expected) {
             std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, QRegExp %d\n",
@@ -137,32 +281,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         ? static_cast<AttributesSelectionDialog *>(all.filter)
         : static_cast<AttributesSelectionDialog *>(all.feature);
     const bool byPrompt = data.ConsumeBool();
-    pim__cfg_set(ByPrompt, byPrompt);
-    pim__cfg_set(ShowObsolete, data.ConsumeBool());
-    const bool refill = data.ConsumeBool();
+    const bool showObsolete = data.ConsumeBool();
+    const int refill = data.ConsumeIntegralInRange<int>(0, 7);
     const int units = fuzzedUnits(data);
     const QString text = fuzzedText(data, 512);
 
     auto *filterText = child<QLineEdit>(window, "filterText");
     auto *top = child<QTableWidget>(window, "topTable");
-
-    // every input starts from a table filled without a filter text, so that a finding
-    // does not depend on the inputs before it
-    {
-        const QSignalBlocker blocker(filterText);
-        filterText->clear();
-    }
     auto *chosen = child<QTableWidget>(window, "chosenTable");
+    auto *entities = child<QComboBox>(window, "entityList");
+    auto *groups = child<QComboBox>(window, "groupList");
+
+    // every input starts from the standard table, every attribute of every group listed and
+    // shown, so that a finding does not depend on the inputs before it
     chosen->setRowCount(0);
-    pick(data, child<QComboBox>(window, "entityList"));
-    pick(data, child<QComboBox>(window, "groupList"));
-    window->setDisplayUnits(units);
+    {
+        const QSignalBlocker quietText(filterText);
+        const QSignalBlocker quietEntities(entities);
+        const QSignalBlocker quietGroups(groups);
+        filterText->clear();
+        entities->setCurrentIndex(entities->count() - 1); // "All Entities" in the filter dialog
+        groups->setCurrentIndex(0);                       // "All Groups"
+    }
+    bool &refilled = all.refilled[window == all.filter ? 0 : 1];
+    if (refilled) {
+        pim__cfg_set(ByPrompt, false);
+        pim__cfg_set(ShowObsolete, true);
+        window->setDisplayUnits(-1);
+        refilled = false;
+    } else {
+        window->filterAttributeList();
+    }
+    pim__cfg_set(ByPrompt, byPrompt);
+    pim__cfg_set(ShowObsolete, showObsolete);
+
+    pick(data, entities);
+    pick(data, groups);
+    // now and then the table is filled anew for this selection and these units
+    if (refill == 0) {
+        window->setDisplayUnits(units);
+        refilled = true;
+    }
 
     // the user types the text: the base filters the upper table on the change
     filterText->setText(text);
     checkAgainstQRegExp(*window, *top, text, byPrompt);
-    if (refill)
+    if (refill == 1) {
         window->setDisplayUnits(units); // fills the table anew with the text as pattern
+        refilled = true;
+        checkAgainstQRegExp(*window, *top, text, byPrompt);
+    }
 
     // the first shown row chosen, its condition or value edited and reset through the menu
     if (data.ConsumeBool()) {

@@ -9,15 +9,110 @@
 #include <host/kast.h>
 #include <host/pim_lowlevel.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace OrvQt;
 using namespace FuzzSupport;
 
+namespace {
+
+// A key as the parser reads it: the JSON string decoded by the parser itself, so that "a" and
+// "\u0061" are one key; bytes it cannot read stand for themselves.
+QString keyText(const QByteArray &raw)
+{
+    const QJsonDocument document = QJsonDocument::fromJson('[' + raw + ']');
+    if (document.isArray() && document.array().size() == 1 && document.array().at(0).isString())
+        return document.array().at(0).toString();
+    return QString::fromLatin1(raw) + QChar(0xFFFF);
+}
+
+// Qt's parser loses the first value of a key given twice in one object when that value is an
+// array or an object. The leak is known (lsan.supp), but every input that makes it leaves more
+// allocations than frees, and after a thousand of them libFuzzer stops looking for leaks at
+// all. So the members that repeat a key in their object are cut out before the loader sees
+// the file (the loader's refusal of such keys is tested in tst_host).
+QByteArray withoutDuplicateKeys(const QByteArray &json)
+{
+    struct Frame
+    {
+        bool object = false;
+        bool expectKey = false;
+        bool repeated = false;      // the current member repeats a key
+        int memberStart = -1;       // the ',' before the current member
+        QSet<QString> keys;
+    };
+    std::vector<Frame> stack;
+    std::vector<std::pair<int, int>> cuts;
+    const int size = json.size();
+    int i = 0;
+    while (i < size) {
+        const char c = json.at(i);
+        if (c == '"') {
+            int end = i + 1;
+            while (end < size && json.at(end) != '"')
+                end += json.at(end) == '\\' ? 2 : 1;
+            end = qMin(end + 1, size);
+            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
+                Frame &frame = stack.back();
+                frame.expectKey = false;
+                const QString key = keyText(json.mid(i, end - i));
+                if (frame.keys.contains(key) && frame.memberStart >= 0)
+                    frame.repeated = true;
+                frame.keys.insert(key);
+            }
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            Frame frame;
+            frame.object = c == '{';
+            frame.expectKey = frame.object;
+            stack.push_back(std::move(frame));
+        } else if ((c == '}' || c == ']') && !stack.empty()) {
+            if (stack.back().repeated)
+                cuts.emplace_back(stack.back().memberStart, i);
+            stack.pop_back();
+        } else if (c == ',' && !stack.empty() && stack.back().object) {
+            Frame &frame = stack.back();
+            if (frame.repeated)
+                cuts.emplace_back(frame.memberStart, i);
+            frame.repeated = false;
+            frame.memberStart = i;
+            frame.expectKey = true;
+        }
+        ++i;
+    }
+    for (const Frame &frame : stack) {
+        if (frame.repeated)
+            cuts.emplace_back(frame.memberStart, size);
+    }
+    if (cuts.empty())
+        return json;
+    std::sort(cuts.begin(), cuts.end());
+    QByteArray kept;
+    int from = 0;
+    for (const auto &cut : cuts) {
+        if (cut.first > from)
+            kept.append(json.constData() + from, cut.first - from);
+        from = qMax(from, cut.second);
+    }
+    kept.append(json.constData() + from, size - from);
+    return kept;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     kast__cat_clear();
-    const QByteArray json(reinterpret_cast<const char *>(bytes), int(size));
+    const QByteArray json = withoutDuplicateKeys(QByteArray(reinterpret_cast<const char *>(bytes), int(size)));
     QString error;
     const bool loaded = Kast::loadJsonData(json, QStringLiteral("fuzz.json"), &error);
     if (!loaded) {

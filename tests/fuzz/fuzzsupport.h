@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,20 +185,20 @@ private:
         return m_texts.back().c_str();
     }
 
-    // an array of `count` texts, some of them null
+    // an array of exactly `count` texts, some of them null: a read past its end is a
+    // heap overflow that the sanitizer reports
     const char *const *textArray(FuzzedDataProvider &data, int count)
     {
-        m_arrays.emplace_back();
-        std::vector<const char *> &array = m_arrays.back();
+        m_arrays.emplace_back(new const char *[size_t(count)]);
+        const char **array = m_arrays.back().get();
         for (int i = 0; i < count; ++i)
-            array.push_back(data.ConsumeIntegralInRange<int>(0, 7) == 0 ? nullptr : text(data));
-        array.push_back(nullptr); // keeps data() valid for an empty array
-        return array.data();
+            array[i] = data.ConsumeIntegralInRange<int>(0, 7) == 0 ? nullptr : text(data);
+        return array;
     }
 
     OrvQt::AttributeDefinition m_record;
     std::deque<std::string> m_texts;                // a deque keeps every text in place
-    std::deque<std::vector<const char *>> m_arrays;
+    std::deque<std::unique_ptr<const char *[]>> m_arrays;
 };
 
 // Adds records the catalogue's builder cannot make: types outside 0 to 4, counts and

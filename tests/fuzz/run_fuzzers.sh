@@ -33,10 +33,13 @@ for harness in "${harnesses[@]}"; do
     [ -d "$here/corpus/$harness" ] && cp "$here/corpus/$harness"/* "$corpus"/ 2>/dev/null
     echo "run_fuzzers: $harness for ${seconds}s"
     options="$asan_options"
+    flags=()
+    # a dictionary of the words and metacharacters the harness's input is made of
+    [ -f "$here/dict/$harness.dict" ] && flags+=("-dict=$here/dict/$harness.dict")
     # the JSON parser's own leak is known by its function (lsan.supp): unwind whole stacks
     [ "$harness" = fuzz_catalogue_json ] && options="$options:fast_unwind_on_malloc=0"
     if ASAN_OPTIONS="$options" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
-            -artifact_prefix="$findings/$harness/" -print_final_stats=1 \
+            -artifact_prefix="$findings/$harness/" -print_final_stats=1 "${flags[@]}" \
             "$corpus" > "$scratch/$harness.log" 2>&1; then
         grep -E '^(Done |stat::slowest_unit_time_sec)' "$scratch/$harness.log" | sed "s/^/  /"
     else
