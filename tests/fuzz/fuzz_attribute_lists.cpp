@@ -271,6 +271,34 @@ void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, c
     }
 }
 
+// Puts the window back as every input finds it: the standard table, every attribute of every
+// group listed and shown, nothing chosen, no filter text, no call still queued. A finding then
+// does not depend on the inputs before it, and what an input allocates it frees, so that
+// libFuzzer's count of allocations and frees points at real leaks only.
+void restoreStandardTable(AttributesSelectionDialog &window, bool &refilled)
+{
+    auto *filterText = child<QLineEdit>(&window, "filterText");
+    auto *entities = child<QComboBox>(&window, "entityList");
+    auto *groups = child<QComboBox>(&window, "groupList");
+    child<QTableWidget>(&window, "chosenTable")->setRowCount(0);
+    {
+        const QSignalBlocker quietText(filterText);
+        const QSignalBlocker quietEntities(entities);
+        const QSignalBlocker quietGroups(groups);
+        filterText->clear();
+        entities->setCurrentIndex(entities->count() - 1); // "All Entities" in the filter dialog
+        groups->setCurrentIndex(0);                       // "All Groups"
+    }
+    pim__cfg_set(ByPrompt, false);
+    pim__cfg_set(ShowObsolete, true);
+    if (refilled)
+        window.setDisplayUnits(-1);
+    else
+        window.filterAttributeList();
+    refilled = false;
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -292,26 +320,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     auto *entities = child<QComboBox>(window, "entityList");
     auto *groups = child<QComboBox>(window, "groupList");
 
-    // every input starts from the standard table, every attribute of every group listed and
-    // shown, so that a finding does not depend on the inputs before it
-    chosen->setRowCount(0);
-    {
-        const QSignalBlocker quietText(filterText);
-        const QSignalBlocker quietEntities(entities);
-        const QSignalBlocker quietGroups(groups);
-        filterText->clear();
-        entities->setCurrentIndex(entities->count() - 1); // "All Entities" in the filter dialog
-        groups->setCurrentIndex(0);                       // "All Groups"
-    }
     bool &refilled = all.refilled[window == all.filter ? 0 : 1];
-    if (refilled) {
-        pim__cfg_set(ByPrompt, false);
-        pim__cfg_set(ShowObsolete, true);
-        window->setDisplayUnits(-1);
-        refilled = false;
-    } else {
-        window->filterAttributeList();
-    }
+    if (refilled)
+        restoreStandardTable(*window, refilled);
     pim__cfg_set(ByPrompt, byPrompt);
     pim__cfg_set(ShowObsolete, showObsolete);
 
@@ -383,5 +394,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         (void)item->data(Qt::DisplayRole);
         (void)item->data(Qt::ToolTipRole);
     }
+    restoreStandardTable(*window, refilled);
     return 0;
 }

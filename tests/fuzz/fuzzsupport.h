@@ -31,7 +31,10 @@ inline void ensureApplication()
 {
     if (QApplication::instance())
         return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the minimal platform draws no text: no font library caches glyphs of each new
+    // character, whose allocations would look like a leak of every input to libFuzzer (after
+    // a thousand of them it stops looking for leaks)
+    qputenv("QT_QPA_PLATFORM", "minimal");
     static int argc = 1;
     static char name[] = "orvqt-fuzz";
     static char *argv[] = {name, nullptr};
