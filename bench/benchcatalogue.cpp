@@ -95,13 +95,38 @@ QString promptOf(const QStringList &parts, int index)
     return prompt.left(64 - number.size()) + number;
 }
 
-Kast::AttributeSpec specOf(int index)
+// The same text with its vowels accented ("päd_drïll_dïämëtër_0042"), cut to 64 bytes of UTF-8.
+QString accented(const QString &text)
+{
+    static const QString plain = QStringLiteral("aeiou");
+    static const QString marked = QStringLiteral("\u00e4\u00eb\u00ef\u00f6\u00fc");
+    QString result = text;
+    for (QChar &c : result) {
+        const int at = plain.indexOf(c);
+        if (at >= 0)
+            c = marked.at(at);
+    }
+    while (result.toUtf8().size() > 64)
+        result.chop(1);
+    return result;
+}
+
+Kast::AttributeSpec specOf(int index, bool nonAscii)
 {
     Draws draws(index);
     const QStringList parts = words(index, draws);
     Kast::AttributeSpec described;
     described.name = nameOf(parts, index);
     described.prompt = promptOf(parts, index);
+    if (nonAscii) {
+        // the number stays whole, so that names stay distinct
+        const QString number = QStringLiteral("_%1").arg(index, 4, 10, QLatin1Char('0'));
+        described.name = accented(described.name.left(described.name.size() - number.size()));
+        while ((described.name + number).toUtf8().size() > 64)
+            described.name.chop(1);
+        described.name += number;
+        described.prompt = accented(described.prompt);
+    }
     described.group = QLatin1String(Groups[draws.next(countOf(Groups))]);
     described.entityMask = Masks[draws.next(countOf(Masks))];
     const int kind = draws.next(20);
@@ -138,19 +163,19 @@ Kast::AttributeSpec specOf(int index)
 
 } // namespace
 
-void fill(int count)
+void fill(int count, bool nonAscii)
 {
     kast__cat_clear();
     for (int i = 0; i < count; ++i)
-        Kast::addAttribute(specOf(i));
+        Kast::addAttribute(specOf(i, nonAscii));
 }
 
-QStringList names(int count)
+QStringList names(int count, bool nonAscii)
 {
     QStringList list;
     list.reserve(count);
     for (int i = 0; i < count; ++i)
-        list << specOf(i).name;
+        list << specOf(i, nonAscii).name;
     return list;
 }
 

@@ -8,10 +8,11 @@
 
 namespace BenchCatalogue {
 
-// Replaces the catalogue's attributes by `count` generated ones.
-void fill(int count);
-// The names of the attributes fill(count) makes, in catalogue order.
-QStringList names(int count);
+// Replaces the catalogue's attributes by `count` generated ones; with nonAscii their names and
+// prompts have accented vowels.
+void fill(int count, bool nonAscii = false);
+// The names of the attributes fill(count, nonAscii) makes, in catalogue order.
+QStringList names(int count, bool nonAscii = false);
 // A group name of the catalogue other than the first.
 QString someGroup();
 

@@ -1,5 +1,6 @@
 // orv-bench: both dialogs over generated catalogues of 1,000, 10,000 and 100,000 attributes,
-// shown in the offscreen platform, beside two references over the same labels: a
+// shown in the offscreen platform (names in ASCII, and with accented letters for the pasted
+// texts), beside two references over the same labels: a
 // QSortFilterProxyModel in a shown QTableView filtered by the same wildcard pattern (what a
 // Qt developer would write instead), and a case-insensitive QString::contains (the floor).
 // After the runs a summary gives every case's time, its ratios to both references, its growth
@@ -49,6 +50,13 @@ const QString WildcardText = QStringLiteral("pad*dia");
 // chosen rows of the persistent dialogs
 const int FilterChosen = 1000;
 const int FeatureChosen = 10;
+// a text pasted into the filter field: the longest a line edit takes, with and without wildcards
+const int PastedLength = 32767;
+
+QString pasted(const QString &piece)
+{
+    return piece.repeated(PastedLength / piece.size() + 1).left(PastedLength);
+}
 
 enum class Kind { Filter, Feature };
 
@@ -108,6 +116,7 @@ struct Window
     QTableWidget *top = nullptr;
     QTableWidget *chosen = nullptr;
     QPushButton *add = nullptr;
+    QPushButton *remove = nullptr;
 
     explicit Window(Kind kind)
     {
@@ -121,6 +130,7 @@ struct Window
         top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
         chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
         add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
+        remove = dialog->findChild<QPushButton *>(QStringLiteral("removeButton"));
         dialog->resize(WindowSize);
         dialog->show();
         settle();
@@ -208,25 +218,27 @@ struct ProxyReference
 struct Fixture
 {
     int size = 0;
+    bool nonAscii = false;
     QStringList labels;
     std::unique_ptr<Window> windows[2];
     std::unique_ptr<ProxyReference> proxy;
 
-    void use(int count)
+    void use(int count, bool accented = false)
     {
-        if (size == count)
+        if (size == count && nonAscii == accented)
             return;
         windows[0].reset();
         windows[1].reset();
         proxy.reset();
-        BenchCatalogue::fill(count);
-        labels = BenchCatalogue::names(count);
+        BenchCatalogue::fill(count, accented);
+        labels = BenchCatalogue::names(count, accented);
         size = count;
+        nonAscii = accented;
     }
 
-    Window &window(Kind kind, int count)
+    Window &window(Kind kind, int count, bool accented = false)
     {
-        use(count);
+        use(count, accented);
         std::unique_ptr<Window> &window = windows[kind == Kind::Filter ? 0 : 1];
         if (!window) {
             window.reset(new Window(kind));
@@ -383,6 +395,68 @@ void changeGroup(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
     changeSelection(state, window.groups, window.groups->findText(BenchCatalogue::someGroup()), 0);
+}
+
+// A long text pasted into the filter field at once: one filter of every row.
+void pasteText(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+{
+    Window &window = fixture().window(kind, count, nonAscii);
+    window.filterText->clear();
+    settle();
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        window.filterText->setText(text);
+        settle();
+        timings.add(secondsSince(timer));
+        state.PauseTiming();
+        state.counters["shown_rows"] = window.shownRows();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// Assign Attributes: every upper row selected and added at once, or every chosen row removed
+// at once; the other half of each round is not measured.
+void addOrRemoveAll(benchmark::State &state, int count, bool remove)
+{
+    fixture().use(count);
+    Window window(Kind::Feature);
+    const int rows = window.top->rowCount();
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        if (remove) {
+            state.PauseTiming();
+            window.top->selectAll();
+            window.add->click();
+            settle();
+            window.chosen->selectAll();
+            state.ResumeTiming();
+            timer.start();
+            window.remove->click();
+            settle();
+            timings.add(secondsSince(timer));
+            if (window.chosen->rowCount() != 0)
+                state.SkipWithError("not every chosen row was removed");
+        } else {
+            window.top->selectAll();
+            timer.start();
+            window.add->click();
+            settle();
+            timings.add(secondsSince(timer));
+            if (window.chosen->rowCount() != rows)
+                state.SkipWithError("not every upper row was added");
+            state.PauseTiming();
+            window.chosen->selectAll();
+            window.remove->click();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["rows"] = rows;
 }
 
 // setDisplayUnits: a refill of the upper table.
@@ -543,6 +617,22 @@ void registerCases()
             if (kind == Kind::Filter)
                 add(group, "filter_strings", size, iterationsFor(size, 50), false, readFilters, kind, size);
         }
+        if (size < 10000)
+            continue;
+        add("feature_dialog", "add_all", size, iterationsFor(size, 10), false, addOrRemoveAll, size, false);
+        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), false, addOrRemoveAll, size, true);
+        // ASCII labels first, then accented ones: one change of catalogue per size
+        for (const bool nonAscii : {false, true}) {
+            const std::string labels = nonAscii ? "_accented" : "_ascii";
+            for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+                add(kindName(kind), "paste_plain" + labels, size, iterationsFor(size, 10), false, pasteText,
+                    kind, size, nonAscii, pasted(QStringLiteral("drill_")));
+                add(kindName(kind), "paste_wildcards" + labels, size, iterationsFor(size, 10), true, pasteText,
+                    kind, size, nonAscii, pasted(QStringLiteral("p?d*dia")));
+                add(kindName(kind), "paste_questions" + labels, size, iterationsFor(size, 10), true, pasteText,
+                    kind, size, nonAscii, pasted(QStringLiteral("?")));
+            }
+        }
     }
     add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, false, longTextEdit);
 }
@@ -608,8 +698,8 @@ void printSummary(const std::map<std::string, Result> &results)
     std::printf("%-36s %8s %10s %10s %9s %9s %7s\n", "case", "N", "time", "worst", "x floor", "x proxy", "growth");
 
     // for each target: cases checked, cases that missed it
-    int checked[6] = {0, 0, 0, 0, 0, 0};
-    int missed[6] = {0, 0, 0, 0, 0, 0};
+    int checked[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int missed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     auto check = [&checked, &missed](int target, bool met) {
         ++checked[target];
         missed[target] += met ? 0 : 1;
@@ -656,6 +746,13 @@ void printSummary(const std::map<std::string, Result> &results)
         if (info.name == "open_and_edit_1MB_text" && check(5, result->ms <= 100.0)) {
             misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
         }
+        if ((info.name == "add_all" || info.name == "remove_all") && info.size == 100000
+            && check(6, result->ms <= 1000.0)) {
+            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 1 s\n";
+        }
+        if (info.name.rfind("paste", 0) == 0 && info.size == 100000 && check(7, result->ms <= 100.0)) {
+            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
+        }
     }
 
     std::printf("\nHeap per upper-table row while a dialog opens (peak) and once it is open (kept);\n"
@@ -695,9 +792,11 @@ void printSummary(const std::map<std::string, Result> &results)
                 "  N = 10,000: both dialogs open within 100 ms: %s\n"
                 "  N = 100,000: a keystroke within 4 x floor: %s, within 0.1 x proxy: %s\n"
                 "  growth from 10,000 to 100,000 at most 12: %s\n"
-                "  a 1 MB text default: the assign dialog open and F2 on its row within 100 ms: %s\n",
+                "  a 1 MB text default: the assign dialog open and F2 on its row within 100 ms: %s\n"
+                "  N = 100,000: Add of every row and Remove of every chosen row within 1 s: %s\n"
+                "  N = 100,000: a pasted text of 32,767 characters within 100 ms: %s\n",
                 verdict(0).c_str(), verdict(1).c_str(), verdict(2).c_str(), verdict(3).c_str(),
-                verdict(4).c_str(), verdict(5).c_str());
+                verdict(4).c_str(), verdict(5).c_str(), verdict(6).c_str(), verdict(7).c_str());
     if (!misses.empty())
         std::printf("Missed:\n%s", misses.c_str());
 }
