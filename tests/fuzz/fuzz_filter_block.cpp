@@ -10,6 +10,10 @@
 
 #include <host/pim_lowlevel.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 
@@ -51,6 +55,32 @@ void checkWrittenBlock(const FilterCondition &block, const AttributeDefinition &
     }
 }
 
+// The user changes what the editor shows, as typing or choosing would: more text after what
+// it shows (so that texts reach the block's length), an entry of a list, a number in each spin
+// box of the editor.
+void changeEditor(QWidget *editor, FuzzedDataProvider &data)
+{
+    QList<QWidget *> parts = editor->findChildren<QWidget *>();
+    parts.prepend(editor);
+    for (QWidget *part : qAsConst(parts)) {
+        if (auto *box = qobject_cast<QSpinBox *>(part)) {
+            box->setValue(data.ConsumeIntegral<int>());
+        } else if (auto *box = qobject_cast<QDoubleSpinBox *>(part)) {
+            box->setValue(fuzzedDouble(data));
+        } else if (auto *box = qobject_cast<QComboBox *>(part)) {
+            if (box->isEditable())
+                box->setEditText(box->currentText() + fuzzedText(data, 64));
+            else
+                box->setCurrentIndex(data.ConsumeIntegralInRange<int>(-1, box->count() - 1));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(part)) {
+            // the line edits inside spin boxes and combo boxes are theirs
+            if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+                && !qobject_cast<QComboBox *>(edit->parentWidget()))
+                edit->setText(edit->text() + fuzzedText(data, 64));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -73,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const bool displayValue = data.ConsumeBool();
     const bool displayPrompt = data.ConsumeBool();
     const bool selected = data.ConsumeBool();
+    const bool edited = data.ConsumeBool();
 
     const long liveBlocks = pim__mem_live_blocks();
     auto *label = new AttrFilterLWI;
@@ -103,12 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     }
 
     // the delegate: an editor opened on the hostile condition, committed unchanged, leaves a
-    // condition it showed as it was and writes any other well-formed
+    // condition it showed as it was and writes any other well-formed; so does one the user
+    // changed
     QAbstractItemDelegate *delegate = table->itemDelegate();
     const QModelIndex index = table->model()->index(0, 1);
     QStyleOptionViewItem option;
     if (QWidget *editor = delegate->createEditor(table->viewport(), option, index)) {
         delegate->setEditorData(editor, index);
+        if (edited)
+            changeEditor(editor, data);
         delegate->setModelData(editor, table->model(), index);
         delete editor;
         const FilterCondition &written = *AttrFilterLWI::conditionOf(condition->attrValue());
