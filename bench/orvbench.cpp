@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +51,8 @@ const QString WildcardText = QStringLiteral("pad*dia");
 // chosen rows of the persistent dialogs
 const int FilterChosen = 1000;
 const int FeatureChosen = 10;
+// copies of one attribute in the restored state of the repeats case
+const int Repeats = 10000;
 // a text pasted into the filter field: the longest a line edit takes, with and without wildcards
 const int PastedLength = 32767;
 
@@ -507,6 +510,53 @@ void readFilters(benchmark::State &state, Kind kind, int count)
     state.counters["filters"] = filters;
 }
 
+// The state of the dialog's one chosen row, that row repeated `copies` times, as a hand-made
+// or damaged settings value may hold it. Empty when the row is not the last of the state.
+QByteArray repeatedState(const OrvQt::AttributesFilterDialog &dialog, const QTableWidget &chosen, int copies)
+{
+    const QByteArray saved = dialog.saveState();
+    const QByteArray name = chosen.item(0, 1)->data(OrvQt::AttrNameRole).toString().toUtf8();
+    const int rowBytes = 4 + name.size() + 4 + 1; // name, type, no condition
+    if (chosen.rowCount() != 1 || saved.size() < rowBytes + 4 || saved.mid(saved.size() - rowBytes + 4, name.size()) != name)
+        return QByteArray();
+    QByteArray state = saved.left(saved.size() - rowBytes - 4);
+    const quint32 count = qToBigEndian(quint32(copies));
+    state.append(reinterpret_cast<const char *>(&count), int(sizeof count));
+    const QByteArray row = saved.right(rowBytes);
+    state.reserve(state.size() + copies * rowBytes);
+    for (int i = 0; i < copies; ++i)
+        state += row;
+    return state;
+}
+
+// Restoring a filter state that repeats one attribute: the copies come back without a pass
+// over the upper table for each. Between iterations, restoring an empty choice clears them.
+void restoreRepeats(benchmark::State &state, int count)
+{
+    fixture().use(count);
+    Window window(Kind::Filter);
+    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
+    const QByteArray empty = dialog->saveState();
+    window.choose(1);
+    const QByteArray repeated = repeatedState(*dialog, *window.chosen, Repeats);
+    if (repeated.isEmpty())
+        state.SkipWithError("no state of one row to repeat");
+    Timings timings(state);
+    for (auto _ : state) {
+        dialog->restoreState(empty);
+        settle();
+        QElapsedTimer timer;
+        timer.start();
+        int skipped = -1;
+        const bool read = dialog->restoreState(repeated, &skipped);
+        settle();
+        timings.add(secondsSince(timer));
+        if (!read || skipped != 0 || window.chosen->rowCount() != Repeats)
+            state.SkipWithError("the repeated rows did not come back");
+    }
+    state.counters["chosen_rows"] = window.chosen->rowCount();
+}
+
 // --- references -----------------------------------------------------------------------------
 
 void floorReference(benchmark::State &state, int count, const QString &text)
@@ -614,8 +664,10 @@ void registerCases()
             add(group, "group", size, iterationsFor(size, 20), false, changeGroup, kind, size);
             add(group, "display_units", size, iterationsFor(size, 10), false, changeUnits, kind, size);
             add(group, "paint", size, iterationsFor(size, 50), false, paintTables, kind, size);
-            if (kind == Kind::Filter)
+            if (kind == Kind::Filter) {
                 add(group, "filter_strings", size, iterationsFor(size, 50), false, readFilters, kind, size);
+                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), false, restoreRepeats, size);
+            }
         }
         if (size < 10000)
             continue;

@@ -408,6 +408,34 @@ QList<QTableWidgetItem *> AttributesSelectionDialog::getChosenList() const
     return items;
 }
 
+void AttributesSelectionDialog::appendChosenRows(const QList<QTableWidgetItem *> &items)
+{
+    int count = 0;
+    for (const QTableWidgetItem *item : items) {
+        if (item)
+            ++count;
+    }
+    if (count == 0)
+        return;
+    const bool sorting = m_chosenTable->isSortingEnabled();
+    m_chosenTable->setSortingEnabled(false);
+    const int first = m_chosenTable->rowCount();
+    m_chosenTable->setRowCount(first + count);
+    {
+        // as in the upper table's fill: the new rows are announced as changed once, after it
+        const QSignalBlocker quiet(m_chosenTable->model());
+        int row = first;
+        for (const QTableWidgetItem *item : items) {
+            if (item)
+                setRowItems(m_chosenTable, row++, item);
+        }
+    }
+    QAbstractItemModel *model = m_chosenTable->model();
+    emit model->dataChanged(model->index(first, 0), model->index(first + count - 1, ColumnCount - 1));
+    m_chosenTable->setSortingEnabled(sorting);
+    updateShownCount();
+}
+
 void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
 {
     if (row < 0 || row >= m_topTable->rowCount())

@@ -84,6 +84,10 @@ public:
     QList<QTableWidgetItem *> getTopListItems(bool visibleOnly) const;
     // Column-1 items of the chosen rows in table order.
     QList<QTableWidgetItem *> getChosenList() const;
+    // Appends a chosen row for each item, two clones of it as the add button puts them, but
+    // calls no add handler: for further copies of rows already chosen. The caller keeps the
+    // items.
+    void appendChosenRows(const QList<QTableWidgetItem *> &items);
     void setTopViewRowsVisiblity(int row, bool visible);
     void setFirstVisibleItemAsCurrent();
     void setTopViewCurrentItem(QTableWidgetItem *item);

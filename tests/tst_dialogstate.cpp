@@ -177,6 +177,47 @@ QString multiByteText()
     return QStringLiteral("\u00e4") + QString(65, QChar(0x20AC)) + QStringLiteral("ab");
 }
 
+// A row of a state as a host keeps it: set says a condition or value follows, as `payload`.
+struct StoredRow
+{
+    QByteArray name;
+    qint32 type;
+    bool set;
+    QByteArray payload;
+};
+
+// A state written field by field, as a hand-made settings value may be: the widest entity
+// and group, no filter text, then the rows.
+QByteArray storedState(bool feature, const QVector<StoredRow> &rows)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    auto text = [&out](const QByteArray &text) {
+        out << quint32(text.size());
+        out.writeRawData(text.constData(), text.size());
+    };
+    out << quint32(0x4F525653) << quint16(1) << quint8(feature ? 2 : 1)
+        << quint32(feature ? FeatureEntity : AllEntities);
+    text("All Groups");
+    text("");
+    out << quint32(rows.size());
+    for (const StoredRow &row : rows) {
+        text(row.name);
+        out << row.type << quint8(row.set ? 1 : 0);
+        out.writeRawData(row.payload.constData(), row.payload.size());
+    }
+    return bytes;
+}
+
+QByteArray bigEndian(std::initializer_list<qint32> numbers)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (qint32 number : numbers)
+        out << number;
+    return bytes;
+}
+
 } // namespace
 
 class tst_DialogState : public QObject
@@ -194,6 +235,8 @@ private Q_SLOTS:
     void featureRoundTrip();
     void orderAndRepeats_data();
     void orderAndRepeats();
+    void manyRepeats_data();
+    void manyRepeats();
     void catalogueChanged_data();
     void catalogueChanged();
     void brokenStates_data();
@@ -392,6 +435,55 @@ void tst_DialogState::orderAndRepeats()
     QCOMPARE(restored.chosenNames(), names);
     QCOMPARE(::results(restored), before.results);
     QCOMPARE(stateOf(restored), before.state);
+}
+
+void tst_DialogState::manyRepeats_data()
+{
+    QTest::addColumn<bool>("feature");
+
+    QTest::newRow("filter: every copy comes back") << false;
+    QTest::newRow("feature: the attribute is held once") << true;
+}
+
+// A state that repeats one attribute 2,000 times among others: the filter dialog gets every
+// copy back in the state's order, each with its own condition, and saves the same bytes;
+// the feature dialog keeps the first row of each attribute and counts the others skipped.
+void tst_DialogState::manyRepeats()
+{
+    QFETCH(bool, feature);
+
+    buildCatalogue();
+    QVector<StoredRow> rows;
+    QStringList names;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 500 == 0) {
+            rows.append({"flag", Boolean, true, feature ? QByteArray(1, '\1') : QByteArray()});
+            names << QStringLiteral("flag");
+        }
+        // every third copy without a condition or value
+        rows.append({"count", Integer, i % 3 != 0, i % 3 == 0 ? QByteArray()
+                                                   : feature ? bigEndian({i}) : bigEndian({-i, i})});
+        names << QStringLiteral("count");
+    }
+    const QVector<StoredRow> kept = feature ? rows.mid(0, 2) : rows;
+    if (feature)
+        names = QStringList{"flag", "count"};
+
+    Window restored(feature);
+    int skipped = -1;
+    QVERIFY(restore(restored, storedState(feature, rows), &skipped));
+    QCOMPARE(skipped, rows.size() - kept.size());
+    QCOMPARE(restored.chosenNames(), names);
+    QCOMPARE(stateOf(restored), storedState(feature, kept));
+    if (feature)
+        return;
+    // each copy is a row of its own, both cells carrying its condition
+    for (int row = 0; row < restored.chosen->rowCount(); ++row) {
+        KastAttrLWI *first = dynamic_cast<KastAttrLWI *>(restored.chosen->item(row, 0));
+        KastAttrLWI *second = dynamic_cast<KastAttrLWI *>(restored.chosen->item(row, 1));
+        QVERIFY(first && second && &blockOf(first) != &blockOf(second));
+        QCOMPARE(blockBytes(blockOf(first)), blockBytes(blockOf(second)));
+    }
 }
 
 void tst_DialogState::catalogueChanged_data()

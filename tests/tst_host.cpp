@@ -218,6 +218,7 @@ private slots:
     void fillClonesTwicePerRow();
     void addRows_data();
     void addRows();
+    void appendChosenRows();
     void removeRows();
     void removeKeepsPlace_data();
     void removeKeepsPlace();
@@ -1186,6 +1187,37 @@ void tst_Host::addRows()
         QCOMPARE(first->text(), rowItem->text());
     }
     QCOMPARE(top->rowCount(), 3);
+}
+
+// Copies of chosen rows join the chosen table after its rows, two clones each as an added row
+// has, without the add handler: it has seen the attribute already.
+void tst_Host::appendChosenRows()
+{
+    RecordingDialog dialog;
+    addModelTesters(&dialog);
+    fillNames(&dialog, {"a", "b"});
+    selectRows(dialog.topTable(), {1});
+    dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+    QTableWidget *chosenTable = dialog.chosenTable();
+    QCOMPARE(dialog.added.size(), 1);
+    const int live = CountedItem::live;
+
+    QTableWidgetItem *source = chosenTable->item(0, 1);
+    const QList<QTableWidgetItem *> items{source, nullptr, dialog.topTable()->item(0, 1), source};
+    dialog.appendChosenRows(items);
+    QCOMPARE(texts(dialog.getChosenList()), (QStringList{"b", "b", "a", "b"}));
+    QCOMPARE(dialog.added.size(), 1);
+    QCOMPARE(CountedItem::live, live + 6);
+    QCOMPARE(chosenTable->item(0, 1), source);
+    for (int row = 1; row < chosenTable->rowCount(); ++row) {
+        QTableWidgetItem *first = chosenTable->item(row, 0);
+        QTableWidgetItem *rowItem = chosenTable->item(row, 1);
+        QVERIFY(first && rowItem && first != rowItem);
+        QVERIFY(!items.contains(first) && !items.contains(rowItem));
+        QCOMPARE(first->data(AttrNameRole), rowItem->data(AttrNameRole));
+    }
+    dialog.appendChosenRows({});
+    QCOMPARE(chosenTable->rowCount(), 4);
 }
 
 void tst_Host::removeRows()

@@ -67,13 +67,13 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVector>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <numeric>
 
 namespace OrvQt {
 namespace DialogState {
@@ -438,25 +438,47 @@ void addThroughButton(const Widgets &widgets, const QVector<QTableWidgetItem *> 
     widgets.add->click();
 }
 
-// Puts the chosen rows in the order of `order`, the state's row of each.
-void sortChosenRows(QTableWidget &chosen, const QVector<int> &order)
+// Puts the chosen rows in the order of `order`, the state's row of each (distinct, or INT_MAX
+// for a row the state did not ask for, which goes last as it stands): one pass, however many
+// rows.
+void sortChosenRows(QTableWidget &chosen, const QVector<int> &order, int stateRows)
 {
     const int columns = chosen.columnCount();
-    QVector<int> rows(order.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&order](int a, int b) { return order.at(a) < order.at(b); });
-    QVector<QTableWidgetItem *> cells;
-    cells.reserve(order.size() * columns);
+    QVector<int> chosenRowOf(stateRows, -1);
+    QVector<int> rows;
+    rows.reserve(order.size());
     for (int row = 0; row < order.size(); ++row) {
-        for (int column = 0; column < columns; ++column)
-            cells.append(chosen.takeItem(row, column));
+        if (order.at(row) == INT_MAX)
+            rows.append(row);
+        else
+            chosenRowOf[order.at(row)] = row;
     }
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (QTableWidgetItem *cell = cells.at(rows.at(row) * columns + column))
-                chosen.setItem(row, column, cell); // the table owns the cell again
+    QVector<int> sorted;
+    sorted.reserve(order.size());
+    for (int row : qAsConst(chosenRowOf)) {
+        if (row >= 0)
+            sorted.append(row);
+    }
+    sorted += rows;
+    QAbstractItemModel *model = chosen.model();
+    {
+        // the moves are announced as one change below, as the base's removal of rows does
+        const QSignalBlocker quiet(model);
+        QVector<QTableWidgetItem *> cells;
+        cells.reserve(order.size() * columns);
+        for (int row = 0; row < order.size(); ++row) {
+            for (int column = 0; column < columns; ++column)
+                cells.append(chosen.takeItem(row, column));
+        }
+        for (int row = 0; row < sorted.size(); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (QTableWidgetItem *cell = cells.at(sorted.at(row) * columns + column))
+                    chosen.setItem(row, column, cell); // the table owns the cell again
+            }
         }
     }
+    if (!sorted.isEmpty())
+        emit model->dataChanged(model->index(0, 0), model->index(sorted.size() - 1, columns - 1));
 }
 
 } // namespace
@@ -505,6 +527,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     // the upper rows by their attribute's name; the first row of a name is the one offered
     QHash<QByteArray, QTableWidgetItem *> offered;
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
+    offered.reserve(topItems.size());
     for (QTableWidgetItem *item : topItems) {
         if (!kind.isRowItem(item))
             continue;
@@ -515,11 +538,17 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         }
     }
 
-    // The r-th row of an attribute joins the r-th round of adds: each round adds an upper
-    // row once. Rows come back in the order the add path appends them, and are then put in
-    // the state's order.
-    QVector<QVector<QTableWidgetItem *>> rounds;
-    QHash<const AttributeDefinition *, QVector<int>> waiting; // state rows of each record
+    // The first row of each attribute comes through the add path, all in one press, so that
+    // the dialog's add handling runs for each attribute. Its further rows (the filter dialog
+    // may hold an attribute several times) are copies of the added row: a press for each would
+    // cost a pass over the upper table per copy.
+    struct Wanted
+    {
+        QTableWidgetItem *offered = nullptr;
+        QVector<int> rows;              // the state's rows of the attribute
+    };
+    QHash<const AttributeDefinition *, Wanted> waiting;
+    QVector<QTableWidgetItem *> firsts;
     int notRestored = 0;
     for (int i = 0; i < state.rows.size(); ++i) {
         const Row &row = state.rows.at(i);
@@ -530,53 +559,69 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
             ++notRestored;
             continue;
         }
-        QVector<int> &rowsOfRecord = waiting[record];
-        if (rounds.size() <= rowsOfRecord.size())
-            rounds.resize(rowsOfRecord.size() + 1);
-        rounds[rowsOfRecord.size()].append(item);
-        rowsOfRecord.append(i);
+        Wanted &wanted = waiting[record];
+        if (wanted.rows.isEmpty()) {
+            wanted.offered = item;
+            // a hidden upper row is not on offer to the add path
+            if (!widgets.top->isRowHidden(item->row()))
+                firsts.append(item);
+        }
+        wanted.rows.append(i);
     }
 
-    QVector<int> order;                 // the state's row of each chosen row
-    QHash<const AttributeDefinition *, int> taken;
-    for (QVector<QTableWidgetItem *> &round : rounds) {
-        // a row the add path hid (the feature dialog's chosen attributes) is not on offer
-        round.erase(std::remove_if(round.begin(), round.end(),
-                                   [&widgets](QTableWidgetItem *item) { return widgets.top->isRowHidden(item->row()); }),
-                    round.end());
-        if (round.isEmpty())
+    const int before = widgets.chosen->rowCount();
+    if (!firsts.isEmpty())
+        addThroughButton(widgets, firsts);
+    const int added = widgets.chosen->rowCount();
+
+    // the state's row of each chosen row from `before` on, the added rows' and then the copies'
+    QVector<int> order;
+    QList<QTableWidgetItem *> copied;   // a cell of the chosen row each copy repeats
+    QVector<int> copyOrder;
+    for (int chosenRow = before; chosenRow < added; ++chosenRow) {
+        // every cell of a chosen row is a copy of the upper row's item
+        QTableWidgetItem *cell = widgets.chosen->item(chosenRow, 0);
+        const AttributeDefinition *record = cell ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
+        const Wanted wanted = waiting.take(record);
+        if (wanted.rows.isEmpty()) {
+            order.append(INT_MAX); // not asked for
             continue;
-        const int before = widgets.chosen->rowCount();
-        addThroughButton(widgets, round);
-        for (int chosenRow = before; chosenRow < widgets.chosen->rowCount(); ++chosenRow) {
-            // every cell of a chosen row is a copy of the upper row's item
-            QTableWidgetItem *added = widgets.chosen->item(chosenRow, 0);
-            const AttributeDefinition *record =
-                added ? KastAttrLWI::recordOf(added->data(AttrDefinitionRole)) : nullptr;
-            const QVector<int> rowsOfRecord = waiting.value(record);
-            int &next = taken[record];
-            if (next >= rowsOfRecord.size()) {
-                order.append(INT_MAX); // not asked for: it goes last, as it stands
-                continue;
-            }
-            const Row &row = state.rows.at(rowsOfRecord.at(next));
-            order.append(rowsOfRecord.at(next++));
-            // both cells of the row are row items; each carries the condition or value
-            for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
-                QTableWidgetItem *cell = widgets.chosen->item(chosenRow, column);
-                if (!kind.isRowItem(cell))
-                    continue;
-                if (kind.stateKind == FilterDialog)
-                    applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
-                else
-                    static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
-            }
+        }
+        order.append(wanted.rows.first());
+        // where the add path hid the upper row, the dialog holds the attribute once
+        if (widgets.top->isRowHidden(wanted.offered->row())) {
+            notRestored += wanted.rows.size() - 1;
+            continue;
+        }
+        for (int i = 1; i < wanted.rows.size(); ++i) {
+            copied.append(cell);
+            copyOrder.append(wanted.rows.at(i));
         }
     }
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-        notRestored += it.value().size() - taken.value(it.key());
+    for (const Wanted &wanted : qAsConst(waiting))
+        notRestored += wanted.rows.size();
+    dialog.appendChosenRows(copied);
+    order += copyOrder;
+
+    for (int i = 0; i < order.size(); ++i) {
+        if (order.at(i) == INT_MAX)
+            continue;
+        const Row &row = state.rows.at(order.at(i));
+        // both cells of the row are row items; each carries the condition or value
+        for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
+            QTableWidgetItem *cell = widgets.chosen->item(before + i, column);
+            const AttributeDefinition *record =
+                kind.isRowItem(cell) ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
+            if (!record)
+                continue;
+            if (kind.stateKind == FilterDialog)
+                applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
+            else
+                static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+        }
+    }
     if (order.size() == widgets.chosen->rowCount())
-        sortChosenRows(*widgets.chosen, order);
+        sortChosenRows(*widgets.chosen, order, state.rows.size());
     widgets.chosen->clearSelection();
     widgets.chosen->viewport()->update();
 
