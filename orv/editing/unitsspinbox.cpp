@@ -73,7 +73,6 @@ UnitsSpinBox::~UnitsSpinBox() = default;
 
 void UnitsSpinBox::setUnitsWord(const QString &word)
 {
-    m_unitsWord = word;
     m_units = word.isEmpty() ? -1 : pim__norb_get_str_units(word.toLocal8Bit().constData());
     setSuffix(word.isEmpty() ? QString() : QLatin1Char(' ') + word);
 }

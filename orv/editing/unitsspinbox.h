@@ -23,7 +23,6 @@ public:
 
     // The units the box edits in, by their word; an empty word is no units.
     void setUnitsWord(const QString &word);
-    QString unitsWord() const { return m_unitsWord; }
 
     // Sets the value with at least 3 decimals, and more where it needs them to stay the
     // same 32-bit float; the bounds are rounded anew to those decimals.
@@ -38,8 +37,7 @@ private:
     // Reads a text as typed: state, and the number in the box's units when Acceptable.
     QValidator::State read(const QString &text, double *number) const;
 
-    QString m_unitsWord;
-    int m_units = -1;   // the units library's code of m_unitsWord; -1 when it has none
+    int m_units = -1;   // the units library's code of the units word; -1 when it has none
 };
 
 } // namespace OrvQt
