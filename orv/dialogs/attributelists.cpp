@@ -16,8 +16,6 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace OrvQt {
