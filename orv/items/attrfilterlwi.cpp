@@ -38,10 +38,7 @@ AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
 {
     // the base copied the source's block address: replace it by a block of our own
     takeNewBlock();
-    FilterCondition *own = condition();
-    const FilterCondition *source = other.condition();
-    if (own && source)
-        std::memcpy(own, source, sizeof(FilterCondition));
+    AttrFilterLWI::setAttrValue(other.attrValue());
 }
 
 // The base's assignment copies the condition into our own block through setAttrValue.
