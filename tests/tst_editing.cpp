@@ -94,6 +94,14 @@ struct EditingTable
         return item;
     }
 
+    // A filter row, else a feature row.
+    KastAttrLWI *placeRow(bool filter, AttributeDefinition *record, int displayUnits = -1)
+    {
+        if (filter)
+            return placeRow<AttrFilterLWI>(record, displayUnits);
+        return placeRow<FeatureAttrLWI>(record, displayUnits);
+    }
+
     QModelIndex index(int column = 1) const { return table->model()->index(0, column); }
 
     QWidget *openEditor(int column = 1)
@@ -925,8 +933,7 @@ void tst_Editing::focusOutCommits()
     QFETCH(QVariant, committed);
 
     EditingTable table;
-    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(record(type)))
-                               : table.placeRow<FeatureAttrLWI>(record(type));
+    KastAttrLWI *item = table.placeRow(filter, record(type));
     QVERIFY(table.show());
 
     QVERIFY(table.openEditor());
@@ -1348,8 +1355,7 @@ void tst_Editing::unitsSuffix()
     attribute.floatDefault = 2.5f;
     AttributeDefinition *definition = Kast::addAttribute(attribute);
     EditingTable table;
-    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition, displayUnits))
-                               : table.placeRow<FeatureAttrLWI>(definition, displayUnits);
+    KastAttrLWI *item = table.placeRow(filter, definition, displayUnits);
     QVERIFY(table.show());
 
     QWidget *editor = table.openEditor();
@@ -1422,8 +1428,7 @@ void tst_Editing::typedUnits()
     attribute.floatDefault = 2.5f;
     AttributeDefinition *definition = Kast::addAttribute(attribute);
     EditingTable table;
-    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition))
-                               : table.placeRow<FeatureAttrLWI>(definition, displayUnits);
+    KastAttrLWI *item = table.placeRow(filter, definition, displayUnits);
     QVERIFY(table.show());
 
     QVERIFY(table.openEditor());
@@ -1464,8 +1469,7 @@ void tst_Editing::decimalComma()
     attribute.maxFloat = 1e4;
     AttributeDefinition *definition = Kast::addAttribute(attribute);
     EditingTable table;
-    KastAttrLWI *item = filter ? static_cast<KastAttrLWI *>(table.placeRow<AttrFilterLWI>(definition))
-                               : table.placeRow<FeatureAttrLWI>(definition);
+    KastAttrLWI *item = table.placeRow(filter, definition);
     if (filter) {
         blockOf(item).isSet = 1;
         blockOf(item).floatRange = {1234.5, 1234.5};
