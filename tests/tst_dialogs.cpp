@@ -50,6 +50,14 @@ void addAll(const Specs &specs)
 
 using Window = DialogWindow;
 
+// The rows of a test that runs the same in both dialogs.
+void bothDialogs()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
 } // namespace
 
 class tst_Dialogs : public QObject
@@ -546,9 +554,7 @@ void tst_Dialogs::filter()
 
 void tst_Dialogs::filterLeavesForeignRows_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 // Rows of another class, and rows without an attribute, keep their visibility.
@@ -692,9 +698,7 @@ void tst_Dialogs::featureAddAndRemoveEverything()
 
 void tst_Dialogs::refillKeepsFilter_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 // The refill lists by group ignoring case, the filter that follows it shows the group's
@@ -730,9 +734,7 @@ void tst_Dialogs::refillKeepsFilter()
 
 void tst_Dialogs::nonAsciiGroupRefill_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 // The selected group and the records' UTF-8 groups are compared in one encoding, so a
@@ -799,9 +801,7 @@ void tst_Dialogs::failedGroupIteration()
 
 void tst_Dialogs::chosenRowsFollowDisplayUnits_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 // After a change of display units the chosen feature rows show their values in the new
@@ -1123,9 +1123,7 @@ void tst_Dialogs::titlesAndMenu()
 
 void tst_Dialogs::defaultArguments_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 void tst_Dialogs::defaultArguments()
@@ -1307,9 +1305,7 @@ void tst_Dialogs::featureDialogEndToEnd()
 
 void tst_Dialogs::contextMenuWithNothingToActOn_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::newRow("filter") << false;
-    QTest::newRow("feature") << true;
+    bothDialogs();
 }
 
 // With no row to act on, and for actions the dialog does not know, the menu changes nothing.
@@ -1401,10 +1397,7 @@ void typeKeys(const QString &text)
 
 void tst_Dialogs::keyboardWalk_data()
 {
-    QTest::addColumn<bool>("feature");
-
-    QTest::newRow("filter dialog") << false;
-    QTest::newRow("feature dialog") << true;
+    bothDialogs();
 }
 
 // Everything by key events into the focused widget, as a keyboard user works.
@@ -1726,10 +1719,7 @@ void tst_Dialogs::countAndEmptyStates()
 
 void tst_Dialogs::accessibleNamesAndRoles_data()
 {
-    QTest::addColumn<bool>("feature");
-
-    QTest::newRow("filter dialog") << false;
-    QTest::newRow("feature dialog") << true;
+    bothDialogs();
 }
 
 void tst_Dialogs::accessibleNamesAndRoles()
