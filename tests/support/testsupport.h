@@ -219,16 +219,22 @@ struct DialogWindow
             filterText->setText(text);
     }
 
+    // Clicks `button` with `row` of `table` alone selected and current.
+    static void pressOnRow(QPushButton *button, QTableWidget *table, int row)
+    {
+        table->clearSelection();
+        table->setCurrentCell(row, 0);
+        table->selectRow(row);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     // Adds the upper row of `name` with the add button.
     bool addByButton(const QString &name)
     {
         const int row = rowOf(top, name);
         if (row < 0)
             return false;
-        top->clearSelection();
-        top->setCurrentCell(row, 0);
-        top->selectRow(row);
-        QTest::mouseClick(add, Qt::LeftButton);
+        pressOnRow(add, top, row);
         return rowOf(chosen, name) >= 0;
     }
 
@@ -237,10 +243,7 @@ struct DialogWindow
     {
         if (top->rowCount() == 0)
             return nullptr;
-        top->clearSelection();
-        top->setCurrentCell(0, 0);
-        top->selectRow(0);
-        QTest::mouseClick(add, Qt::LeftButton);
+        pressOnRow(add, top, 0);
         return dynamic_cast<OrvQt::KastAttrLWI *>(chosen->item(chosen->rowCount() - 1, 1));
     }
 
@@ -261,10 +264,7 @@ struct DialogWindow
         const int row = rowOf(chosen, name);
         if (row < 0)
             return false;
-        chosen->clearSelection();
-        chosen->setCurrentCell(row, 0);
-        chosen->selectRow(row);
-        QTest::mouseClick(remove, Qt::LeftButton);
+        pressOnRow(remove, chosen, row);
         return rowOf(chosen, name) < 0;
     }
 
