@@ -1153,18 +1153,6 @@ QDoubleSpinBox *focusedFloatBox()
     return nullptr;
 }
 
-// Exact sameness of two stored values: kind, and for numbers every bit (NaN equals NaN).
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.userType() != b.userType())
-        return false;
-    if (a.userType() == QMetaType::Float)
-        return std::memcmp(a.constData(), b.constData(), sizeof(float)) == 0;
-    if (a.userType() == QMetaType::Double)
-        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
-    return a == b;
-}
-
 } // namespace
 
 void tst_Editing::noChangeCommit_data()

@@ -2,6 +2,7 @@
 // texts and units words, then showing the value in random display units.
 
 #include "fuzzsupport.h"
+#include "../support/samevalue.h"
 
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
@@ -11,11 +12,11 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 
-#include <cstring>
 #include <memory>
 
 using namespace OrvQt;
 using namespace FuzzSupport;
+using TestSupport::sameValue;
 
 namespace {
 
@@ -52,18 +53,6 @@ bool valueKindFits(std::int32_t type, const QVariant &value)
     default:
         return true;
     }
-}
-
-// Whether two values are the same kind and the same value, a NaN the same as itself.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.userType() != b.userType())
-        return false;
-    if (a.userType() == QMetaType::Float)
-        return std::memcmp(a.constData(), b.constData(), sizeof(float)) == 0;
-    if (a.userType() == QMetaType::Double)
-        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
-    return a == b;
 }
 
 // A value of any kind, as a host may hand one to setAttrValue: the row does not test it.

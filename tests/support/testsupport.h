@@ -3,6 +3,8 @@
 // What the test areas share: the live-block check, records and condition blocks made by
 // hand, the open editor of a view, and one dialog's window with its widgets found by name.
 
+#include "samevalue.h"
+
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
