@@ -94,6 +94,17 @@ KastAttrLWI *makeItem(const QByteArray &kind)
     return new KastAttrLWI;
 }
 
+// A new row in column 1 of `table`, on `record`, showing its value; the table owns it.
+template <typename Item>
+Item *shownRow(QTableWidget &table, const AttributeDefinition *record)
+{
+    auto *item = new Item;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    return item;
+}
+
 // Writes a condition into a filter row's block the way the delegate leaves it.
 void writeCondition(AttrFilterLWI &item, int isSet, const QString &text, int optionIndex,
                     QPoint ints, QPointF floats)
@@ -903,10 +914,7 @@ void tst_Items::conditionTextUnterminated()
     // a block copied in without a terminator is never read past its 200 bytes
     const AttributeDefinition *record = Kast::addAttribute(textAttribute(QString()));
     QTableWidget table(1, 2);
-    auto *item = new AttrFilterLWI;
-    table.setItem(0, 1, item);
-    item->setKastAttribute(attributeOf(record));
-    item->setDisplayValue(true);
+    auto *item = shownRow<AttrFilterLWI>(table, record);
     FilterCondition &block = blockOf(*item);
     block.isSet = 1;
     std::memset(block.textValue, 'x', sizeof block.textValue);
@@ -1261,10 +1269,7 @@ void tst_Items::numbersIgnoreLocale()
     const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(12345, -3, 7));
 
     QTableWidget table(1, 2);
-    auto *filter = new AttrFilterLWI;
-    table.setItem(0, 1, filter);
-    filter->setKastAttribute(attributeOf(floating));
-    filter->setDisplayValue(true);
+    auto *filter = shownRow<AttrFilterLWI>(table, floating);
     writeCondition(*filter, 1, QString(), 0, QPoint(), QPointF(0.1, 1234.5));
     QCOMPARE(filter->data(Qt::DisplayRole).toString(), QStringLiteral("0.100 to 1234.500"));
     QCOMPARE(filter->toString(), QStringLiteral("0.100 <= att_name <= 1234.500"));
@@ -1323,10 +1328,7 @@ void tst_Items::floatTextReadsBack()
 
     const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e6, 1e6, units));
     QTableWidget table(1, 2);
-    auto *item = new FeatureAttrLWI;
-    table.setItem(0, 1, item);
-    item->setKastAttribute(attributeOf(record));
-    item->setDisplayValue(true);
+    auto *item = shownRow<FeatureAttrLWI>(table, record);
     item->setDisplayUnits(displayUnits);
     item->setAttrValue(value);
 
@@ -1382,10 +1384,7 @@ void tst_Items::longTextsShownCut()
     // a feature row: the cell and the tool tip show the start, the texts a host reads are whole
     const AttributeDefinition *text = Kast::addAttribute(textAttribute(big));
     QTableWidget table(1, 2);
-    auto *item = new FeatureAttrLWI;
-    table.setItem(0, 1, item);
-    item->setKastAttribute(attributeOf(text));
-    item->setDisplayValue(true);
+    auto *item = shownRow<FeatureAttrLWI>(table, text);
     QCOMPARE(item->data(Qt::DisplayRole).toString(), shown);
     QCOMPARE(item->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n')).value(4),
              QStringLiteral("default val. : ") + shown);
@@ -1405,10 +1404,7 @@ void tst_Items::longTextsShownCut()
     option.options = QStringList{big};
     const AttributeDefinition *options = Kast::addAttribute(option);
     QTableWidget filterTable(1, 2);
-    auto *filter = new AttrFilterLWI;
-    filterTable.setItem(0, 1, filter);
-    filter->setKastAttribute(attributeOf(options));
-    filter->setDisplayValue(true);
+    auto *filter = shownRow<AttrFilterLWI>(filterTable, options);
     writeCondition(*filter, 1, QString(), 0, QPoint(), QPointF());
     QCOMPARE(filter->data(Qt::DisplayRole).toString(), shown);
     QCOMPARE(filter->toString(), Name + QStringLiteral(" = ") + big);
