@@ -226,6 +226,34 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
 
 namespace {
 
+// The search for a dialog's filter text ("*text*"), compiled once per text and kept by the
+// dialog, as its child, until the text changes: removing many chosen rows asks for the same
+// one for every row.
+class FilterSearch : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(FilterSearch)
+
+public:
+    static const WildcardSearch &of(QObject &dialog, const QString &text)
+    {
+        auto *kept = dialog.findChild<FilterSearch *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!kept)
+            kept = new FilterSearch(&dialog);
+        if (!kept->m_search || text != kept->m_text) {
+            kept->m_search.reset(new WildcardSearch(text));
+            kept->m_text = text;
+        }
+        return *kept->m_search;
+    }
+
+private:
+    explicit FilterSearch(QObject *dialog) : QObject(dialog) {}
+
+    QString m_text;
+    std::unique_ptr<WildcardSearch> m_search;
+};
+
 // The dialog's entity, group and filter text, read once: what decides whether an upper row is
 // shown, the chosen attributes aside.
 class SelectionRule
@@ -242,7 +270,7 @@ public:
         m_valid = true;
         const QString filterText = dialog.getUserFilterText();
         m_textFilter = !filterText.isEmpty();
-        m_search = &searchFor(filterText);
+        m_search = &FilterSearch::of(dialog, filterText);
         m_groupFilter = m_selectedGroup != messageText(kind.allGroupsForFilter);
     }
 
@@ -262,19 +290,6 @@ public:
     }
 
 private:
-    // The search for the filter text ("*text*"), compiled once per text: removing many chosen
-    // rows asks for the same one for every row.
-    static const WildcardSearch &searchFor(const QString &text)
-    {
-        static QString lastText;
-        static std::unique_ptr<WildcardSearch> last;
-        if (!last || text != lastText) {
-            last.reset(new WildcardSearch(text));
-            lastText = text;
-        }
-        return *last;
-    }
-
     QString m_selectedGroup;
     int m_selectedMask;
     bool m_byPrompt = false;
@@ -348,3 +363,5 @@ bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &
 
 } // namespace AttributeLists
 } // namespace OrvQt
+
+#include "attributelists.moc"
