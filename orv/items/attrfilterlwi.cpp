@@ -42,11 +42,7 @@ AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
 }
 
 // The base's assignment copies the condition into our own block through setAttrValue.
-AttrFilterLWI &AttrFilterLWI::operator=(const AttrFilterLWI &other)
-{
-    KastAttrLWI::operator=(other);
-    return *this;
-}
+AttrFilterLWI &AttrFilterLWI::operator=(const AttrFilterLWI &other) = default;
 
 AttrFilterLWI::~AttrFilterLWI()
 {
