@@ -121,6 +121,7 @@ struct DialogWindow
     QTableWidget *chosen = nullptr;
     QPushButton *add = nullptr;
     QPushButton *remove = nullptr;
+    // declared after the dialog, so that they go before its models do
     std::unique_ptr<QAbstractItemModelTester> topTester;
     std::unique_ptr<QAbstractItemModelTester> chosenTester;
 
@@ -144,12 +145,6 @@ struct DialogWindow
             chosenTester.reset(new QAbstractItemModelTester(
                 chosen->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
         dialog->show();
-    }
-
-    ~DialogWindow()
-    {
-        topTester.reset();
-        chosenTester.reset();
     }
 
     bool complete() const
