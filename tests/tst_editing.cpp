@@ -59,6 +59,15 @@ AttributeDefinition *record(int type)
     return Kast::addAttribute(described(type));
 }
 
+// A floating attribute kept in `floatUnits`, opening on `floatDefault`.
+AttributeDefinition *floatRecord(int floatUnits, float floatDefault = 1.0f)
+{
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.floatDefault = floatDefault;
+    return Kast::addAttribute(attribute);
+}
+
 // A shown two-column table with the delegate and one attribute row (a copy in column 0,
 // the row's item in column 1), and a line edit beside it to take the focus away.
 struct EditingTable
@@ -1281,10 +1290,9 @@ void tst_Editing::floatEditorDecimals()
     QFETCH(int, decimals);
     QFETCH(QString, shown);
 
-    Kast::AttributeSpec attribute = described(Float);
-    attribute.floatUnits = floatUnits;
+    AttributeDefinition *definition = floatRecord(floatUnits);
     EditingTable table;
-    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
+    auto *item = table.placeRow<FeatureAttrLWI>(definition, displayUnits);
     item->setAttrValue(value);
     QVERIFY(table.show());
 
@@ -1297,7 +1305,7 @@ void tst_Editing::floatEditorDecimals()
     QVERIFY(table.press(Qt::Key_Escape));
 
     // a filter range opens each bound with the decimals it needs
-    auto *filterRow = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    auto *filterRow = table.placeRow<AttrFilterLWI>(definition);
     FilterCondition &condition = blockOf(filterRow);
     condition.isSet = 1;
     condition.floatRange = {-42.5, 0.0005};
@@ -1338,12 +1346,8 @@ void tst_Editing::unitsSuffix()
     QFETCH(int, displayUnits);
     QFETCH(QString, suffix);
 
-    Kast::AttributeSpec attribute = described(Float);
-    attribute.floatUnits = floatUnits;
-    attribute.floatDefault = 2.5f;
-    AttributeDefinition *definition = Kast::addAttribute(attribute);
     EditingTable table;
-    KastAttrLWI *item = table.placeRow(filter, definition, displayUnits);
+    KastAttrLWI *item = table.placeRow(filter, floatRecord(floatUnits, 2.5f), displayUnits);
     QVERIFY(table.show());
 
     QWidget *editor = table.openEditor();
@@ -1411,12 +1415,8 @@ void tst_Editing::typedUnits()
     QFETCH(double, stored);
     QFETCH(QString, commit);
 
-    Kast::AttributeSpec attribute = described(Float);
-    attribute.floatUnits = floatUnits;
-    attribute.floatDefault = 2.5f;
-    AttributeDefinition *definition = Kast::addAttribute(attribute);
     EditingTable table;
-    KastAttrLWI *item = table.placeRow(filter, definition, displayUnits);
+    KastAttrLWI *item = table.placeRow(filter, floatRecord(floatUnits, 2.5f), displayUnits);
     QVERIFY(table.show());
 
     QVERIFY(table.openEditor());
