@@ -4,6 +4,7 @@
 // catalogue record's types.
 
 #include <orv/orv_global.h>
+#include <orv/orvqt_version.h>
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/items/kastattrlwi.h>
 #include <orv/items/filtercondition.h>

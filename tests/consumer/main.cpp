@@ -6,9 +6,25 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include <cstring>
+
+// The version header is installed with the others, and its macros compare in the preprocessor.
+#if !defined(ORVQT_VERSION) || ORVQT_VERSION < ORVQT_VERSION_CHECK(1, 0, 0)
+#  error "orv/orvqt_version.h is missing or older than 1.0.0"
+#endif
+static_assert(ORVQT_VERSION
+                      == ORVQT_VERSION_CHECK(ORVQT_VERSION_MAJOR, ORVQT_VERSION_MINOR,
+                                             ORVQT_VERSION_PATCH),
+              "ORVQT_VERSION is 0xMMNNPP");
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+#ifdef EXPECTED_VERSION
+    // the version the build system found, CMake's package or pkg-config's file
+    if (std::strcmp(ORVQT_VERSION_STRING, EXPECTED_VERSION) != 0)
+        return 3;
+#endif
 
     Kast::AttributeSpec described;
     described.type = OrvQt::Integer;
