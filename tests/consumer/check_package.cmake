@@ -5,6 +5,9 @@
 #   MODE=fakehost   a host program on the package and the host's own three libraries
 #   MODE=otherqt    a project on the other Qt is refused with a clear message
 #   MODE=nohost     so is one that names neither the host's libraries nor the stand-ins
+#   MODE=components the Runtime component holds the shared library alone, Devel the rest
+#   MODE=qmake      a qmake host program (QT += orvqt) on the package and its stand-ins
+#   MODE=pkgconfig  a host program with a plain makefile, on pkg-config and the stand-ins
 cmake_policy(VERSION 3.16)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -129,6 +132,73 @@ if(MODE STREQUAL "contents")
     if(NOT symbols MATCHES "OrvQt::WildcardSearch::WildcardSearch")
         message(FATAL_ERROR "the tests' library does not export the internal classes")
     endif()
+    # the files of the other build systems and the version header are installed too
+    foreach(file ${INCLUDEDIR}/orv/orvqt_version.h ${PKGCONFIGDIR}/${LIBRARY_NAME}.pc
+                 ${MKSPECSDIR}/qt_OrvQt.pri)
+        if(NOT EXISTS ${prefix}/${file})
+            message(FATAL_ERROR "not installed: ${file}")
+        endif()
+    endforeach()
+elseif(MODE STREQUAL "components")
+    # what each component installs alone, relative to its prefix
+    function(component_files component variable)
+        set(dir ${WORK_DIR}/${component})
+        run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${dir} --component ${component})
+        file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
+        set(${variable} ${files} PARENT_SCOPE)
+    endfunction()
+    component_files(Runtime runtime)
+    component_files(Devel devel)
+    set(library ${LIBDIR}/lib${LIBRARY_NAME}.so)
+    foreach(file ${runtime})
+        if(NOT file MATCHES "^${LIBDIR}/lib${LIBRARY_NAME}\\.so\\.[0-9.]+$")
+            message(FATAL_ERROR "the Runtime component installs ${file}, which belongs to Devel")
+        endif()
+    endforeach()
+    if(NOT runtime)
+        message(FATAL_ERROR "the Runtime component installs nothing")
+    endif()
+    foreach(file ${library} ${INCLUDEDIR}/orv/orv_qt.h ${INCLUDEDIR}/orv/orvqt_version.h
+                 ${CMAKEDIR}/${PACKAGE}Config.cmake ${CMAKEDIR}/${PACKAGE}ConfigVersion.cmake
+                 ${CMAKEDIR}/${PACKAGE}Targets.cmake ${PKGCONFIGDIR}/${LIBRARY_NAME}.pc
+                 ${MKSPECSDIR}/qt_OrvQt.pri)
+        if(NOT file IN_LIST devel)
+            message(FATAL_ERROR "the Devel component does not install ${file}: ${devel}")
+        endif()
+    endforeach()
+    foreach(file ${devel})
+        if(file MATCHES "\\.so\\.")
+            message(FATAL_ERROR "the Devel component installs ${file}, which belongs to Runtime")
+        endif()
+    endforeach()
+    # together they are the default install
+    file(GLOB_RECURSE all LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
+    set(parts ${runtime} ${devel})
+    list(SORT all)
+    list(SORT parts)
+    if(NOT STANDINS_BY_DEFAULT AND NOT all STREQUAL parts)
+        message(FATAL_ERROR "Runtime and Devel are not the whole install:\n${parts}\n${all}")
+    endif()
+elseif(MODE STREQUAL "qmake")
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component HostStandIns)
+    file(MAKE_DIRECTORY ${WORK_DIR}/build)
+    # qmake finds the module below QMAKEPATH, as a host finds a package outside Qt's prefix
+    get_filename_component(qmake_path ${prefix}/${MKSPECSDIR}/../.. ABSOLUTE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QMAKEPATH=${qmake_path}
+            ${QMAKE} ${SOURCE_DIR}/qmake/consumer.pro
+        WORKING_DIRECTORY ${WORK_DIR}/build RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "qmake failed:\n${out}\n${err}")
+    endif()
+    run(make -C ${WORK_DIR}/build)
+    run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${lib_dir} ${WORK_DIR}/build/consumer)
+elseif(MODE STREQUAL "pkgconfig")
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component HostStandIns)
+    file(MAKE_DIRECTORY ${WORK_DIR}/build)
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/${PKGCONFIGDIR}
+        make -C ${WORK_DIR}/build -f ${SOURCE_DIR}/pkgconfig/Makefile ORVQT=${LIBRARY_NAME}
+        SOURCE=${SOURCE_DIR}/main.cpp)
+    run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${lib_dir} ${WORK_DIR}/build/consumer)
 elseif(MODE STREQUAL "standins")
     run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component HostStandIns)
     build_consumer("" "")
