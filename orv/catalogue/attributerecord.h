@@ -1,91 +1,115 @@
 #pragma once
 
-// The catalogue's record of one attribute, as the catalogue and the library both see it. Its
-// layout is shared with the catalogue byte for byte (x86-64, little-endian); every offset and
-// width is checked below. This header depends on nothing, so that whatever stands in for the
-// catalogue can include it.
+/*!
+    \file attributerecord.h
+    \brief The catalogue's record of one attribute, as the catalogue and the library both see it.
+
+    Its layout is shared with the catalogue byte for byte (x86-64, little-endian); every offset
+    and width is checked at compile time. This header depends on nothing, so that whatever
+    stands in for the catalogue can include it.
+*/
 
 #include <cstddef>
 #include <cstdint>
 
 namespace OrvQt {
 
+/*! The type of an attribute, the record's AttributeDefinition::type. */
 enum AttributeType : std::int32_t {
-    Boolean = 0,
-    Text = 1,
-    Option = 2,
-    Integer = 3,
-    Float = 4
+    Boolean = 0,                        /*!< present or not; no value to edit */
+    Text = 1,                           /*!< a text, free or one of suggested choices */
+    Option = 2,                         /*!< one of a list of labelled options */
+    Integer = 3,                        /*!< a 32-bit integer with a range */
+    Float = 4                           /*!< a 32-bit float with a range and units */
 };
 
+/*!
+    The kinds of the host's entities, as bits of AttributeDefinition::entityMask: an attribute
+    applies to the entities whose bits its mask shares.
+*/
 enum EntityMask : std::uint32_t {
-    JobEntity = 0x1,
-    StepEntity = 0x2,
-    SymbolEntity = 0x4,
-    LayerEntity = 0x8,
-    WheelEntity = 0x40,
-    FeatureEntity = 0x8000000,
-    ComponentEntity = 0x10000000,
-    NetEntity = 0x40000000,
-    AllEntities = 0xFFFFFFFFu
+    JobEntity = 0x1,                    /*!< jobs */
+    StepEntity = 0x2,                   /*!< steps */
+    SymbolEntity = 0x4,                 /*!< symbols */
+    LayerEntity = 0x8,                  /*!< layers */
+    WheelEntity = 0x40,                 /*!< wheels */
+    FeatureEntity = 0x8000000,          /*!< features, the entities of FeatureAttributesDialog */
+    ComponentEntity = 0x10000000,       /*!< components */
+    NetEntity = 0x40000000,             /*!< nets */
+    AllEntities = 0xFFFFFFFFu           /*!< every kind, the entry "All Entities" */
 };
 
+/*! The value area of a Boolean attribute. */
 struct BooleanValue
 {
-    std::int32_t boolDefault;           // non-zero means true
+    std::int32_t boolDefault;           /*!< the default; non-zero means true */
 };
 
+/*! The value area of a Text attribute. */
 struct TextValue
 {
-    const char *textDefault;            // may be null
-    const char *const *textChoices;     // textChoiceCount texts
-    std::int32_t textChoiceCount;
-    std::int32_t unused1[3];
-    std::int32_t offerTextChoices;      // > 0: edited in a combo box offering the choices
+    const char *textDefault;            /*!< the default, UTF-8; may be null: no default */
+    const char *const *textChoices;     /*!< textChoiceCount suggested texts, UTF-8 */
+    std::int32_t textChoiceCount;       /*!< the number of textChoices */
+    std::int32_t unused1[3];            /*!< unused */
+    std::int32_t offerTextChoices;      /*!< > 0: edited in a combo box offering the choices */
 };
 
+/*! The value area of an Option attribute. */
 struct OptionValue
 {
-    std::int32_t optionDefault;         // index into optionNames
-    std::int32_t unused1;
-    const char *const *optionNames;     // optionCount labels
-    std::int32_t optionCount;
+    std::int32_t optionDefault;         /*!< the default, an index into optionNames */
+    std::int32_t unused1;               /*!< unused */
+    const char *const *optionNames;     /*!< optionCount labels, UTF-8 */
+    std::int32_t optionCount;           /*!< the number of optionNames */
 };
 
+/*! The value area of an Integer attribute. */
 struct IntegerValue
 {
-    std::int32_t intDefault;
-    std::int32_t minInt;
-    std::int32_t maxInt;
+    std::int32_t intDefault;            /*!< the default */
+    std::int32_t minInt;                /*!< the least value of the range */
+    std::int32_t maxInt;                /*!< the greatest value of the range */
 };
 
+/*! The value area of a Float attribute; every number is in the attribute's own floatUnits. */
 struct FloatValue
 {
-    float floatDefault;                 // single precision, in floatUnits
-    std::int32_t unused1;
-    double minFloat;
-    double maxFloat;
-    std::int32_t floatUnits;            // -1: no units
+    float floatDefault;                 /*!< the default, single precision */
+    std::int32_t unused1;               /*!< unused */
+    double minFloat;                    /*!< the least value of the range */
+    double maxFloat;                    /*!< the greatest value of the range */
+    std::int32_t floatUnits;            /*!< the host's units code; -1: no units */
 };
 
+/*!
+    The catalogue's read-only record of one attribute.
+
+    The records belong to the catalogue. Row items point to them for their whole life, so
+    every record must stay valid while a dialog or a row item exists. Texts are UTF-8; the
+    fixed fields are NUL-terminated unless they fill their width (read them with recordName(),
+    recordPrompt() and recordGroup()).
+*/
 struct AttributeDefinition
 {
-    static constexpr int NameWidth = 65;
-    static constexpr int PromptWidth = 65;
-    static constexpr int GroupWidth = 66;
+    static constexpr int NameWidth = 65;    /*!< the width of name, in bytes */
+    static constexpr int PromptWidth = 65;  /*!< the width of prompt, in bytes */
+    static constexpr int GroupWidth = 66;   /*!< the width of group, in bytes */
 
-    std::int32_t type;                  // AttributeType; other values have no default and no editor
-    char name[NameWidth];
-    char prompt[PromptWidth];
-    char group[GroupWidth];
-    std::int32_t entityMask;            // EntityMask bits
-    char unused1[12];
-    union {                             // the value area; `type` says which member applies
-        BooleanValue boolean;
-        TextValue text;
-        OptionValue option;
-        IntegerValue integer;
-        FloatValue floating;
+    /*! AttributeType; other values have no default and no editor */
+    std::int32_t type;
+    char name[NameWidth];               /*!< the internal name, which states name rows by */
+    char prompt[PromptWidth];           /*!< the display name */
+    char group[GroupWidth];             /*!< the group the attribute is listed under */
+    std::int32_t entityMask;            /*!< EntityMask bits of the entities it applies to */
+    char unused1[12];                   /*!< unused */
+    /*! The value area; #type says which member applies. */
+    union {
+        BooleanValue boolean;           /*!< a Boolean attribute's default */
+        TextValue text;                 /*!< a Text attribute's default and choices */
+        OptionValue option;             /*!< an Option attribute's labels and default */
+        IntegerValue integer;           /*!< an Integer attribute's default and range */
+        FloatValue floating;            /*!< a Float attribute's default, range and units */
     };
 };
 
@@ -113,8 +137,10 @@ static_assert(offsetof(AttributeDefinition, floating.floatUnits) == 240, "record
 static_assert(sizeof(float) == 4 && sizeof(double) == 8 && sizeof(void *) == 8, "record layout");
 static_assert(sizeof(AttributeDefinition) >= 252, "record layout");
 
-// How many of the `length` bytes of a UTF-8 text fit in `maxBytes` without cutting a
-// character: a cut steps back over the continuation bytes it would split.
+/*!
+    How many of the \a length bytes of the UTF-8 text \a utf8 fit in \a maxBytes without
+    cutting a character: a cut steps back over the continuation bytes it would split.
+*/
 constexpr int utf8CutLength(const char *utf8, int length, int maxBytes)
 {
     int cut = length < maxBytes ? length : maxBytes;

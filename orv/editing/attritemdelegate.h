@@ -8,24 +8,58 @@ namespace OrvQt {
 
 class KastAttrLWI;
 
-// The delegate of both attribute tables: opens a typed editor for the row's condition
-// (filter rows) or value (feature rows) and writes the edit straight into the row item.
-// It keeps no state between calls and emits no model signals.
+/*!
+    \file attritemdelegate.h
+    \brief The delegate of both attribute tables, AttrItemDelegate.
+*/
+
+/*!
+    The delegate of both attribute tables: opens a typed editor for the row's condition
+    (AttrFilterLWI) or value (FeatureAttrLWI) and writes the edit straight into the row item.
+
+    Conditions are edited in a line edit (Text), a combo box of the options (Option), or the
+    From/To editors MinMaxIntEditor and MinMaxDoubleEditor (ranges, in the attribute's own
+    units). Values are edited in a line edit, or a combo box where the attribute offers its
+    suggested texts (Text), a combo box (Option), a spin box (Integer) or a spin box in the
+    row's display units with their word as suffix (Float). A Boolean row has no editor.
+
+    An edit the user leaves as it opened changes nothing: no rounding, clamping or
+    conversion. The delegate keeps no state between calls and emits no model signals; a
+    changed row shows at the view's next repaint.
+*/
 class ORVQT_EXPORT AttrItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY(AttrItemDelegate)
 
 public:
+    /*! A delegate owned by \a parent, normally the dialog that installs it. */
     explicit AttrItemDelegate(QObject *parent = nullptr);
+    /*! Destroys the delegate; editors belong to their views. */
     ~AttrItemDelegate() override;
 
+    /*! The style's size of the cell at \a index, with room for the editors' frames. */
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    /*!
+        The editor of the row at \a index, on the view's editor widget \a parent, which owns
+        it; \c nullptr for a row that is no attribute row, has no record, or is Boolean or of
+        an unknown type. The editor carries the row's label as accessible name.
+    */
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    /*!
+        Fills \a editor with the condition or value of the row at \a index, with the editor's
+        signals blocked.
+    */
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    /*!
+        Writes what \a editor holds into the row item at \a index (not through \a model, so
+        without model signals). A Text condition left empty unsets the condition; range bounds
+        given in reverse order are swapped; a value left as it opened is kept exactly.
+    */
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+    /*! Places \a editor over its cell, as QStyledItemDelegate does. */
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 

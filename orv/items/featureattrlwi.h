@@ -2,29 +2,85 @@
 
 #include <orv/items/kastattrlwi.h>
 
+/*!
+    \file featureattrlwi.h
+    \brief The row of the assign dialog, FeatureAttrLWI.
+*/
+
 namespace OrvQt {
 
-// The row of the feature dialog: one attribute and the value to assign to features. The
-// value is always held in the attribute's own units; conversion happens only on display,
-// editing and parsing.
+/*!
+    The row of the feature dialog: one attribute and the value to assign to features.
+
+    The value starts at the record's default and is always held in the attribute's own units;
+    conversion happens only on display, editing and parsing. Its kind by AttributeType:
+
+    | type    | value QVariant                                                        |
+    |---------|-----------------------------------------------------------------------|
+    | Boolean | \c bool                                                               |
+    | Text    | QString; a null QString (no default) counts as no value               |
+    | Option  | QString, the option's label (not its index)                           |
+    | Integer | \c int                                                                |
+    | Float   | \c float or \c double, in the attribute's own units; read with toDouble() |
+
+    Column 0 shows the label, column 1 valueAsString() whenever displayValue() is set or the
+    row is selected; the tool tip describes the attribute's definition, its Float numbers in
+    the display units. AttrValueRole answers the value. \ref formats describes the value
+    texts.
+*/
 class ORVQT_EXPORT FeatureAttrLWI : public KastAttrLWI
 {
 public:
+    /*! A feature row without a record or value, selectable, enabled and editable. */
     FeatureAttrLWI();
 
+    /*!
+        A new feature row with this row's record, value, label setting and display units,
+        showing its value whether or not it is selected (the rows the chosen table holds).
+        The caller owns the new row.
+    */
     QTableWidgetItem *clone() const override;
+    /*!
+        The cell text, tool tip and the roles of AttrItemRole, as the class describes; without
+        a record, what QTableWidgetItem::data() answers.
+    */
     QVariant data(int role) const override;
+    /*!
+        Sets the attribute and sets the value to its default (defaultValue()); where the
+        record gives none, or \a attribute holds no record, the value stays as it was.
+    */
     void setKastAttribute(QVariant attribute) override;
+    /*! Stores \a value unchanged as the value, in the attribute's own units. */
     void setAttrValue(QVariant value) override;
+    /*! The row's own cell text: the label in column 0, the value text in column 1. */
     QString toString() const override;
+    /*!
+        The value as text: the text or label; an Integer in decimal; a Float with 3 decimals
+        or as many more as it needs to read back as the same 32-bit float, with one blank and
+        the units word where it is shown in other units ("2.540 mm"). A value that has no text
+        in the display units that reads back to it is written in the attribute's own units.
+        Empty without a record or value, and for a Boolean attribute.
+    */
     QString valueAsString() const override;
+    /*!
+        Sets the value from \a text as valueAsString() writes it: a Text or Option value is
+        taken as it is; an Integer in decimal; a Float attribute with units reads
+        "number units-word" in the word's units and converts it into its own, and any other
+        text as a bare number in its own units. A text that is no number gives 0. A Boolean
+        attribute, or a row without a record, is left unchanged.
+    */
     void setValueFromString(const QString &text) override;
 
-    // The attribute's default value. Answers false where the record gives none (an Option
-    // without a valid default, a type outside 0 to 4); a null textDefault is a null value.
+    /*!
+        Writes the attribute's default value to \a value. Answers false, leaving \a value
+        alone, where the record gives none (an Option without a valid default, a type outside
+        AttributeType); a null textDefault is a null QString.
+    */
     static bool defaultValue(const AttributeDefinition &record, QVariant *value);
-    // Whether a value stands for no value: none set, or a null text (a Text attribute
-    // without a default).
+    /*!
+        Whether \a value stands for no value: none set, or a null QString (a Text attribute
+        without a default).
+    */
     static bool hasNoValue(const QVariant &value);
 
 private:
