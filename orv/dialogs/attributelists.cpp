@@ -5,6 +5,7 @@
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/wildcardsearch.h>
 #include <orv/items/kastattrlwi.h>
+#include <orv/logging.h>
 
 #include <host/AttributesSelectionDialog.h>
 #include <host/pim_lowlevel.h>
@@ -136,6 +137,8 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
             pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt, "group list: the catalogue iteration of entity %d failed; the list "
+                    "keeps what it had", dialog.getEntityDID());
             if (!listed)
                 dialog.fillGroupsList(QStringList(groups.first()));
             return true;
@@ -163,11 +166,15 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
     bool byPrompt = false;
     if (!readSwitch(ByPromptKey, &byPrompt)) {
         pim__log_status_check(SourceFile, __LINE__);
+        qCDebug(lcOrvQt, "attribute list: the switch %s could not be read; the list is left as it "
+                "was", ByPromptKey);
         return;
     }
     bool showObsolete = false;
     if (!readSwitch(ShowObsoleteKey, &showObsolete)) {
         pim__log_status_check(SourceFile, __LINE__);
+        qCDebug(lcOrvQt, "attribute list: the switch %s could not be read; the list is left as it "
+                "was", ShowObsoleteKey);
         return;
     }
 
@@ -185,6 +192,8 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
             pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt, "attribute list: the catalogue iteration of entity %d failed; the "
+                    "list is left as it was", dialog.getEntityDID());
             qDeleteAll(rows);
             return;
         }
@@ -265,6 +274,8 @@ public:
     {
         if (!readSwitch(ByPromptKey, &m_byPrompt)) {
             pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt, "filtering: the switch %s could not be read; the rows stay as they "
+                    "were shown", ByPromptKey);
             return;
         }
         m_valid = true;

@@ -8,6 +8,7 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/logging.h>
 
 #include <host/AttributesSelectionDialog.h>
 
@@ -471,8 +472,11 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         *skipped = 0;
     State state;
     const Widgets widgets(dialog);
-    if (!widgets.complete() || !parse(bytes, kind.stateKind, state))
+    if (!widgets.complete() || !parse(bytes, kind.stateKind, state)) {
+        qCDebug(lcOrvQt, "restoreState: a state of %d bytes refused, unreadable or of another "
+                "dialog or format; nothing changed", int(bytes.size()));
         return false;
+    }
 
     startOver(dialog, kind, widgets);
 
@@ -586,6 +590,9 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         widgets.groups->setCurrentIndex(group);
     widgets.filterText->setText(state.filterText);
 
+    if (notRestored > 0)
+        qCDebug(lcOrvQt, "restoreState: %d rows left out, their attribute gone or of another "
+                "type", notRestored);
     if (skipped)
         *skipped = notRestored;
     return true;

@@ -8,6 +8,7 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/logging.h>
 
 #include <host/pim_lowlevel.h>
 
@@ -484,8 +485,11 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     Q_UNUSED(option);
     KastAttrLWI *item = findAttributeItem(index);
     const AttributeDefinition *record = editedRecord(item);
-    if (!record)
+    if (!record) {
+        qCDebug(lcOrvQt, "no editor for row %d: it is no filter or feature row with a "
+                "record", index.row());
         return nullptr;
+    }
     QWidget *editor = item->itemType() == KastAttrLWI::FilterItem
             ? createConditionEditor(parent, *record)
             : createValueEditor(parent, *record);
