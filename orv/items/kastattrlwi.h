@@ -115,7 +115,7 @@ public:
 
     /*!
         The record that \a attribute holds as \c void*; null for a null QVariant or a failed
-        conversion.
+        conversion. The record stays the catalogue's.
     */
     static const AttributeDefinition *recordOf(const QVariant &attribute);
 
