@@ -13,6 +13,8 @@ set(ORVQT_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig
 # cmake --install --prefix) stays whole.
 file(RELATIVE_PATH ORVQT_PC_PREFIX_FROM_PCDIR /prefix/${ORVQT_INSTALL_PKGCONFIGDIR} /prefix)
 file(RELATIVE_PATH ORVQT_PRI_PREFIX_FROM_PRIDIR /prefix/${ORVQT_INSTALL_MKSPECSDIR} /prefix)
+string(REGEX REPLACE "/$" "" ORVQT_PC_PREFIX_FROM_PCDIR ${ORVQT_PC_PREFIX_FROM_PCDIR})
+string(REGEX REPLACE "/$" "" ORVQT_PRI_PREFIX_FROM_PRIDIR ${ORVQT_PRI_PREFIX_FROM_PRIDIR})
 # a host built against an instrumented library loads the sanitizer runtime first
 set(ORVQT_SANITIZE_LINK_FLAGS "")
 if(ORVQT_SANITIZE)
