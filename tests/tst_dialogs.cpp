@@ -1138,7 +1138,7 @@ void tst_Dialogs::defaultArguments()
         dialog.reset(new AttributesFilterDialog);
     QCOMPARE(dialog->getEntityDID(), -1);
     QCOMPARE(dialog->parent(), nullptr);
-    QCOMPARE(dialog->topTable()->rowCount(), 0);
+    QCOMPARE(HostGui::topTable(dialog.get())->rowCount(), 0);
 
     std::unique_ptr<KastAttrLWI> item(
         feature ? static_cast<FeatureAttributesDialog *>(dialog.get())->createNewItem()

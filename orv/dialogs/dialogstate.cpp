@@ -58,6 +58,7 @@
 #include <orv/items/filtercondition.h>
 
 #include <host/AttributesSelectionDialog.h>
+#include <host/standin/selectionwindow.h>
 
 #include <QComboBox>
 #include <QDataStream>
@@ -380,8 +381,8 @@ struct Widgets
         , filterText(dialog.findChild<QLineEdit *>(QStringLiteral("filterText")))
         , add(dialog.findChild<QPushButton *>(QStringLiteral("addButton")))
         , remove(dialog.findChild<QPushButton *>(QStringLiteral("removeButton")))
-        , top(dialog.topTable())
-        , chosen(dialog.chosenTable())
+        , top(HostGui::topTable(&dialog))
+        , chosen(HostGui::chosenTable(&dialog))
     {
     }
 
@@ -483,8 +484,10 @@ void sortChosenRows(QTableWidget &chosen, const QVector<int> &order, int stateRo
 
 } // namespace
 
-QByteArray save(const AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+QByteArray save(const AttributesSelectionDialog &constDialog, const AttributeListKind &kind)
 {
+    // the base's getters are not const, though reading them changes nothing
+    auto &dialog = const_cast<AttributesSelectionDialog &>(constDialog);
     QByteArray state;
     QDataStream out(&state, QIODevice::WriteOnly);
     prepare(out);
@@ -600,7 +603,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     }
     for (const Wanted &wanted : qAsConst(waiting))
         notRestored += wanted.rows.size();
-    dialog.appendChosenRows(copied);
+    HostGui::appendChosenRows(&dialog, copied);
     order += copyOrder;
 
     for (int i = 0; i < order.size(); ++i) {

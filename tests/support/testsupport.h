@@ -8,8 +8,9 @@
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
