@@ -214,8 +214,7 @@ public:
     QString getUserFilterText() const;
 
     // Replaces the upper rows by clones of the items (two per row, one per column); the
-    // caller keeps the items. Applies filterAttributeList() afterwards, so a refill keeps
-    // the filter.
+    // caller keeps the items. All new rows show: the caller filters them as it needs.
     void fillAttributeList(const QList<QTableWidgetItem *> &items);
     // Column-1 items of the upper rows; with visibleOnly false hidden rows are included.
     QList<QTableWidgetItem *> getTopListItems(bool visibleOnly) const;
@@ -524,7 +523,7 @@ void AttributesSelectionDialogPrivate::fillAttributeList(const QList<QTableWidge
         emit model->dataChanged(model->index(0, 0), model->index(rows - 1, ColumnCount - 1));
     }
     m_topTable->setSortingEnabled(sorting);
-    runFilter();
+    updateShownCount();
 }
 
 QList<QTableWidgetItem *> AttributesSelectionDialogPrivate::getTopListItems(bool visibleOnly) const

@@ -1138,7 +1138,7 @@ void tst_Dialogs::defaultArguments()
         dialog.reset(new AttributesFilterDialog);
     QCOMPARE(dialog->getEntityDID(), -1);
     QCOMPARE(dialog->parent(), nullptr);
-    QCOMPARE(HostGui::topTable(dialog.get())->rowCount(), 0);
+    QCOMPARE(dialog->findChild<QTableWidget *>(QStringLiteral("topTable"))->rowCount(), 0);
 
     std::unique_ptr<KastAttrLWI> item(
         feature ? static_cast<FeatureAttributesDialog *>(dialog.get())->createNewItem()

@@ -3,6 +3,8 @@
 
 #include "support/testsupport.h"
 
+#include <host/standin/selectionwindow.h>
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -225,7 +227,7 @@ private slots:
     void addKeepsPlace_data();
     void addKeepsPlace();
     void hiddenRowsAndCurrentItem();
-    void filterRunsOnChangesAndRefill();
+    void filterRunsOnChanges();
     void contextMenuItems();
     void editCurrentItemOpensColumnOne();
     void headerTitlesAndIcons();
@@ -1380,39 +1382,39 @@ void tst_Host::hiddenRowsAndCurrentItem()
     QCOMPARE(top->currentItem(), top->item(0, 1));
 }
 
-void tst_Host::filterRunsOnChangesAndRefill()
+void tst_Host::filterRunsOnChanges()
 {
     RecordingDialog dialog;
     dialog.fillEntityList({new DataItem(QStringLiteral("All Entities"), 0xFFFFFFFFu, 0),
                            new DataItem(QStringLiteral("Job"), 1u, 0)});
     dialog.fillGroupsList({QStringLiteral("All Groups"), QStringLiteral("Drill")});
     fillNames(&dialog, {"a", "b", "c"});
-    QCOMPARE(dialog.filterCalls, 1); // every fill ends in the filter
+    QCOMPARE(dialog.filterCalls, 0); // a fill leaves the filtering to its caller
 
     auto *filterText = dialog.findChild<QLineEdit *>(QStringLiteral("filterText"));
     auto *entityList = dialog.findChild<QComboBox *>(QStringLiteral("entityList"));
     auto *groupList = dialog.findChild<QComboBox *>(QStringLiteral("groupList"));
     filterText->setText(QStringLiteral("x"));
-    QCOMPARE(dialog.filterCalls, 1); // not connected yet
+    QCOMPARE(dialog.filterCalls, 0); // not connected yet
 
     dialog.connectSignal2Slots();
     dialog.connectSignal2Slots();
     filterText->clear();
     QTest::keyClicks(filterText, QStringLiteral("b"));
-    QCOMPARE(dialog.filterCalls, 3);
+    QCOMPARE(dialog.filterCalls, 2);
     entityList->setCurrentIndex(1);
-    QCOMPARE(dialog.filterCalls, 4);
+    QCOMPARE(dialog.filterCalls, 3);
     groupList->setCurrentIndex(1);
-    QCOMPARE(dialog.filterCalls, 5);
+    QCOMPARE(dialog.filterCalls, 4);
     QCOMPARE(dialog.getSelectedEntityMask(), 1);
     QCOMPARE(dialog.getSelectedGroupName(), QStringLiteral("Drill"));
     QCOMPARE(dialog.getUserFilterText(), QStringLiteral("b"));
     QCOMPARE(texts(dialog.getTopListItems(true)), QStringList{"b"});
 
-    // a refill keeps the filter
+    // a refill shows every new row and does not filter
     fillNames(&dialog, {"a", "b", "c", "ab"});
-    QCOMPARE(dialog.filterCalls, 6);
-    QCOMPARE(texts(dialog.getTopListItems(true)), (QStringList{"b", "ab"}));
+    QCOMPARE(dialog.filterCalls, 4);
+    QCOMPARE(texts(dialog.getTopListItems(true)), (QStringList{"a", "b", "c", "ab"}));
     QVERIFY(!dialog.filterRanWithUpdates);
     QVERIFY(HostGui::topTable(&dialog)->updatesEnabled());
 }

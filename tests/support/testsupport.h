@@ -8,7 +8,6 @@
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
-#include <host/standin/selectionwindow.h>
 #include <host/standin/kast.h>
 #include <host/standin/pim_lowlevel.h>
 
