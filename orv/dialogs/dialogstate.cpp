@@ -433,18 +433,27 @@ private:
     {
         const QString allGroups = messageText(kind.allGroupsForGroups);
         const QString selected = dialog.getSelectedGroupName();
-        QComboBox *found = nullptr;
+        QList<QComboBox *> found;
         const QList<QComboBox *> lists = dialog.findChildren<QComboBox *>();
         for (QComboBox *list : lists) {
-            if (list == entities || !isControl(list) || list->count() == 0
-                || list->itemText(0) != allGroups)
-                continue;
-            if (list->currentText() == selected)
-                return list;
-            if (!found)
-                found = list;
+            if (list != entities && isControl(list) && list->count() > 0
+                && list->itemText(0) == allGroups && list->currentText() == selected)
+                found.append(list);
         }
-        return found;
+        if (found.size() <= 1)
+            return found.value(0);
+        // several lists show that group: the one whose change the base reports
+        const QString probe = selected + QStringLiteral("\x01probe");
+        for (QComboBox *list : qAsConst(found)) {
+            const QSignalBlocker quiet(list);
+            const int current = list->currentIndex();
+            list->setItemText(current, probe);
+            const bool reported = dialog.getSelectedGroupName() == probe;
+            list->setItemText(current, selected);
+            if (reported)
+                return list;
+        }
+        return nullptr;
     }
 
     static QLineEdit *filterField(AttributesSelectionDialog &dialog)

@@ -25,6 +25,14 @@
 #include <cstring>
 #include <memory>
 
+// What the stand-in window does beyond the base's contract (its keyboard walk, its count of
+// shown rows, its accessible names) is not asked of a base window of the host's.
+#ifdef ORVQT_TESTS_ON_HOST_WINDOW
+#  define SKIP_UNLESS_STANDIN_WINDOW() QSKIP("the stand-in window's own behaviour")
+#else
+#  define SKIP_UNLESS_STANDIN_WINDOW() do {} while (false)
+#endif
+
 namespace TestSupport {
 
 // The memory blocks alive when a test starts; every test leaves exactly that many behind.
