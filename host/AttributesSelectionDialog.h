@@ -35,6 +35,7 @@ class HOSTGUI_EXPORT DataItem
 {
 public:
     DataItem(const QString &text, QVariant data, int flags);
+    /*! Destroys the entry; the selection dialog that keeps it does so. */
     ~DataItem();
 
 private:

@@ -687,10 +687,9 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         }
     }
 
-    // The first row of each attribute comes through the add path, all in one press, so that
-    // the dialog's add handling runs for each attribute. Its further rows (the filter dialog
-    // may hold an attribute several times) are copies of the added row: a press for each would
-    // cost a pass over the upper table per copy.
+    // The first row of each attribute is added as the base's Add adds it, so that the dialog's
+    // add handling runs for each attribute. Its further rows (the filter dialog may hold an
+    // attribute several times) are copies of the added row, appended together.
     struct Wanted
     {
         QTableWidgetItem *offered = nullptr;
