@@ -294,12 +294,15 @@ QList<QTableWidgetItem *> AttributesSelectionDialog::getItemsForContextMenuCallb
     return items;
 }
 
+// A window lacking one member the dialogs call, for the check that the library refuses it.
+#ifndef CONTRACT_BASE_LACKS_A_MEMBER
 void AttributesSelectionDialog::editCurrentItem()
 {
     const QModelIndex current = m_chosen->currentIndex();
     if (current.isValid())
         m_chosen->edit(current.sibling(current.row(), RowItemColumn));
 }
+#endif
 
 void AttributesSelectionDialog::buildInitialLists()
 {

@@ -26,6 +26,24 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "the dialogs' tests fail on the contract's base window")
 endif()
 
+# Linked on a window that lacks a member the dialogs call, the library fails to link. The link
+# of the library above, taken from the build and pointed at that window.
+if(GENERATOR STREQUAL "Ninja")
+    execute_process(COMMAND ${MAKE_PROGRAM} -C ${WORK_DIR}/build -t commands orv_qt
+        RESULT_VARIABLE result OUTPUT_VARIABLE commands)
+    string(REGEX MATCH "[^\n]*-o orv/liborv_qt[^\n]*" link "${commands}")
+    if(NOT result EQUAL 0 OR NOT link MATCHES "libHostGui\\.so")
+        message(FATAL_ERROR "no link of the library among the build's commands:\n${commands}")
+    endif()
+    string(REPLACE "libHostGui.so" "libHostGuiLacking.so" link "${link}")
+    string(REGEX REPLACE "-o orv/liborv_qt[^ ]*" "-o ${WORK_DIR}/liborv_qt_lacking.so" link "${link}")
+    execute_process(COMMAND sh -c "${link}" WORKING_DIRECTORY ${WORK_DIR}/build
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(result EQUAL 0 OR NOT "${out}${err}" MATCHES "AttributesSelectionDialog::editCurrentItem")
+        message(FATAL_ERROR "the library links on a window without editCurrentItem:\n${link}\n${out}${err}")
+    endif()
+endif()
+
 # installed as a default install is: the library and its package, no stand-in
 file(REMOVE_RECURSE ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/build --prefix ${WORK_DIR}/prefix)
