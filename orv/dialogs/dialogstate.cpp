@@ -403,6 +403,26 @@ struct Widgets
     }
 
 private:
+    // Of the controls that all show `shown`, the one whose text the base reports through
+    // `read`: when there are several, each shows another text for a moment, its signals
+    // blocked, and shows `shown` again.
+    template <typename Control, typename Show, typename Read>
+    static Control *reported(const QList<Control *> &controls, const QString &shown, Show show, Read read)
+    {
+        if (controls.size() <= 1)
+            return controls.value(0);
+        const QString probe = shown + QStringLiteral("\x01probe");
+        for (Control *control : controls) {
+            const QSignalBlocker quiet(control);
+            show(control, probe);
+            const bool reports = read() == probe;
+            show(control, shown);
+            if (reports)
+                return control;
+        }
+        return nullptr;
+    }
+
     // An editor open in a table is no control of the window.
     static bool isControl(const QWidget *widget)
     {
@@ -440,20 +460,9 @@ private:
                 && list->itemText(0) == allGroups && list->currentText() == selected)
                 found.append(list);
         }
-        if (found.size() <= 1)
-            return found.value(0);
-        // several lists show that group: the one whose change the base reports
-        const QString probe = selected + QStringLiteral("\x01probe");
-        for (QComboBox *list : qAsConst(found)) {
-            const QSignalBlocker quiet(list);
-            const int current = list->currentIndex();
-            list->setItemText(current, probe);
-            const bool reported = dialog.getSelectedGroupName() == probe;
-            list->setItemText(current, selected);
-            if (reported)
-                return list;
-        }
-        return nullptr;
+        return reported(found, selected,
+                        [](QComboBox *list, const QString &text) { list->setItemText(list->currentIndex(), text); },
+                        [&dialog] { return dialog.getSelectedGroupName(); });
     }
 
     static QLineEdit *filterField(AttributesSelectionDialog &dialog)
@@ -467,19 +476,8 @@ private:
                 && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) && edit->text() == text)
                 fields.append(edit);
         }
-        if (fields.size() <= 1)
-            return fields.value(0);
-        // several fields hold that text: the one whose change the base reports
-        const QString probe = text + QStringLiteral("\x01probe");
-        for (QLineEdit *field : qAsConst(fields)) {
-            const QSignalBlocker quiet(field);
-            field->setText(probe);
-            const bool reported = dialog.getUserFilterText() == probe;
-            field->setText(text);
-            if (reported)
-                return field;
-        }
-        return nullptr;
+        return reported(fields, text, [](QLineEdit *field, const QString &shown) { field->setText(shown); },
+                        [&dialog] { return dialog.getUserFilterText(); });
     }
 
     // The table of the chosen rows, or else the one that shows the dialog's delegate, or else
