@@ -2,7 +2,7 @@
 
 #include <orv/catalogue/attributedefinition.h>
 
-#include <host/kast.h>
+#include <host/standin/kast.h>
 
 namespace BenchCatalogue {
 

@@ -14,7 +14,7 @@
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
+#include <host/standin/kast.h>
 
 #include <benchmark/benchmark.h>
 

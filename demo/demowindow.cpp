@@ -1,8 +1,9 @@
 #include "demowindow.h"
 
 #include <orv/orv_qt.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +142,7 @@ void DemoWindow::prepareDialog(AttributesSelectionDialog &dialog) const
     // refills the upper table, so every row shows Float values in these units
     dialog.setDisplayUnits(displayUnits());
     // room for the catalogue's longer prompts
-    for (QTableWidget *table : {dialog.topTable(), dialog.chosenTable()})
+    for (QTableWidget *table : {HostGui::topTable(&dialog), HostGui::chosenTable(&dialog)})
         table->setColumnWidth(0, 280);
 }
 

@@ -4,7 +4,7 @@
 #include "demowindow.h"
 #include "screenshottour.h"
 
-#include <host/kast.h>
+#include <host/standin/kast.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

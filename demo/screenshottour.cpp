@@ -4,6 +4,8 @@
 
 #include <orv/orv_qt.h>
 
+#include <host/standin/selectionwindow.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -62,7 +64,7 @@ void addAttribute(AttributesSelectionDialog &dialog, const QString &name)
         fail(QStringLiteral("cannot add %1").arg(name));
         return;
     }
-    QTableWidget *top = dialog.topTable();
+    QTableWidget *top = HostGui::topTable(&dialog);
     top->clearSelection();
     top->setCurrentItem(item);
     top->selectRow(item->row());
@@ -82,7 +84,7 @@ int chosenRow(AttributesSelectionDialog &dialog, const QString &name)
 // Makes the attribute's chosen row current and opens the delegate's editor on it.
 QWidget *openEditor(AttributesSelectionDialog &dialog, const QString &name)
 {
-    QTableWidget *chosen = dialog.chosenTable();
+    QTableWidget *chosen = HostGui::chosenTable(&dialog);
     const int row = chosenRow(dialog, name);
     if (row < 0) {
         fail(QStringLiteral("%1 is not chosen").arg(name));

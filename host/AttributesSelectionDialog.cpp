@@ -1,6 +1,10 @@
 #include "AttributesSelectionDialog.h"
 
-#include "pim_lowlevel.h"
+#include <host/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
+
+#include <orv/catalogue/attributerecord.h>
+#include <orv/items/kastattrlwi.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -34,10 +40,9 @@
 namespace {
 
 // The role under which row items carry their attribute's internal name.
-const int AttrNameRole = 1034;
+using OrvQt::AttrNameRole;
 const int ColumnCount = 2;
 const int RowItemColumn = 1;
-const unsigned int AllEntitiesMask = 0xFFFFFFFFu;
 // Rows a table shows when the window opens, and at the least when it is at its smallest.
 const int OpeningRows = 12;
 const int MinimumRows = 4;
@@ -175,32 +180,166 @@ AttributeTable *attributeTable(QTableWidget *table)
 
 } // namespace
 
-DataItem::DataItem(const QString &text, QVariant data, int flags)
-    : m_text(text), m_data(std::move(data)), m_flags(flags)
+class DataItemPrivate
 {
+public:
+    QString text;
+    QVariant data;
+    int flags;
+};
+
+// The window's state and workings. The dialog's members hand their calls on to it, and it
+// watches the dialog's and its controls' events as their event filter, so that nothing of the
+// window overrides a member of the dialog.
+class AttributesSelectionDialogPrivate : public QObject
+{
+    Q_OBJECT
+
+public:
+    AttributesSelectionDialogPrivate(AttributesSelectionDialog *dialog, int entityDID);
+    ~AttributesSelectionDialogPrivate() override;
+
+    static AttributesSelectionDialogPrivate *get(const AttributesSelectionDialog *dialog)
+    {
+        return dialog->d;
+    }
+
+    // Creates the window's controls; the dialog's members work from then on.
+    void buildWindow();
+
+    void fillEntityList(const QList<DataItem *> &entries);
+    int getSelectedEntityMask() const;
+    void fillGroupsList(const QStringList &groups);
+    QString getSelectedGroupName() const;
+    QString getUserFilterText() const;
+
+    // Replaces the upper rows by clones of the items (two per row, one per column); the
+    // caller keeps the items. All new rows show: the caller filters them as it needs.
+    void fillAttributeList(const QList<QTableWidgetItem *> &items);
+    // Column-1 items of the upper rows; with visibleOnly false hidden rows are included.
+    QList<QTableWidgetItem *> getTopListItems(bool visibleOnly) const;
+    // Column-1 items of the chosen rows in table order.
+    QList<QTableWidgetItem *> getChosenList() const;
+    // Appends a chosen row for each item, two clones of it as the add button puts them, but
+    // calls no add handler: for further copies of rows already chosen. The caller keeps the
+    // items.
+    void appendChosenRows(const QList<QTableWidgetItem *> &items);
+    void setTopViewRowsVisiblity(int row, bool visible);
+    void setFirstVisibleItemAsCurrent();
+    void setTopViewCurrentItem(QTableWidgetItem *item);
+    // The upper column-1 item whose AttrNameRole text equals `name`, else null.
+    QTableWidgetItem *findItemByAttrName(const QString &name) const;
+
+    void setItemDelegate(QStyledItemDelegate *delegate);
+    void connectSignal2Slots();
+    void setCustomContextMenu(QMenu *menu);
+    void setHeaderTitle(int column, const QString &title);
+    // Looks for the icon among the application's resources and the icon theme; answers
+    // false, keeping the button's text, when there is none.
+    bool setButtonPixmap(AttributesSelectionDialog::Buttons_Enum button, const QString &icon);
+    // Column-1 items of the chosen table's selected rows, or of the row under the pointer
+    // where the menu opened when none is selected.
+    QList<QTableWidgetItem *> getItemsForContextMenuCallback() const;
+    void editCurrentItem();
+
+    void addSelectedRows();
+    void removeSelectedRows();
+    void showContextMenu(const QPoint &position);
+    void showContextMenuOnCurrentRow();
+    void runFilter();
+    // The count of shown upper rows and, when none shows, the reason in the table.
+    void updateShownCount();
+    QString emptyReason() const;
+    void moveToTopTable();
+    bool chosenEditorHasFocus() const;
+    // Puts two clones of `item` into `row`, one per column.
+    static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
+    static QList<int> selectedRows(const QTableWidget *table);
+    static void removeRows(QTableWidget *table, const QList<int> &rows);
+    static void makeCurrent(QTableWidget *table, int row);
+    void beginBatch();
+    void endBatch();
+    void forgetTopRows();
+    // Opens at the size that shows a dozen rows of each table, as far as the screen allows,
+    // unless the caller has sized the window.
+    void setOpeningSize();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    AttributesSelectionDialog *const q;
+    int m_entityDID;
+    int m_displayUnits = -1;
+    QList<DataItem *> m_entities;
+    QComboBox *m_entityList = nullptr;
+    QComboBox *m_groupList = nullptr;
+    QLineEdit *m_filterText = nullptr;
+    QTableWidget *m_topTable = nullptr;
+    QTableWidget *m_chosenTable = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_removeButton = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QDialogButtonBox *m_buttonBox = nullptr;
+    QPointer<QMenu> m_contextMenu;
+    int m_contextRow = -1;
+    bool m_connected = false;
+
+    // While a whole selection is added or removed (a batch), the hooks' requests for the
+    // upper table's current row wait for the batch's end, and names are looked up in an index.
+    enum PendingCurrent { NoPendingCurrent, PendingFirstVisible, PendingItem };
+    int m_batch = 0;
+    PendingCurrent m_pendingCurrent = NoPendingCurrent;
+    QTableWidgetItem *m_pendingItem = nullptr;       // an upper item, not owned
+    mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
+    mutable bool m_nameIndexValid = false;
+    bool m_countPending = false;
+};
+
+DataItem::DataItem(const QString &text, QVariant data, int flags)
+    : d(new DataItemPrivate{text, std::move(data), flags})
+{
+}
+
+DataItem::~DataItem()
+{
+    delete d;
 }
 
 AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *parent,
                                                      QFlags<Qt::WindowType> flags)
-    : QDialog(parent, flags), m_entityDID(entityDID)
+    : QDialog(parent, flags), d(new AttributesSelectionDialogPrivate(this, entityDID))
 {
-    setWindowTitle(message(TitleKey));
+    d->buildWindow();
+}
+
+AttributesSelectionDialog::~AttributesSelectionDialog()
+{
+    delete d;
+}
+
+AttributesSelectionDialogPrivate::AttributesSelectionDialogPrivate(AttributesSelectionDialog *dialog,
+                                                                   int entityDID)
+    : q(dialog), m_entityDID(entityDID)
+{
+}
+
+void AttributesSelectionDialogPrivate::buildWindow()
+{
+    q->setWindowTitle(message(TitleKey));
 
     // created in visual order, which is the order Tab walks
-    auto *entityLabel = new QLabel(message(EntityLabelKey), this);
-    m_entityList = new QComboBox(this);
+    auto *entityLabel = new QLabel(message(EntityLabelKey), q);
+    m_entityList = new QComboBox(q);
     m_entityList->setObjectName(QStringLiteral("entityList"));
     m_entityList->setAccessibleName(message(EntityNameKey));
     entityLabel->setBuddy(m_entityList);
 
-    auto *groupLabel = new QLabel(message(GroupLabelKey), this);
-    m_groupList = new QComboBox(this);
+    auto *groupLabel = new QLabel(message(GroupLabelKey), q);
+    m_groupList = new QComboBox(q);
     m_groupList->setObjectName(QStringLiteral("groupList"));
     m_groupList->setAccessibleName(message(GroupNameKey));
     groupLabel->setBuddy(m_groupList);
 
-    auto *filterLabel = new QLabel(message(FilterLabelKey), this);
-    m_filterText = new QLineEdit(this);
+    auto *filterLabel = new QLabel(message(FilterLabelKey), q);
+    m_filterText = new QLineEdit(q);
     m_filterText->setObjectName(QStringLiteral("filterText"));
     m_filterText->setAccessibleName(message(FilterNameKey));
     m_filterText->setPlaceholderText(message(FilterPlaceholderKey));
@@ -210,19 +349,19 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     m_filterText->installEventFilter(this);
     filterLabel->setBuddy(m_filterText);
 
-    m_topTable = new AttributeTable(this, QStringLiteral("topTable"));
+    m_topTable = new AttributeTable(q, QStringLiteral("topTable"));
     m_topTable->setAccessibleName(message(TopTableNameKey));
     m_topTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_topTable->installEventFilter(this);
 
-    m_countLabel = new QLabel(this);
+    m_countLabel = new QLabel(q);
     m_countLabel->setObjectName(QStringLiteral("shownCount"));
-    m_addButton = new QPushButton(message(AddKey), this);
+    m_addButton = new QPushButton(message(AddKey), q);
     m_addButton->setObjectName(QStringLiteral("addButton"));
-    m_removeButton = new QPushButton(message(RemoveKey), this);
+    m_removeButton = new QPushButton(message(RemoveKey), q);
     m_removeButton->setObjectName(QStringLiteral("removeButton"));
 
-    m_chosenTable = new AttributeTable(this, QStringLiteral("chosenTable"));
+    m_chosenTable = new AttributeTable(q, QStringLiteral("chosenTable"));
     m_chosenTable->setAccessibleName(message(ChosenTableNameKey));
     m_chosenTable->setEditTriggers(QAbstractItemView::DoubleClicked
                                    | QAbstractItemView::EditKeyPressed
@@ -233,7 +372,7 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     for (QTableWidget *table : {m_topTable, m_chosenTable})
         table->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, q);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
     QPushButton *okButton = m_buttonBox->button(QDialogButtonBox::Ok);
     okButton->setObjectName(QStringLiteral("okButton"));
@@ -256,7 +395,7 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     buttonRow->addWidget(m_removeButton);
     buttonRow->addStretch(1);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(q);
     layout->addLayout(selectionRow);
     layout->addWidget(m_topTable, 1);
     layout->addLayout(buttonRow);
@@ -264,44 +403,47 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     layout->addWidget(m_buttonBox);
 
     // Ctrl+F, as Alt and the label's mnemonic, reaches the filter from anywhere in the window
-    auto *findShortcut = new QShortcut(QKeySequence::Find, this);
+    auto *findShortcut = new QShortcut(QKeySequence::Find, q);
     connect(findShortcut, &QShortcut::activated, this, [this] {
         m_filterText->setFocus(Qt::ShortcutFocusReason);
     });
 
-    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_addButton, &QPushButton::clicked, this, &AttributesSelectionDialog::addSelectedRows);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, q, &QDialog::accept);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, &AttributesSelectionDialogPrivate::addSelectedRows);
     connect(m_removeButton, &QPushButton::clicked, this,
-            &AttributesSelectionDialog::removeSelectedRows);
+            &AttributesSelectionDialogPrivate::removeSelectedRows);
     connect(m_topTable, &QAbstractItemView::doubleClicked, this,
-            &AttributesSelectionDialog::addSelectedRows);
+            &AttributesSelectionDialogPrivate::addSelectedRows);
 
     QAbstractItemModel *topModel = m_topTable->model();
     connect(topModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            &AttributesSelectionDialog::forgetTopRows);
+            &AttributesSelectionDialogPrivate::forgetTopRows);
     connect(topModel, &QAbstractItemModel::rowsInserted, this,
-            &AttributesSelectionDialog::forgetTopRows);
+            &AttributesSelectionDialogPrivate::forgetTopRows);
     connect(topModel, &QAbstractItemModel::modelAboutToBeReset, this,
-            &AttributesSelectionDialog::forgetTopRows);
+            &AttributesSelectionDialogPrivate::forgetTopRows);
     connect(topModel, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            &AttributesSelectionDialog::forgetTopRows);
+            &AttributesSelectionDialogPrivate::forgetTopRows);
     connect(topModel, &QAbstractItemModel::dataChanged, this,
-            &AttributesSelectionDialog::forgetTopRows);
+            &AttributesSelectionDialogPrivate::forgetTopRows);
+
+    // the window's opening size is set as it is first shown
+    q->installEventFilter(this);
 
     updateShownCount();
     // a user who opens the window and types narrows the list
     m_filterText->setFocus();
 }
 
-AttributesSelectionDialog::~AttributesSelectionDialog()
+AttributesSelectionDialogPrivate::~AttributesSelectionDialogPrivate()
 {
     // the tables outlive this part of the dialog: their rows go after it
     m_topTable->model()->disconnect(this);
     qDeleteAll(m_entities);
 }
 
-void AttributesSelectionDialog::fillEntityList(const QList<DataItem *> &entries)
+void AttributesSelectionDialogPrivate::fillEntityList(const QList<DataItem *> &entries)
 {
     qDeleteAll(m_entities);
     m_entities.clear();
@@ -315,14 +457,14 @@ void AttributesSelectionDialog::fillEntityList(const QList<DataItem *> &entries)
     int selected = -1;
     for (int i = 0; i < m_entities.size(); ++i) {
         const DataItem *entry = m_entities.at(i);
-        m_entityList->addItem(entry->text(), entry->data());
-        if (selected < 0 && entry->data().toUInt() == AllEntitiesMask)
+        m_entityList->addItem(entry->d->text, entry->d->data);
+        if (selected < 0 && entry->d->data.toUInt() == OrvQt::AllEntities)
             selected = i;
     }
     m_entityList->setCurrentIndex(m_entities.isEmpty() ? -1 : qMax(selected, 0));
 }
 
-int AttributesSelectionDialog::getSelectedEntityMask() const
+int AttributesSelectionDialogPrivate::getSelectedEntityMask() const
 {
     const int index = m_entityList->currentIndex();
     if (index < 0)
@@ -330,7 +472,7 @@ int AttributesSelectionDialog::getSelectedEntityMask() const
     return static_cast<int>(m_entityList->itemData(index).toUInt());
 }
 
-void AttributesSelectionDialog::fillGroupsList(const QStringList &groups)
+void AttributesSelectionDialogPrivate::fillGroupsList(const QStringList &groups)
 {
     const QSignalBlocker blocker(m_groupList);
     m_groupList->clear();
@@ -338,24 +480,24 @@ void AttributesSelectionDialog::fillGroupsList(const QStringList &groups)
     m_groupList->setCurrentIndex(groups.isEmpty() ? -1 : 0);
 }
 
-QString AttributesSelectionDialog::getSelectedGroupName() const
+QString AttributesSelectionDialogPrivate::getSelectedGroupName() const
 {
     return m_groupList->currentText();
 }
 
-QString AttributesSelectionDialog::getUserFilterText() const
+QString AttributesSelectionDialogPrivate::getUserFilterText() const
 {
     return m_filterText->text();
 }
 
-void AttributesSelectionDialog::setRowItems(QTableWidget *table, int row,
+void AttributesSelectionDialogPrivate::setRowItems(QTableWidget *table, int row,
                                             const QTableWidgetItem *item)
 {
     for (int column = 0; column < ColumnCount; ++column)
         table->setItem(row, column, item->clone());
 }
 
-void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *> &items)
+void AttributesSelectionDialogPrivate::fillAttributeList(const QList<QTableWidgetItem *> &items)
 {
     const bool sorting = m_topTable->isSortingEnabled();
     m_topTable->setSortingEnabled(false);
@@ -381,10 +523,10 @@ void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *
         emit model->dataChanged(model->index(0, 0), model->index(rows - 1, ColumnCount - 1));
     }
     m_topTable->setSortingEnabled(sorting);
-    runFilter();
+    updateShownCount();
 }
 
-QList<QTableWidgetItem *> AttributesSelectionDialog::getTopListItems(bool visibleOnly) const
+QList<QTableWidgetItem *> AttributesSelectionDialogPrivate::getTopListItems(bool visibleOnly) const
 {
     QList<QTableWidgetItem *> items;
     const int rows = m_topTable->rowCount();
@@ -398,7 +540,7 @@ QList<QTableWidgetItem *> AttributesSelectionDialog::getTopListItems(bool visibl
     return items;
 }
 
-QList<QTableWidgetItem *> AttributesSelectionDialog::getChosenList() const
+QList<QTableWidgetItem *> AttributesSelectionDialogPrivate::getChosenList() const
 {
     QList<QTableWidgetItem *> items;
     for (int row = 0; row < m_chosenTable->rowCount(); ++row) {
@@ -408,7 +550,7 @@ QList<QTableWidgetItem *> AttributesSelectionDialog::getChosenList() const
     return items;
 }
 
-void AttributesSelectionDialog::appendChosenRows(const QList<QTableWidgetItem *> &items)
+void AttributesSelectionDialogPrivate::appendChosenRows(const QList<QTableWidgetItem *> &items)
 {
     int count = 0;
     for (const QTableWidgetItem *item : items) {
@@ -436,7 +578,7 @@ void AttributesSelectionDialog::appendChosenRows(const QList<QTableWidgetItem *>
     updateShownCount();
 }
 
-void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
+void AttributesSelectionDialogPrivate::setTopViewRowsVisiblity(int row, bool visible)
 {
     if (row < 0 || row >= m_topTable->rowCount())
         return;
@@ -455,7 +597,7 @@ void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
 }
 
 // A current row that is still shown stays current: the user keeps their place.
-void AttributesSelectionDialog::setFirstVisibleItemAsCurrent()
+void AttributesSelectionDialogPrivate::setFirstVisibleItemAsCurrent()
 {
     if (m_batch) {
         m_pendingCurrent = PendingFirstVisible;
@@ -475,7 +617,7 @@ void AttributesSelectionDialog::setFirstVisibleItemAsCurrent()
     m_topTable->setCurrentItem(nullptr);
 }
 
-void AttributesSelectionDialog::setTopViewCurrentItem(QTableWidgetItem *item)
+void AttributesSelectionDialogPrivate::setTopViewCurrentItem(QTableWidgetItem *item)
 {
     if (!item || item->tableWidget() != m_topTable)
         return;
@@ -487,7 +629,7 @@ void AttributesSelectionDialog::setTopViewCurrentItem(QTableWidgetItem *item)
     m_topTable->setCurrentItem(item);
 }
 
-QTableWidgetItem *AttributesSelectionDialog::findItemByAttrName(const QString &name) const
+QTableWidgetItem *AttributesSelectionDialogPrivate::findItemByAttrName(const QString &name) const
 {
     if (m_batch) {
         // a whole selection asks for many names: index the upper rows once, first row first
@@ -514,34 +656,34 @@ QTableWidgetItem *AttributesSelectionDialog::findItemByAttrName(const QString &n
     return nullptr;
 }
 
-void AttributesSelectionDialog::setItemDelegate(QStyledItemDelegate *delegate)
+void AttributesSelectionDialogPrivate::setItemDelegate(QStyledItemDelegate *delegate)
 {
     // a view without a delegate cannot paint
     if (delegate)
         m_chosenTable->setItemDelegate(delegate);
 }
 
-void AttributesSelectionDialog::connectSignal2Slots()
+void AttributesSelectionDialogPrivate::connectSignal2Slots()
 {
     if (m_connected)
         return;
     m_connected = true;
     connect(m_entityList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AttributesSelectionDialog::runFilter);
+            &AttributesSelectionDialogPrivate::runFilter);
     connect(m_groupList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AttributesSelectionDialog::runFilter);
-    connect(m_filterText, &QLineEdit::textChanged, this, &AttributesSelectionDialog::runFilter);
+            &AttributesSelectionDialogPrivate::runFilter);
+    connect(m_filterText, &QLineEdit::textChanged, this, &AttributesSelectionDialogPrivate::runFilter);
 }
 
-void AttributesSelectionDialog::setCustomContextMenu(QMenu *menu)
+void AttributesSelectionDialogPrivate::setCustomContextMenu(QMenu *menu)
 {
     m_contextMenu = menu;
     m_chosenTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_chosenTable, &QWidget::customContextMenuRequested, this,
-            &AttributesSelectionDialog::showContextMenu, Qt::UniqueConnection);
+            &AttributesSelectionDialogPrivate::showContextMenu, Qt::UniqueConnection);
 }
 
-void AttributesSelectionDialog::setHeaderTitle(int column, const QString &title)
+void AttributesSelectionDialogPrivate::setHeaderTitle(int column, const QString &title)
 {
     if (column < 0 || column >= ColumnCount)
         return;
@@ -555,10 +697,11 @@ void AttributesSelectionDialog::setHeaderTitle(int column, const QString &title)
     }
 }
 
-bool AttributesSelectionDialog::setButtonPixmap(Buttons_Enum button, const QString &icon)
+bool AttributesSelectionDialogPrivate::setButtonPixmap(AttributesSelectionDialog::Buttons_Enum button,
+                                                       const QString &icon)
 {
-    QPushButton *target = button == AddButton ? m_addButton
-                        : button == RemoveButton ? m_removeButton
+    QPushButton *target = button == AttributesSelectionDialog::AddButton ? m_addButton
+                        : button == AttributesSelectionDialog::RemoveButton ? m_removeButton
                         : nullptr;
     if (!target || icon.isEmpty())
         return false;
@@ -578,7 +721,7 @@ bool AttributesSelectionDialog::setButtonPixmap(Buttons_Enum button, const QStri
     return true;
 }
 
-QList<QTableWidgetItem *> AttributesSelectionDialog::getItemsForContextMenuCallback() const
+QList<QTableWidgetItem *> AttributesSelectionDialogPrivate::getItemsForContextMenuCallback() const
 {
     QList<QTableWidgetItem *> items;
     for (int row : selectedRows(m_chosenTable)) {
@@ -592,7 +735,7 @@ QList<QTableWidgetItem *> AttributesSelectionDialog::getItemsForContextMenuCallb
     return items;
 }
 
-void AttributesSelectionDialog::editCurrentItem()
+void AttributesSelectionDialogPrivate::editCurrentItem()
 {
     const QModelIndex current = m_chosenTable->currentIndex();
     if (!current.isValid())
@@ -614,7 +757,7 @@ void AttributesSelectionDialog::setupContextMenu()
 
 void AttributesSelectionDialog::setDisplayUnits(int units)
 {
-    m_displayUnits = units;
+    d->m_displayUnits = units;
 }
 
 void AttributesSelectionDialog::addButtonClickedCB(QTableWidgetItem *item)
@@ -629,7 +772,7 @@ void AttributesSelectionDialog::removeButtonClickedCB(QTableWidgetItem *item)
 
 // Rows with a selected cell, in table order: read from the selection's ranges, so that a
 // selection of every row costs one pass.
-QList<int> AttributesSelectionDialog::selectedRows(const QTableWidget *table)
+QList<int> AttributesSelectionDialogPrivate::selectedRows(const QTableWidget *table)
 {
     const int rowCount = table->rowCount();
     std::vector<bool> selected(size_t(qMax(rowCount, 0)), false);
@@ -646,7 +789,7 @@ QList<int> AttributesSelectionDialog::selectedRows(const QTableWidget *table)
     return rows;
 }
 
-void AttributesSelectionDialog::beginBatch()
+void AttributesSelectionDialogPrivate::beginBatch()
 {
     // as in the filter: with updates off, each shown or hidden row costs no relayout of the
     // rows below it
@@ -655,7 +798,7 @@ void AttributesSelectionDialog::beginBatch()
 }
 
 // Carries out the last current-row request the hooks made during the batch.
-void AttributesSelectionDialog::endBatch()
+void AttributesSelectionDialogPrivate::endBatch()
 {
     if (--m_batch > 0)
         return;
@@ -673,7 +816,7 @@ void AttributesSelectionDialog::endBatch()
 }
 
 // The upper table's rows can change under a hook (a refill): forget what points into them.
-void AttributesSelectionDialog::forgetTopRows()
+void AttributesSelectionDialogPrivate::forgetTopRows()
 {
     m_nameIndex.clear();
     m_nameIndexValid = false;
@@ -682,14 +825,14 @@ void AttributesSelectionDialog::forgetTopRows()
         m_pendingCurrent = NoPendingCurrent;
 }
 
-void AttributesSelectionDialog::makeCurrent(QTableWidget *table, int row)
+void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
 {
     const QModelIndex index = table->model()->index(row, RowItemColumn);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void AttributesSelectionDialog::addSelectedRows()
+void AttributesSelectionDialogPrivate::addSelectedRows()
 {
     // Collect first: the callback may hide rows of the upper table.
     QList<QTableWidgetItem *> items;
@@ -713,7 +856,7 @@ void AttributesSelectionDialog::addSelectedRows()
         const int row = m_chosenTable->rowCount();
         m_chosenTable->insertRow(row);
         setRowItems(m_chosenTable, row, item);
-        addButtonClickedCB(item);
+        q->addButtonClickedCB(item);
     }
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
@@ -736,7 +879,7 @@ void AttributesSelectionDialog::addSelectedRows()
     updateShownCount();
 }
 
-void AttributesSelectionDialog::removeSelectedRows()
+void AttributesSelectionDialogPrivate::removeSelectedRows()
 {
     const QList<int> rows = selectedRows(m_chosenTable);
     if (rows.isEmpty())
@@ -744,7 +887,7 @@ void AttributesSelectionDialog::removeSelectedRows()
     beginBatch();
     for (int row : rows) {
         if (QTableWidgetItem *item = m_chosenTable->item(row, RowItemColumn))
-            removeButtonClickedCB(item);
+            q->removeButtonClickedCB(item);
     }
     endBatch();
     removeRows(m_chosenTable, rows);
@@ -756,7 +899,7 @@ void AttributesSelectionDialog::removeSelectedRows()
 
 // Removes the rows (ascending, each in the table) in one pass over the rows below the first:
 // removing them one at a time would move every row below each removed one.
-void AttributesSelectionDialog::removeRows(QTableWidget *table, const QList<int> &rows)
+void AttributesSelectionDialogPrivate::removeRows(QTableWidget *table, const QList<int> &rows)
 {
     QAbstractItemModel *model = table->model();
     const int first = rows.first();
@@ -793,7 +936,7 @@ void AttributesSelectionDialog::removeRows(QTableWidget *table, const QList<int>
     table->setSortingEnabled(sorting);
 }
 
-void AttributesSelectionDialog::showContextMenu(const QPoint &position)
+void AttributesSelectionDialogPrivate::showContextMenu(const QPoint &position)
 {
     // the position is in viewport coordinates
     m_contextRow = m_chosenTable->rowAt(position.y());
@@ -801,16 +944,16 @@ void AttributesSelectionDialog::showContextMenu(const QPoint &position)
         m_contextMenu->popup(m_chosenTable->viewport()->mapToGlobal(position));
 }
 
-void AttributesSelectionDialog::runFilter()
+void AttributesSelectionDialogPrivate::runFilter()
 {
     // the filter may show and hide thousands of rows: repaint once, at the end
     m_topTable->setUpdatesEnabled(false);
-    filterAttributeList();
+    q->filterAttributeList();
     m_topTable->setUpdatesEnabled(true);
     updateShownCount();
 }
 
-void AttributesSelectionDialog::updateShownCount()
+void AttributesSelectionDialogPrivate::updateShownCount()
 {
     m_countPending = false;
     const int rows = m_topTable->rowCount();
@@ -829,7 +972,7 @@ void AttributesSelectionDialog::updateShownCount()
 
 // Why no upper row shows, as far as the window can tell: the user's own narrowing first. A
 // window that takes chosen attributes off the list says that the others are not there.
-QString AttributesSelectionDialog::emptyReason() const
+QString AttributesSelectionDialogPrivate::emptyReason() const
 {
     QSet<QString> chosen;
     for (const QTableWidgetItem *item : getChosenList())
@@ -852,21 +995,21 @@ QString AttributesSelectionDialog::emptyReason() const
     return message(hidesChosen ? NoOtherEntityAttributesKey : NoEntityAttributesKey);
 }
 
-void AttributesSelectionDialog::setVisible(bool visible)
+// Called as the window is shown, before it appears and is placed.
+void AttributesSelectionDialogPrivate::setOpeningSize()
 {
-    if (visible && !isVisible() && !testAttribute(Qt::WA_Resized)) {
-        QSize size = sizeHint();
-        const QWidget *anchor = parentWidget() ? parentWidget()->window() : this;
+    if (!q->testAttribute(Qt::WA_Resized)) {
+        QSize size = q->sizeHint();
+        const QWidget *anchor = q->parentWidget() ? q->parentWidget()->window() : q;
         if (const QScreen *screen = anchor->screen()) {
             // leave room for the window frame
             size = size.boundedTo(screen->availableGeometry().size() * 0.9);
         }
-        resize(size.expandedTo(minimumSizeHint()));
+        q->resize(size.expandedTo(q->minimumSizeHint()));
     }
-    QDialog::setVisible(visible);
 }
 
-void AttributesSelectionDialog::showContextMenuOnCurrentRow()
+void AttributesSelectionDialogPrivate::showContextMenuOnCurrentRow()
 {
     if (!m_contextMenu)
         return;
@@ -880,7 +1023,7 @@ void AttributesSelectionDialog::showContextMenuOnCurrentRow()
     m_contextMenu->popup(viewport->mapToGlobal(position));
 }
 
-void AttributesSelectionDialog::moveToTopTable()
+void AttributesSelectionDialogPrivate::moveToTopTable()
 {
     m_topTable->setFocus(Qt::TabFocusReason);
     const QModelIndex current = m_topTable->currentIndex();
@@ -891,7 +1034,7 @@ void AttributesSelectionDialog::moveToTopTable()
 
 // An editor open in the chosen table keeps its own keys: Delete there edits the text, and
 // an Enter that it passes on has committed the edit already.
-bool AttributesSelectionDialog::chosenEditorHasFocus() const
+bool AttributesSelectionDialogPrivate::chosenEditorHasFocus() const
 {
     if (attributeTable(m_chosenTable)->isEditing())
         return true;
@@ -899,15 +1042,20 @@ bool AttributesSelectionDialog::chosenEditorHasFocus() const
     return focus && m_chosenTable->viewport()->isAncestorOf(focus);
 }
 
-bool AttributesSelectionDialog::eventFilter(QObject *watched, QEvent *event)
+bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == q) {
+        if (event->type() == QEvent::Show)
+            setOpeningSize();
+        return false;
+    }
     if (event->type() == QEvent::ContextMenu && watched == m_chosenTable
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
         showContextMenuOnCurrentRow();
         return true;
     }
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
 
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     const int key = keyEvent->key();
@@ -937,5 +1085,132 @@ bool AttributesSelectionDialog::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
+
+// ---- the dialog's members, each handed on to the window ----------------------------------
+
+int AttributesSelectionDialog::getEntityDID()
+{
+    return d->m_entityDID;
+}
+
+void AttributesSelectionDialog::fillEntityList(const QList<DataItem *> &entries)
+{
+    d->fillEntityList(entries);
+}
+
+int AttributesSelectionDialog::getSelectedEntityMask()
+{
+    return d->getSelectedEntityMask();
+}
+
+void AttributesSelectionDialog::fillGroupsList(const QStringList &groups)
+{
+    d->fillGroupsList(groups);
+}
+
+QString AttributesSelectionDialog::getSelectedGroupName()
+{
+    return d->getSelectedGroupName();
+}
+
+QString AttributesSelectionDialog::getUserFilterText()
+{
+    return d->getUserFilterText();
+}
+
+void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *> &items)
+{
+    d->fillAttributeList(items);
+}
+
+QList<QTableWidgetItem *> AttributesSelectionDialog::getTopListItems(bool visibleOnly)
+{
+    return d->getTopListItems(visibleOnly);
+}
+
+QList<QTableWidgetItem *> AttributesSelectionDialog::getChosenList() const
+{
+    return d->getChosenList();
+}
+
+void AttributesSelectionDialog::setTopViewRowsVisiblity(int row, bool visible)
+{
+    d->setTopViewRowsVisiblity(row, visible);
+}
+
+void AttributesSelectionDialog::setFirstVisibleItemAsCurrent()
+{
+    d->setFirstVisibleItemAsCurrent();
+}
+
+void AttributesSelectionDialog::setTopViewCurrentItem(QTableWidgetItem *item)
+{
+    d->setTopViewCurrentItem(item);
+}
+
+QTableWidgetItem *AttributesSelectionDialog::findItemByAttrName(const QString &name)
+{
+    return d->findItemByAttrName(name);
+}
+
+int AttributesSelectionDialog::displayUnits()
+{
+    return d->m_displayUnits;
+}
+
+void AttributesSelectionDialog::setItemDelegate(QStyledItemDelegate *delegate)
+{
+    d->setItemDelegate(delegate);
+}
+
+void AttributesSelectionDialog::connectSignal2Slots()
+{
+    d->connectSignal2Slots();
+}
+
+void AttributesSelectionDialog::setCustomContextMenu(QMenu *menu)
+{
+    d->setCustomContextMenu(menu);
+}
+
+void AttributesSelectionDialog::setHeaderTitle(int column, const QString &title)
+{
+    d->setHeaderTitle(column, title);
+}
+
+bool AttributesSelectionDialog::setButtonPixmap(Buttons_Enum button, const QString &icon)
+{
+    return d->setButtonPixmap(button, icon);
+}
+
+QList<QTableWidgetItem *> AttributesSelectionDialog::getItemsForContextMenuCallback()
+{
+    return d->getItemsForContextMenuCallback();
+}
+
+void AttributesSelectionDialog::editCurrentItem()
+{
+    d->editCurrentItem();
+}
+
+// ---- what the demo host and the tests reach beyond the dialog's members ---------------------
+
+QTableWidget *HostGui::topTable(const AttributesSelectionDialog *dialog)
+{
+    return AttributesSelectionDialogPrivate::get(dialog)->m_topTable;
+}
+
+QTableWidget *HostGui::chosenTable(const AttributesSelectionDialog *dialog)
+{
+    return AttributesSelectionDialogPrivate::get(dialog)->m_chosenTable;
+}
+
+void HostGui::appendChosenRows(AttributesSelectionDialog *dialog,
+                               const QList<QTableWidgetItem *> &items)
+{
+    AttributesSelectionDialogPrivate::get(dialog)->appendChosenRows(items);
+}
+
+#include "AttributesSelectionDialog.moc"

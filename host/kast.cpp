@@ -1,4 +1,4 @@
-#include "kast.h"
+#include <host/standin/kast.h>
 
 #include <QByteArray>
 

@@ -37,7 +37,7 @@
 //
 // loadJson reads regular files only, of at most 256 MB (MaxFileBytes).
 
-#include "kast.h"
+#include <host/standin/kast.h>
 
 #include <QFile>
 #include <QFileInfo>

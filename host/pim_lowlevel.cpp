@@ -1,4 +1,4 @@
-#include "pim_lowlevel.h"
+#include <host/standin/pim_lowlevel.h>
 
 #include <QString>
 #include <QVector>

@@ -3,6 +3,7 @@
 // The host's low-level services: message catalogue, configuration switches, status log,
 // memory blocks, string matching, attribute prompts and units. Plain C functions with
 // C linkage and default visibility, so that a host can put its own library in their place.
+// This header declares what the library calls and nothing more.
 
 #include <stddef.h>
 
@@ -59,18 +60,6 @@ PIMLOWLEVEL_EXPORT int pim__norb_units_convert_f(float *value, int attrUnits, in
 PIMLOWLEVEL_EXPORT const char *pim__norb_cur_units_str(int attrUnits, int displayUnits);
 // The code of a units word ("inch", "in", "mm", "mil", "micron", "um"); -1 when unknown.
 PIMLOWLEVEL_EXPORT int pim__norb_get_str_units(const char *word);
-
-// Host side, for the host application and its tests.
-PIMLOWLEVEL_EXPORT void pim__nls_register(const char *key, const char *text);
-PIMLOWLEVEL_EXPORT void pim__nls_clear(void);
-PIMLOWLEVEL_EXPORT void pim__cfg_set(const char *key, bool value);
-PIMLOWLEVEL_EXPORT void pim__cfg_set_failure(const char *key, bool fails);
-PIMLOWLEVEL_EXPORT void pim__cfg_clear(void);
-PIMLOWLEVEL_EXPORT int pim__log_count(void);
-PIMLOWLEVEL_EXPORT const char *pim__log_file(int index);
-PIMLOWLEVEL_EXPORT int pim__log_line(int index);
-PIMLOWLEVEL_EXPORT void pim__log_clear(void);
-PIMLOWLEVEL_EXPORT long pim__mem_live_blocks(void);
 
 #ifdef __cplusplus
 }

@@ -590,8 +590,8 @@ void tst_Dialogs::filterLeavesForeignRows()
     QVERIFY(top->isRowHidden(2));
 }
 
-// An added attribute leaves the upper table, stays out of it through every filter, and
-// comes back, current, when it is removed.
+// An added attribute leaves the upper table, stays out of it through every filter and refill,
+// and comes back, current, when it is removed.
 void tst_Dialogs::featureHidesChosenAttributes()
 {
     addAll({ attr("a", "G1", FeatureEntity), attr("b", "G1", FeatureEntity),
@@ -607,6 +607,10 @@ void tst_Dialogs::featureHidesChosenAttributes()
 
     QTest::keyClicks(window.filterText, QStringLiteral("b"));
     window.filterText->clear();
+    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+    // a refill, whatever the base does after it
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), QStringList({ "a", "b", "c" }));
     QCOMPARE(window.topNames(true), QStringList({ "b" }));
 
     QVERIFY(window.removeByButton(QStringLiteral("a")));
@@ -1138,7 +1142,7 @@ void tst_Dialogs::defaultArguments()
         dialog.reset(new AttributesFilterDialog);
     QCOMPARE(dialog->getEntityDID(), -1);
     QCOMPARE(dialog->parent(), nullptr);
-    QCOMPARE(dialog->topTable()->rowCount(), 0);
+    QCOMPARE(dialog->findChild<QTableWidget *>(QStringLiteral("topTable"))->rowCount(), 0);
 
     std::unique_ptr<KastAttrLWI> item(
         feature ? static_cast<FeatureAttributesDialog *>(dialog.get())->createNewItem()
@@ -1403,6 +1407,7 @@ void tst_Dialogs::keyboardWalk_data()
 // Everything by key events into the focused widget, as a keyboard user works.
 void tst_Dialogs::keyboardWalk()
 {
+    SKIP_UNLESS_STANDIN_WINDOW();
     QFETCH(bool, feature);
     addKindsOfPads();
     Window window(feature, 0);
@@ -1561,6 +1566,7 @@ void tst_Dialogs::editFromEitherColumn_data()
 
 void tst_Dialogs::editFromEitherColumn()
 {
+    SKIP_UNLESS_STANDIN_WINDOW();
     QFETCH(QString, how);
     QFETCH(int, column);
     Kast::AttributeSpec note = attr("note", "G", AllEntities, "", Text);
@@ -1612,6 +1618,7 @@ void tst_Dialogs::tabLeavesEditor_data()
 // Tab in an open editor commits it and moves on to the next control, never to another cell.
 void tst_Dialogs::tabLeavesEditor()
 {
+    SKIP_UNLESS_STANDIN_WINDOW();
     QFETCH(bool, feature);
     QFETCH(QString, name);
     QFETCH(bool, backward);
@@ -1681,6 +1688,7 @@ void tst_Dialogs::countAndEmptyStates_data()
 
 void tst_Dialogs::countAndEmptyStates()
 {
+    SKIP_UNLESS_STANDIN_WINDOW();
     QFETCH(bool, feature);
     QFETCH(int, entityDID);
     QFETCH(QString, entity);
@@ -1724,6 +1732,7 @@ void tst_Dialogs::accessibleNamesAndRoles_data()
 
 void tst_Dialogs::accessibleNamesAndRoles()
 {
+    SKIP_UNLESS_STANDIN_WINDOW();
     QFETCH(bool, feature);
     addKindsOfPads();
     Window window(feature, 0);

@@ -235,6 +235,8 @@ private Q_SLOTS:
     void featureRoundTrip();
     void orderAndRepeats_data();
     void orderAndRepeats();
+    void anyBaseWindow_data();
+    void anyBaseWindow();
     void manyRepeats_data();
     void manyRepeats();
     void catalogueChanged_data();
@@ -435,6 +437,56 @@ void tst_DialogState::orderAndRepeats()
     QCOMPARE(restored.chosenNames(), names);
     QCOMPARE(::results(restored), before.results);
     QCOMPARE(stateOf(restored), before.state);
+}
+
+void tst_DialogState::anyBaseWindow_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::newRow("filter") << false << true;
+    QTest::newRow("filter, nothing chosen before") << false << false;
+    QTest::newRow("feature") << true << true;
+    QTest::newRow("feature, nothing chosen before") << true << false;
+}
+
+// A base window names its controls as it likes and may hold others of their kinds: a restore
+// finds its way through what the dialog handed the base, and saves and restores as ever.
+void tst_DialogState::anyBaseWindow()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, chosenBefore);
+
+    buildCatalogue();
+    Window saved(feature);
+    for (const QString &name : {QStringLiteral("count"), QStringLiteral("flag"), QStringLiteral("other_count")})
+        QVERIFY(saved.addByButton(name));
+    QVERIFY(Window::selectText(saved.groups, QStringLiteral("G")));
+    saved.type(QStringLiteral("o"));
+    const Snapshot before(saved);
+
+    Window restored(feature);
+    if (chosenBefore)
+        QVERIFY(restored.addByButton(QStringLiteral("note")));
+    const QList<QWidget *> controls = restored.dialog->findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        control->setObjectName(QString());
+    // a control of each kind that is not the base's, met first: an empty text, a group list
+    // and a table
+    QWidget *first = restored.dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).first();
+    auto *strayText = new QLineEdit(first);
+    auto *strayList = new QComboBox(first);
+    strayList->addItems({QStringLiteral("All Groups"), QStringLiteral("G")});
+    new QTableWidget(0, 2, first);
+    QCOMPARE(restored.dialog->getUserFilterText(), QString());
+
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(Snapshot(restored), before);
+    QCOMPARE(restored.filterText->text(), QStringLiteral("o"));
+    QCOMPARE(restored.dialog->getSelectedGroupName(), QStringLiteral("G"));
+    QCOMPARE(strayText->text(), QString());
+    QCOMPARE(strayList->currentText(), QStringLiteral("All Groups"));
 }
 
 void tst_DialogState::manyRepeats_data()

@@ -3,6 +3,8 @@
 
 #include "support/testsupport.h"
 
+#include <host/standin/selectionwindow.h>
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -35,7 +37,7 @@ using namespace TestSupport;
 
 namespace {
 
-const int AttrNameRole = 1034;
+using OrvQt::AttrNameRole;
 
 // A row item that counts its instances, so tests see who clones and who deletes.
 class CountedItem : public QTableWidgetItem
@@ -64,11 +66,11 @@ public:
     void filterAttributeList() override
     {
         ++filterCalls;
-        if (topTable()->updatesEnabled())
+        if (HostGui::topTable(this)->updatesEnabled())
             filterRanWithUpdates = true;
         const QString filter = getUserFilterText();
-        for (int row = 0; row < topTable()->rowCount(); ++row)
-            setTopViewRowsVisiblity(row, topTable()->item(row, 1)->text().contains(filter));
+        for (int row = 0; row < HostGui::topTable(this)->rowCount(); ++row)
+            setTopViewRowsVisiblity(row, HostGui::topTable(this)->item(row, 1)->text().contains(filter));
     }
     // hideAdded: the added row leaves the upper table, as the assign dialog's does
     void addButtonClickedCB(QTableWidgetItem *item) override
@@ -139,7 +141,7 @@ void selectRows(QTableWidget *table, const QList<int> &rows)
 
 void addModelTesters(AttributesSelectionDialog *dialog)
 {
-    for (QTableWidget *table : {dialog->topTable(), dialog->chosenTable()})
+    for (QTableWidget *table : {HostGui::topTable(dialog), HostGui::chosenTable(dialog)})
         new QAbstractItemModelTester(table->model(),
                                      QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
 }
@@ -225,7 +227,7 @@ private slots:
     void addKeepsPlace_data();
     void addKeepsPlace();
     void hiddenRowsAndCurrentItem();
-    void filterRunsOnChangesAndRefill();
+    void filterRunsOnChanges();
     void contextMenuItems();
     void editCurrentItemOpensColumnOne();
     void headerTitlesAndIcons();
@@ -1111,7 +1113,7 @@ void tst_Host::fillClonesTwicePerRow()
     QCOMPARE(CountedItem::live, 3 + 6);
 
     QTableWidget *top = dialog.findChild<QTableWidget *>(QStringLiteral("topTable"));
-    QCOMPARE(top, dialog.topTable());
+    QCOMPARE(top, HostGui::topTable(&dialog));
     QCOMPARE(top->rowCount(), 3);
     for (int row = 0; row < top->rowCount(); ++row) {
         QTableWidgetItem *first = top->item(row, 0);
@@ -1157,7 +1159,7 @@ void tst_Host::addRows()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-    QTableWidget *top = dialog.topTable();
+    QTableWidget *top = HostGui::topTable(&dialog);
     selectRows(top, selection);
     if (how == QLatin1String("button") || how == QLatin1String("hidden")) {
         if (how == QLatin1String("hidden"))
@@ -1196,15 +1198,15 @@ void tst_Host::appendChosenRows()
     RecordingDialog dialog;
     addModelTesters(&dialog);
     fillNames(&dialog, {"a", "b"});
-    selectRows(dialog.topTable(), {1});
+    selectRows(HostGui::topTable(&dialog), {1});
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-    QTableWidget *chosenTable = dialog.chosenTable();
+    QTableWidget *chosenTable = HostGui::chosenTable(&dialog);
     QCOMPARE(dialog.added.size(), 1);
     const int live = CountedItem::live;
 
     QTableWidgetItem *source = chosenTable->item(0, 1);
-    const QList<QTableWidgetItem *> items{source, nullptr, dialog.topTable()->item(0, 1), source};
-    dialog.appendChosenRows(items);
+    const QList<QTableWidgetItem *> items{source, nullptr, HostGui::topTable(&dialog)->item(0, 1), source};
+    HostGui::appendChosenRows(&dialog, items);
     QCOMPARE(texts(dialog.getChosenList()), (QStringList{"b", "b", "a", "b"}));
     QCOMPARE(dialog.added.size(), 1);
     QCOMPARE(CountedItem::live, live + 6);
@@ -1216,7 +1218,7 @@ void tst_Host::appendChosenRows()
         QVERIFY(!items.contains(first) && !items.contains(rowItem));
         QCOMPARE(first->data(AttrNameRole), rowItem->data(AttrNameRole));
     }
-    dialog.appendChosenRows({});
+    HostGui::appendChosenRows(&dialog, {});
     QCOMPARE(chosenTable->rowCount(), 4);
 }
 
@@ -1225,9 +1227,9 @@ void tst_Host::removeRows()
     RecordingDialog dialog;
     addModelTesters(&dialog);
     fillNames(&dialog, {"a", "b", "c", "d"});
-    dialog.topTable()->selectAll();
+    HostGui::topTable(&dialog)->selectAll();
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-    QTableWidget *chosenTable = dialog.chosenTable();
+    QTableWidget *chosenTable = HostGui::chosenTable(&dialog);
     QCOMPARE(chosenTable->rowCount(), 4);
 
     selectRows(chosenTable, {3, 0, 2});
@@ -1240,7 +1242,7 @@ void tst_Host::removeRows()
     dialog.findChild<QPushButton *>(QStringLiteral("removeButton"))->click();
     QCOMPARE(dialog.removed, QStringList{"b"});
     QCOMPARE(chosenTable->rowCount(), 0);
-    QCOMPARE(dialog.topTable()->rowCount(), 4);
+    QCOMPARE(HostGui::topTable(&dialog)->rowCount(), 4);
 }
 
 void tst_Host::removeKeepsPlace_data()
@@ -1268,9 +1270,9 @@ void tst_Host::removeKeepsPlace()
     RecordingDialog dialog;
     addModelTesters(&dialog);
     fillNames(&dialog, {"a", "b", "c", "d", "e", "f"});
-    dialog.topTable()->selectAll();
+    HostGui::topTable(&dialog)->selectAll();
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-    QTableWidget *chosenTable = dialog.chosenTable();
+    QTableWidget *chosenTable = HostGui::chosenTable(&dialog);
     QHash<QString, QTableWidgetItem *> before;
     for (QTableWidgetItem *item : dialog.getChosenList())
         before.insert(item->text(), item);
@@ -1326,7 +1328,7 @@ void tst_Host::addKeepsPlace()
     dialog.resize(400, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTableWidget *top = dialog.topTable();
+    QTableWidget *top = HostGui::topTable(&dialog);
     for (int row : hidden)
         dialog.setTopViewRowsVisiblity(row, false);
     if (selection.isEmpty())
@@ -1351,7 +1353,7 @@ void tst_Host::hiddenRowsAndCurrentItem()
 {
     RecordingDialog dialog;
     fillNames(&dialog, {"a", "b", "c"});
-    QTableWidget *top = dialog.topTable();
+    QTableWidget *top = HostGui::topTable(&dialog);
 
     dialog.setTopViewRowsVisiblity(0, false);
     dialog.setTopViewRowsVisiblity(-1, false);
@@ -1380,41 +1382,41 @@ void tst_Host::hiddenRowsAndCurrentItem()
     QCOMPARE(top->currentItem(), top->item(0, 1));
 }
 
-void tst_Host::filterRunsOnChangesAndRefill()
+void tst_Host::filterRunsOnChanges()
 {
     RecordingDialog dialog;
     dialog.fillEntityList({new DataItem(QStringLiteral("All Entities"), 0xFFFFFFFFu, 0),
                            new DataItem(QStringLiteral("Job"), 1u, 0)});
     dialog.fillGroupsList({QStringLiteral("All Groups"), QStringLiteral("Drill")});
     fillNames(&dialog, {"a", "b", "c"});
-    QCOMPARE(dialog.filterCalls, 1); // every fill ends in the filter
+    QCOMPARE(dialog.filterCalls, 0); // a fill leaves the filtering to its caller
 
     auto *filterText = dialog.findChild<QLineEdit *>(QStringLiteral("filterText"));
     auto *entityList = dialog.findChild<QComboBox *>(QStringLiteral("entityList"));
     auto *groupList = dialog.findChild<QComboBox *>(QStringLiteral("groupList"));
     filterText->setText(QStringLiteral("x"));
-    QCOMPARE(dialog.filterCalls, 1); // not connected yet
+    QCOMPARE(dialog.filterCalls, 0); // not connected yet
 
     dialog.connectSignal2Slots();
     dialog.connectSignal2Slots();
     filterText->clear();
     QTest::keyClicks(filterText, QStringLiteral("b"));
-    QCOMPARE(dialog.filterCalls, 3);
+    QCOMPARE(dialog.filterCalls, 2);
     entityList->setCurrentIndex(1);
-    QCOMPARE(dialog.filterCalls, 4);
+    QCOMPARE(dialog.filterCalls, 3);
     groupList->setCurrentIndex(1);
-    QCOMPARE(dialog.filterCalls, 5);
+    QCOMPARE(dialog.filterCalls, 4);
     QCOMPARE(dialog.getSelectedEntityMask(), 1);
     QCOMPARE(dialog.getSelectedGroupName(), QStringLiteral("Drill"));
     QCOMPARE(dialog.getUserFilterText(), QStringLiteral("b"));
     QCOMPARE(texts(dialog.getTopListItems(true)), QStringList{"b"});
 
-    // a refill keeps the filter
+    // a refill shows every new row and does not filter
     fillNames(&dialog, {"a", "b", "c", "ab"});
-    QCOMPARE(dialog.filterCalls, 6);
-    QCOMPARE(texts(dialog.getTopListItems(true)), (QStringList{"b", "ab"}));
+    QCOMPARE(dialog.filterCalls, 4);
+    QCOMPARE(texts(dialog.getTopListItems(true)), (QStringList{"a", "b", "c", "ab"}));
     QVERIFY(!dialog.filterRanWithUpdates);
-    QVERIFY(dialog.topTable()->updatesEnabled());
+    QVERIFY(HostGui::topTable(&dialog)->updatesEnabled());
 }
 
 void tst_Host::contextMenuItems()
@@ -1425,13 +1427,13 @@ void tst_Host::contextMenuItems()
     dialog.setCustomContextMenu(menu);
     dialog.setCustomContextMenu(menu);
     fillNames(&dialog, {"a", "b", "c"});
-    dialog.topTable()->selectAll();
+    HostGui::topTable(&dialog)->selectAll();
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     dialog.resize(600, 700);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-    QTableWidget *chosenTable = dialog.chosenTable();
+    QTableWidget *chosenTable = HostGui::chosenTable(&dialog);
     const int belowRows = chosenTable->rowViewportPosition(2) + chosenTable->rowHeight(2) + 2;
     QVERIFY(belowRows < chosenTable->viewport()->height());
     QCOMPARE(chosenTable->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -1466,12 +1468,12 @@ void tst_Host::editCurrentItemOpensColumnOne()
     dialog.setItemDelegate(delegate);
     dialog.setItemDelegate(nullptr); // keeps the delegate
     fillNames(&dialog, {"a", "b"});
-    dialog.topTable()->selectAll();
+    HostGui::topTable(&dialog)->selectAll();
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-    QTableWidget *chosenTable = dialog.chosenTable();
+    QTableWidget *chosenTable = HostGui::chosenTable(&dialog);
     chosenTable->setCurrentIndex(QModelIndex());
     dialog.editCurrentItem();
     QVERIFY(delegate->editedColumns.isEmpty());
@@ -1485,7 +1487,7 @@ void tst_Host::editCurrentItemOpensColumnOne()
     QTest::keyClick(editor, Qt::Key_Escape);
 
     // the upper table never edits
-    QCOMPARE(dialog.topTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(HostGui::topTable(&dialog)->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 void tst_Host::headerTitlesAndIcons()
@@ -1494,7 +1496,7 @@ void tst_Host::headerTitlesAndIcons()
     dialog.setHeaderTitle(0, QStringLiteral("Attribute"));
     dialog.setHeaderTitle(1, QStringLiteral("Condition"));
     dialog.setHeaderTitle(2, QStringLiteral("ignored"));
-    for (QTableWidget *table : {dialog.topTable(), dialog.chosenTable()}) {
+    for (QTableWidget *table : {HostGui::topTable(&dialog), HostGui::chosenTable(&dialog)}) {
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Attribute"));
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Condition"));
         QCOMPARE(table->columnCount(), 2);
@@ -1549,9 +1551,9 @@ struct ChosenWindow
         menu->addAction(QStringLiteral("Act"));
         dialog.setCustomContextMenu(menu);
         fillNames(&dialog, {"a", "b", "c"});
-        dialog.topTable()->selectAll();
+        HostGui::topTable(&dialog)->selectAll();
         dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-        dialog.topTable()->setCurrentCell(0, 0);
+        HostGui::topTable(&dialog)->setCurrentCell(0, 0);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
     }
@@ -1617,7 +1619,7 @@ void tst_Host::focusOrder()
     }
     QVERIFY(readsAfter(walked.last(), walked.first()));
     // the cells stayed where they were
-    QCOMPARE(window.dialog.topTable()->currentIndex(), window.dialog.topTable()->model()->index(0, 0));
+    QCOMPARE(HostGui::topTable(&window.dialog)->currentIndex(), HostGui::topTable(&window.dialog)->model()->index(0, 0));
 
     // Shift+Tab walks back the same way
     QStringList backward;
@@ -1667,7 +1669,7 @@ void tst_Host::filterField()
 
     // Enter goes on to the list, and the window stays open
     QTest::keyClick(filterText, Qt::Key_Return);
-    QCOMPARE(focused(), window.dialog.topTable());
+    QCOMPARE(focused(), HostGui::topTable(&window.dialog));
     QVERIFY(window.dialog.isVisible());
     QCOMPARE(window.dialog.result(), 0);
 }
@@ -1722,8 +1724,8 @@ void tst_Host::textsAndMnemonics()
         return;
 
     // Alt and the mnemonic focus a list or the filter, and press a button
-    window.dialog.chosenTable()->setFocus();
-    window.dialog.chosenTable()->selectRow(1);
+    HostGui::chosenTable(&window.dialog)->setFocus();
+    HostGui::chosenTable(&window.dialog)->selectRow(1);
     if (!button) {
         QTest::keyClick(focused(), Qt::Key(mnemonic), Qt::AltModifier);
         QTRY_COMPARE(focused(), widget);
@@ -1748,7 +1750,7 @@ void tst_Host::keyboardContextMenu()
     QFETCH(QString, how);
     ChosenWindow window;
     QVERIFY(window.active());
-    QTableWidget *chosen = window.dialog.chosenTable();
+    QTableWidget *chosen = HostGui::chosenTable(&window.dialog);
     chosen->setFocus();
     chosen->setCurrentCell(1, 0);
     chosen->clearSelection();
@@ -1779,7 +1781,7 @@ void tst_Host::sizeRules()
     for (int i = 0; i < 40; ++i)
         names << QStringLiteral("attribute_%1").arg(i);
     fillNames(&dialog, names);
-    dialog.topTable()->selectAll();
+    HostGui::topTable(&dialog)->selectAll();
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -1796,15 +1798,15 @@ void tst_Host::sizeRules()
     // at its size hint each table shows a dozen rows
     dialog.resize(dialog.sizeHint());
     QTRY_COMPARE(dialog.size(), dialog.sizeHint());
-    QVERIFY(rowsShown(dialog.topTable()) >= 12);
-    QVERIFY(rowsShown(dialog.chosenTable()) >= 12);
+    QVERIFY(rowsShown(HostGui::topTable(&dialog)) >= 12);
+    QVERIFY(rowsShown(HostGui::chosenTable(&dialog)) >= 12);
 
     // at its smallest every control keeps its usable size, and the tables a few rows
     dialog.resize(1, 1);
     QTRY_COMPARE(dialog.size(), dialog.minimumSize());
     QCoreApplication::processEvents();
-    QVERIFY(rowsShown(dialog.topTable()) >= 4);
-    QVERIFY(rowsShown(dialog.chosenTable()) >= 4);
+    QVERIFY(rowsShown(HostGui::topTable(&dialog)) >= 4);
+    QVERIFY(rowsShown(HostGui::chosenTable(&dialog)) >= 4);
     auto *filterText = dialog.findChild<QLineEdit *>(QStringLiteral("filterText"));
     QVERIFY(filterText->width() >= 20 * filterText->fontMetrics().averageCharWidth());
     const QList<QWidget *> controls = dialog.findChildren<QWidget *>();

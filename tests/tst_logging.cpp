@@ -2,8 +2,8 @@
 // what and why at each soft fallback.
 #include <orv/orv_qt.h>
 
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QLoggingCategory>
 #include <QTableWidget>

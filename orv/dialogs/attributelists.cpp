@@ -10,8 +10,11 @@
 #include <host/AttributesSelectionDialog.h>
 #include <host/pim_lowlevel.h>
 
+#include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTableWidget>
@@ -102,6 +105,81 @@ public:
 private:
     QSet<QString> m_names;
     QSet<QByteArray> m_asciiNames;
+};
+
+// The upper row items by their AttrNameRole text, the first row of each name, as the base's
+// findItemByAttrName answers; kept by the dialog as its child. Each fill builds it, since the
+// base may search the whole upper table at every findItemByAttrName. A change of the upper
+// table's rows or items empties it, and the next lookup builds it again.
+class TopRowIndex : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TopRowIndex)
+
+public:
+    static TopRowIndex &of(QObject &dialog)
+    {
+        auto *kept = dialog.findChild<TopRowIndex *>(QString(), Qt::FindDirectChildrenOnly);
+        return kept ? *kept : *new TopRowIndex(&dialog);
+    }
+
+    void build(AttributesSelectionDialog &dialog)
+    {
+        m_items.clear();
+        const QList<QTableWidgetItem *> items = dialog.getTopListItems(false);
+        m_items.reserve(items.size());
+        QAbstractItemModel *model = nullptr;
+        for (QTableWidgetItem *item : items) {
+            if (!item)
+                continue;
+            if (!model && item->tableWidget())
+                model = item->tableWidget()->model();
+            const QString name = item->data(AttrNameRole).toString();
+            if (!m_items.contains(name))
+                m_items.insert(name, item);
+        }
+        watch(model);
+        // without a table to watch, the index cannot tell when it goes stale
+        m_built = model != nullptr;
+    }
+
+    QTableWidgetItem *find(AttributesSelectionDialog &dialog, const QString &name)
+    {
+        if (!m_built)
+            build(dialog);
+        return m_items.value(name, nullptr);
+    }
+
+private:
+    explicit TopRowIndex(QObject *dialog) : QObject(dialog) {}
+
+    void watch(QAbstractItemModel *model)
+    {
+        if (model == m_model)
+            return;
+        if (m_model)
+            m_model->disconnect(this);
+        m_model = model;
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &TopRowIndex::forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TopRowIndex::forget);
+    }
+
+    void forget()
+    {
+        m_items.clear();
+        m_built = false;
+    }
+
+    QHash<QString, QTableWidgetItem *> m_items; // the base's items, not owned
+    QPointer<QAbstractItemModel> m_model;
+    bool m_built = false;
 };
 
 } // namespace
@@ -231,6 +309,9 @@ void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKin
 
     dialog.fillAttributeList(rows); // the base keeps copies
     qDeleteAll(rows);
+    TopRowIndex::of(dialog).build(dialog);
+    // the new rows all show: the filter hides what the dialog hides, chosen attributes among them
+    filterAttributeList(dialog, kind);
 }
 
 namespace {
@@ -362,6 +443,11 @@ void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind 
         if (table)
             table->viewport()->update();
     }
+}
+
+QTableWidgetItem *topItemByName(AttributesSelectionDialog &dialog, const QString &name)
+{
+    return TopRowIndex::of(dialog).find(dialog, name);
 }
 
 bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,

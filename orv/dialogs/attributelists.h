@@ -52,6 +52,10 @@ ORVQT_AUTOTEST_EXPORT void fillAttributeList(AttributesSelectionDialog &dialog, 
 ORVQT_AUTOTEST_EXPORT void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
 ORVQT_AUTOTEST_EXPORT void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
+/*! The upper row item of \a dialog whose AttrNameRole text is \a name (the first such row),
+    else null, as the base's findItemByAttrName answers: from an index that each fill builds,
+    so that a lookup costs no search of the upper table. */
+ORVQT_AUTOTEST_EXPORT QTableWidgetItem *topItemByName(AttributesSelectionDialog &dialog, const QString &name);
 // Whether filterAttributeList would show the upper row of `record` by the dialog's entity,
 // group and filter text, whether it is chosen or not.
 ORVQT_AUTOTEST_EXPORT bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,

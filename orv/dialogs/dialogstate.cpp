@@ -5,6 +5,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
@@ -12,6 +13,8 @@
 
 #include <host/AttributesSelectionDialog.h>
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QHash>
@@ -19,7 +22,6 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVector>
@@ -316,29 +318,142 @@ QVariant featureValue(const AttributeDefinition &record, const Row &row)
     }
 }
 
-// The base's widgets that a restore works through.
+// The base's widgets that a restore works through, found from what the library itself handed
+// the base: the tables by the row items they hold and by the delegate, the entity list by its
+// entries, the group list by the "All Groups" that leads it, and the filter field by the text
+// the base reports. The upper table is found again after each fill.
 struct Widgets
 {
     QComboBox *entities = nullptr;
-    QComboBox *groups = nullptr;
+    QComboBox *groups = nullptr;        // null while the base offers no group list
     QLineEdit *filterText = nullptr;
-    QPushButton *add = nullptr;
-    QPushButton *remove = nullptr;
-    QTableWidget *top = nullptr;
+    QTableWidget *top = nullptr;        // null while the upper table is empty
     QTableWidget *chosen = nullptr;
 
-    explicit Widgets(AttributesSelectionDialog &dialog)
-        : entities(dialog.findChild<QComboBox *>(QStringLiteral("entityList")))
-        , groups(dialog.findChild<QComboBox *>(QStringLiteral("groupList")))
-        , filterText(dialog.findChild<QLineEdit *>(QStringLiteral("filterText")))
-        , add(dialog.findChild<QPushButton *>(QStringLiteral("addButton")))
-        , remove(dialog.findChild<QPushButton *>(QStringLiteral("removeButton")))
-        , top(dialog.topTable())
-        , chosen(dialog.chosenTable())
+    Widgets(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+        : entities(entityList(dialog, kind))
+        , groups(groupList(dialog, kind, entities))
+        , filterText(filterField(dialog))
+        , top(topTable(dialog))
+        , chosen(chosenTable(dialog, top))
     {
     }
 
-    bool complete() const { return entities && groups && filterText && add && remove && top && chosen; }
+    bool complete() const { return entities && filterText && chosen; }
+
+    static QTableWidget *tableOf(const QList<QTableWidgetItem *> &items)
+    {
+        for (const QTableWidgetItem *item : items) {
+            if (item && item->tableWidget())
+                return item->tableWidget();
+        }
+        return nullptr;
+    }
+
+    static QTableWidget *topTable(AttributesSelectionDialog &dialog)
+    {
+        return tableOf(dialog.getTopListItems(false));
+    }
+
+private:
+    // Of the controls that all show `shown`, the one whose text the base reports through
+    // `read`: when there are several, each shows another text for a moment, its signals
+    // blocked, and shows `shown` again.
+    template <typename Control, typename Show, typename Read>
+    static Control *reported(const QList<Control *> &controls, const QString &shown, Show show, Read read)
+    {
+        if (controls.size() <= 1)
+            return controls.value(0);
+        const QString probe = shown + QStringLiteral("\x01probe");
+        for (Control *control : controls) {
+            const QSignalBlocker quiet(control);
+            show(control, probe);
+            const bool reports = read() == probe;
+            show(control, shown);
+            if (reports)
+                return control;
+        }
+        return nullptr;
+    }
+
+    // An editor open in a table is no control of the window.
+    static bool isControl(const QWidget *widget)
+    {
+        for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (qobject_cast<const QAbstractItemView *>(parent))
+                return false;
+        }
+        return true;
+    }
+
+    static QComboBox *entityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+    {
+        const QList<QComboBox *> lists = dialog.findChildren<QComboBox *>();
+        for (QComboBox *list : lists) {
+            if (!isControl(list) || list->count() != kind.entityCount)
+                continue;
+            bool same = true;
+            for (int i = 0; same && i < kind.entityCount; ++i)
+                same = list->itemData(i).toUInt() == kind.entities[i].mask.toUInt();
+            if (same)
+                return list;
+        }
+        return nullptr;
+    }
+
+    static QComboBox *groupList(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                                const QComboBox *entities)
+    {
+        const QString allGroups = messageText(kind.allGroupsForGroups);
+        const QString selected = dialog.getSelectedGroupName();
+        QList<QComboBox *> found;
+        const QList<QComboBox *> lists = dialog.findChildren<QComboBox *>();
+        for (QComboBox *list : lists) {
+            if (list != entities && isControl(list) && list->count() > 0
+                && list->itemText(0) == allGroups && list->currentText() == selected)
+                found.append(list);
+        }
+        return reported(found, selected,
+                        [](QComboBox *list, const QString &text) { list->setItemText(list->currentIndex(), text); },
+                        [&dialog] { return dialog.getSelectedGroupName(); });
+    }
+
+    static QLineEdit *filterField(AttributesSelectionDialog &dialog)
+    {
+        // a combo box's or a spin box's own line edit is none
+        QList<QLineEdit *> fields;
+        const QString text = dialog.getUserFilterText();
+        const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+        for (QLineEdit *edit : edits) {
+            if (isControl(edit) && !qobject_cast<QComboBox *>(edit->parentWidget())
+                && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) && edit->text() == text)
+                fields.append(edit);
+        }
+        return reported(fields, text, [](QLineEdit *field, const QString &shown) { field->setText(shown); },
+                        [&dialog] { return dialog.getUserFilterText(); });
+    }
+
+    // The table of the chosen rows, or else the one that shows the dialog's delegate, or else
+    // the one other than the upper table.
+    static QTableWidget *chosenTable(AttributesSelectionDialog &dialog, const QTableWidget *top)
+    {
+        if (QTableWidget *table = tableOf(dialog.getChosenList()))
+            return table;
+        const auto *delegate = dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QTableWidget *> others;
+        const QList<QTableWidget *> tables = dialog.findChildren<QTableWidget *>();
+        for (QTableWidget *table : tables) {
+            if (table == top || !isControl(table))
+                continue;
+            others.append(table);
+            bool shows = delegate && table->itemDelegate() == delegate;
+            for (int column = 0; !shows && delegate && column < table->columnCount(); ++column)
+                shows = table->itemDelegateForColumn(column) == delegate;
+            if (shows)
+                return table;
+        }
+        return others.size() == 1 ? others.first() : nullptr;
+    }
 };
 
 int entityIndex(const QComboBox &entities, quint32 mask)
@@ -350,45 +465,75 @@ int entityIndex(const QComboBox &entities, quint32 mask)
     return -1;
 }
 
-// Empties the chosen table through the remove path and refills the upper table with the
-// widest selection, so that every attribute of the catalogue is on offer to the add path.
-void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const Widgets &widgets)
+// Empties the chosen table and refills the upper table with the widest selection, so that
+// every attribute of the catalogue is on offer. The contract gives no member that removes
+// chosen rows from code: the rows go as the base's Remove takes them, each chosen item handed
+// to removeButtonClickedCB first.
+void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind, Widgets &widgets)
 {
     if (widgets.chosen->rowCount() > 0) {
-        widgets.chosen->selectAll();
-        widgets.remove->click();
-        widgets.chosen->setRowCount(0); // whatever the remove path left
+        const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+        for (QTableWidgetItem *item : chosen)
+            dialog.removeButtonClickedCB(item);
+        widgets.chosen->setRowCount(0);
     }
     const int all = entityIndex(*widgets.entities, AllEntities);
     if (all >= 0)
         widgets.entities->setCurrentIndex(all);
-    if (widgets.groups->count() > 0)
+    if (widgets.groups)
         widgets.groups->setCurrentIndex(0); // "All Groups" leads the list
     widgets.filterText->clear();
     AttributeLists::fillAttributeList(dialog, kind);
+    widgets.top = Widgets::topTable(dialog);
 }
 
-// Selects the upper rows of `items` and presses the add button once, as a user adding them
-// together does: the add path's cost is one pass over the upper table however many rows.
-void addThroughButton(const Widgets &widgets, const QVector<QTableWidgetItem *> &items)
+// Puts a clone of `item` into every column of `row` where the upper row of `item` has a cell,
+// as the base lays out the rows it copies.
+void setChosenCells(const Widgets &widgets, int row, const QTableWidgetItem *item)
 {
-    QVector<int> rows;
-    rows.reserve(items.size());
-    for (QTableWidgetItem *item : items)
-        rows.append(item->row());
-    std::sort(rows.begin(), rows.end());
-    const QAbstractItemModel *model = widgets.top->model();
-    const int lastColumn = widgets.top->columnCount() - 1;
-    QItemSelection selection;
-    for (int i = 0; i < rows.size();) {
-        int j = i;
-        while (j + 1 < rows.size() && rows.at(j + 1) <= rows.at(j) + 1)
-            ++j;
-        selection.append(QItemSelectionRange(model->index(rows.at(i), 0), model->index(rows.at(j), lastColumn)));
-        i = j + 1;
+    const int upperRow = item->row();
+    for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
+        if (!widgets.top || widgets.top->item(upperRow, column))
+            widgets.chosen->setItem(row, column, item->clone());
     }
-    widgets.top->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    widgets.add->click();
+}
+
+// Adds the upper rows of `items`. The contract gives no member that adds a chosen row from
+// code: each row joins the chosen table as the base's Add puts it there, a clone of the upper
+// item, and then addButtonClickedCB gets the upper item.
+void addRows(AttributesSelectionDialog &dialog, const Widgets &widgets,
+             const QVector<QTableWidgetItem *> &items)
+{
+    for (QTableWidgetItem *item : items) {
+        const int row = widgets.chosen->rowCount();
+        widgets.chosen->insertRow(row);
+        setChosenCells(widgets, row, item);
+        dialog.addButtonClickedCB(item);
+    }
+}
+
+// Appends a chosen row for each cell, clones of it in every column, without the add handler:
+// further copies of rows already chosen. The rows are announced as changed once.
+void appendCopies(const Widgets &widgets, const QList<QTableWidgetItem *> &cells)
+{
+    if (cells.isEmpty())
+        return;
+    QTableWidget &chosen = *widgets.chosen;
+    const bool sorting = chosen.isSortingEnabled();
+    chosen.setSortingEnabled(false);
+    const int first = chosen.rowCount();
+    const int columns = chosen.columnCount();
+    chosen.setRowCount(first + cells.size());
+    QAbstractItemModel *model = chosen.model();
+    {
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < cells.size(); ++i) {
+            for (int column = 0; column < columns; ++column)
+                chosen.setItem(first + i, column, cells.at(i)->clone());
+        }
+    }
+    emit model->dataChanged(model->index(first, 0), model->index(chosen.rowCount() - 1, columns - 1));
+    chosen.setSortingEnabled(sorting);
 }
 
 // Puts the chosen rows in the order of `order`, the state's row of each (distinct, or INT_MAX
@@ -436,8 +581,10 @@ void sortChosenRows(QTableWidget &chosen, const QVector<int> &order, int stateRo
 
 } // namespace
 
-QByteArray save(const AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+QByteArray save(const AttributesSelectionDialog &constDialog, const AttributeListKind &kind)
 {
+    // the base's getters are not const, though reading them changes nothing
+    auto &dialog = const_cast<AttributesSelectionDialog &>(constDialog);
     QByteArray state;
     QDataStream out(&state, QIODevice::WriteOnly);
     prepare(out);
@@ -471,7 +618,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     if (skipped)
         *skipped = 0;
     State state;
-    const Widgets widgets(dialog);
+    Widgets widgets(dialog, kind);
     if (!widgets.complete() || !parse(bytes, kind.stateKind, state)) {
         qCDebug(lcOrvQt, "restoreState: a state of %d bytes refused, unreadable or of another "
                 "dialog or format; nothing changed", int(bytes.size()));
@@ -494,10 +641,9 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         }
     }
 
-    // The first row of each attribute comes through the add path, all in one press, so that
-    // the dialog's add handling runs for each attribute. Its further rows (the filter dialog
-    // may hold an attribute several times) are copies of the added row: a press for each would
-    // cost a pass over the upper table per copy.
+    // The first row of each attribute is added as the base's Add adds it, so that the dialog's
+    // add handling runs for each attribute. Its further rows (the filter dialog may hold an
+    // attribute several times) are copies of the added row, appended together.
     struct Wanted
     {
         QTableWidgetItem *offered = nullptr;
@@ -511,7 +657,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         QTableWidgetItem *item = offered.value(row.name);
         const AttributeDefinition *record =
             item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
-        if (!record || record->type != row.type) {
+        if (!record || record->type != row.type || !widgets.top) {
             ++notRestored;
             continue;
         }
@@ -526,8 +672,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     }
 
     const int before = widgets.chosen->rowCount();
-    if (!firsts.isEmpty())
-        addThroughButton(widgets, firsts);
+    addRows(dialog, widgets, firsts);
     const int added = widgets.chosen->rowCount();
 
     // the state's row of each chosen row from `before` on, the added rows' and then the copies'
@@ -556,7 +701,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     }
     for (const Wanted &wanted : qAsConst(waiting))
         notRestored += wanted.rows.size();
-    dialog.appendChosenRows(copied);
+    appendCopies(widgets, copied);
     order += copyOrder;
 
     for (int i = 0; i < order.size(); ++i) {
@@ -585,7 +730,8 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     const int entity = entityIndex(*widgets.entities, state.entityMask);
     if (entity >= 0)
         widgets.entities->setCurrentIndex(entity);
-    const int group = widgets.groups->findText(state.group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int group = widgets.groups
+            ? widgets.groups->findText(state.group, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
     if (group >= 0)
         widgets.groups->setCurrentIndex(group);
     widgets.filterText->setText(state.filterText);

@@ -15,6 +15,8 @@ namespace OrvQt {
 namespace {
 
 enum ContextAction { EditValue = 1, SetDefaultValue = 2 };
+// The base's buttons, which it knows by these values alone.
+enum ButtonValue { AddButtonValue = 0, RemoveButtonValue = 1 };
 
 KastAttrLWI *newFeatureRow()
 {
@@ -57,8 +59,8 @@ FeatureAttributesDialog::FeatureAttributesDialog(int entityDID, QWidget *parent,
     setItemDelegate(new AttrItemDelegate(this));
     connectSignal2Slots();
     setupContextMenu();
-    setButtonPixmap(AddButton, QStringLiteral("Add.ico"));
-    setButtonPixmap(RemoveButton, QStringLiteral("Delete.ico"));
+    setButtonPixmap(Buttons_Enum(AddButtonValue), QStringLiteral("Add.ico"));
+    setButtonPixmap(Buttons_Enum(RemoveButtonValue), QStringLiteral("Delete.ico"));
     setHeaderTitle(0, messageText("@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name"));
     setHeaderTitle(1, messageText("@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value"));
     setWindowTitle(QStringLiteral("Assign Attributes"));
@@ -123,7 +125,9 @@ void FeatureAttributesDialog::removeButtonClickedCB(QTableWidgetItem *item)
 {
     if (!isFeatureRow(item))
         return;
-    QTableWidgetItem *top = findItemByAttrName(item->data(AttrNameRole).toString());
+    // as findItemByAttrName answers, from the index of the last fill: removing a whole
+    // selection costs no search of the upper table per row
+    QTableWidgetItem *top = AttributeLists::topItemByName(*this, item->data(AttrNameRole).toString());
     if (!isFeatureRow(top))
         return;
     const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));

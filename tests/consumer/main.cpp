@@ -1,7 +1,8 @@
 // A minimal host: fills the catalogue, opens the filter dialog on it and reads its filters.
 #include <orv/orv_qt.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
 
 #include <QApplication>
 #include <QTableWidget>
@@ -37,7 +38,7 @@ int main(int argc, char *argv[])
     int rows = 0;
     {
         OrvQt::AttributesFilterDialog dialog(0);
-        rows = dialog.topTable()->rowCount();
+        rows = HostGui::topTable(&dialog)->rowCount();
         if (!dialog.getFiltersAsStringList().isEmpty())
             return 2;
     }

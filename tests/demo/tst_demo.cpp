@@ -2,8 +2,9 @@
 #include "screenshottour.h"
 
 #include <orv/orv_qt.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
 
 #include <QFile>
 #include <QImage>
@@ -193,8 +194,8 @@ static void addAndClose(AttributesSelectionDialog &dialog, const QString &name, 
 {
     QTableWidgetItem *item = dialog.findItemByAttrName(name);
     QVERIFY(item);
-    dialog.topTable()->clearSelection();
-    dialog.topTable()->selectRow(item->row());
+    HostGui::topTable(&dialog)->clearSelection();
+    HostGui::topTable(&dialog)->selectRow(item->row());
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     if (accept)
         dialog.accept();

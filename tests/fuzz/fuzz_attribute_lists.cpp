@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QComboBox>
 #include <QHash>

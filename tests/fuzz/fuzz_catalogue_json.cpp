@@ -6,8 +6,8 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

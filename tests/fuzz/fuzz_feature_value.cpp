@@ -7,7 +7,7 @@
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
 
-#include <host/pim_lowlevel.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QStyleOptionViewItem>
 #include <QTableWidget>

@@ -8,7 +8,7 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/filtercondition.h>
 
-#include <host/pim_lowlevel.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -8,8 +8,9 @@
 #include <orv/dialogs/featureattributesdialog.h>
 #include <orv/items/kastattrlwi.h>
 
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
+#include <host/standin/selectionwindow.h>
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -56,7 +57,7 @@ struct Target
     void open()
     {
         dialog = new Dialog(0);
-        auto *top = dialog->topTable();
+        auto *top = HostGui::topTable(dialog);
         auto *add = dialog->template findChild<QPushButton *>(QStringLiteral("addButton"));
         FUZZ_CHECK(top && add);
         for (int row = 0; row < top->rowCount(); row += 3) {
@@ -72,11 +73,11 @@ struct Target
         int skipped = -1;
         FUZZ_CHECK(dialog->restoreState(start, &skipped) && skipped == 0);
         FUZZ_CHECK(dialog->saveState() == start);
-        const int chosenBefore = dialog->chosenTable()->rowCount();
+        const int chosenBefore = HostGui::chosenTable(dialog)->rowCount();
 
         if (!dialog->restoreState(state, &skipped)) {
             FUZZ_CHECK(skipped == 0);
-            FUZZ_CHECK(dialog->chosenTable()->rowCount() == chosenBefore);
+            FUZZ_CHECK(HostGui::chosenTable(dialog)->rowCount() == chosenBefore);
             FUZZ_CHECK(dialog->saveState() == start);
             return;
         }

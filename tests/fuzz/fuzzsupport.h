@@ -6,7 +6,7 @@
 
 #include <orv/catalogue/attributedefinition.h>
 
-#include <host/kast.h>
+#include <host/standin/kast.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -8,8 +8,8 @@
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
-#include <host/kast.h>
-#include <host/pim_lowlevel.h>
+#include <host/standin/kast.h>
+#include <host/standin/pim_lowlevel.h>
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -24,6 +24,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+// What the stand-in window does beyond the base's contract (its keyboard walk, its count of
+// shown rows, its accessible names) is not asked of a base window of the host's.
+#ifdef ORVQT_TESTS_ON_HOST_WINDOW
+#  define SKIP_UNLESS_STANDIN_WINDOW() QSKIP("the stand-in window's own behaviour")
+#else
+#  define SKIP_UNLESS_STANDIN_WINDOW() do {} while (false)
+#endif
 
 namespace TestSupport {
 
