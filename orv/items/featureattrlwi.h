@@ -21,10 +21,11 @@ public:
     void setValueFromString(const QString &text) override;
 
     // The attribute's default value. Answers false where the record gives none (an Option
-    // without a valid default, a type outside 0 to 4); a null textDefault is a null value.
+    // without a valid default, a type outside 0 to 4); a null textDefault is no value, a
+    // QVariant that answers isNull() on Qt 5 and Qt 6 alike.
     static bool defaultValue(const AttributeDefinition &record, QVariant *value);
     // Whether a value stands for no value: none set, or a null text (a Text attribute
-    // without a default).
+    // without a default, or a null text a host set).
     static bool hasNoValue(const QVariant &value);
 
 private:
