@@ -644,8 +644,10 @@ void tst_Editing::filterOption_data()
 
     QTest::newRow("opens on the stored option") << 2 << 2 << "" << 1 << 2;
     QTest::newRow("another option") << 2 << 2 << "up" << 1 << 1;
-    QTest::newRow("fresh row opens on the first") << -1 << 0 << "" << 1 << 0;
-    QTest::newRow("stored index out of range") << 7 << 0 << "down" << 1 << 1;
+    // no valid option chooses no entry: left so, the row gets no condition; the first can be chosen
+    QTest::newRow("fresh row chooses none") << -1 << -1 << "" << 0 << -1;
+    QTest::newRow("fresh row, the first chosen") << -1 << -1 << "down" << 1 << 0;
+    QTest::newRow("stored index out of range") << 7 << -1 << "down" << 1 << 0;
     QTest::newRow("no entry current") << 1 << 1 << "none" << 0 << -1;
 }
 
@@ -786,9 +788,11 @@ void tst_Editing::featureOption_data()
     QTest::newRow("matches no label, another option") << "purple" << 0 << "d" << QString::fromUtf8("grün");
     // choosing the entry that is current is a choice
     QTest::newRow("matches no label, the first chosen") << "purple" << 0 << "du" << "red";
-    // an attribute without a default still offers its options
-    QTest::newRow("no value") << QString() << 0 << "" << "red";
-    QTest::newRow("no value, another option") << QString() << 0 << "d" << QString::fromUtf8("grün");
+    // an attribute without a default still offers its options, none of them chosen: left so,
+    // the row keeps no value
+    QTest::newRow("no value") << QString() << -1 << "" << QString();
+    QTest::newRow("no value, the first chosen") << QString() << -1 << "d" << "red";
+    QTest::newRow("no value, another option") << QString() << -1 << "dd" << QString::fromUtf8("grün");
 }
 
 void tst_Editing::featureOption()
@@ -815,7 +819,10 @@ void tst_Editing::featureOption()
         QTest::keyClick(box, key == QLatin1Char('d') ? Qt::Key_Down : Qt::Key_Up);
     QVERIFY(table.press(Qt::Key_Enter));
     // an option is kept as its label
-    QCOMPARE(item->attrValue(), QVariant(stored));
+    if (stored.isNull())
+        QVERIFY(item->attrValue().isNull());
+    else
+        QCOMPARE(item->attrValue(), QVariant(stored));
 }
 
 void tst_Editing::featureTextChoices_data()
@@ -1425,7 +1432,14 @@ void tst_Editing::typedUnits()
     typeText(typed);
     // a text that is not read is shown as one in progress, never as another number
     QCOMPARE(box->hasAcceptableInput(), accepted);
-    QVERIFY(commitBy(table, commit));
+    if (!accepted && commit != QLatin1String("focus")) {
+        // a refused text keeps the editor open, as typed, until Escape
+        QVERIFY(!table.press(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+        QCOMPARE(box->text().left(typed.size()), typed);
+        QVERIFY(table.press(Qt::Key_Escape));
+    } else {
+        QVERIFY(commitBy(table, commit));
+    }
 
     if (filter) {
         QCOMPARE(blockOf(item).floatRange.lowFloat, stored);
@@ -1604,10 +1618,10 @@ void tst_Editing::longText()
         if (chooseSuggestion)
             box->setCurrentIndex(1);
     } else {
+        // the line holds the whole value
         auto *edit = qobject_cast<QLineEdit *>(editor);
         QVERIFY(edit);
-        QVERIFY(edit->text().size() <= edit->maxLength());
-        QVERIFY(edit->text().endsWith(QChar(0x2026)));
+        QCOMPARE(edit->text(), big);
     }
     QVERIFY(table.press(Qt::Key_Enter));
     // the value itself is never cut

@@ -19,6 +19,8 @@ class UnitsSpinBox;
 // through the widget tree. Inside an item view the editor acts as one widget: it takes
 // focus in its From box, Tab moves between the two boxes, and focus leaving both boxes
 // reaches the editor's own event filters as a focus-out, so the delegate commits the range.
+// A key that ends the edit of a box whose text cannot be taken (Enter, Tab) keeps the focus
+// there and shows the reason at the box.
 
 class ORVQT_EXPORT MinMaxIntEditor : public QWidget
 {
@@ -50,9 +52,10 @@ private:
     QSpinBox *m_toBox = nullptr;
 };
 
-// Bounds are 32-bit floats: widened to double for the spin boxes, narrowed when read back.
-// Each box shows at least 3 decimals, and more where its value needs them to stay the same
-// float; both show the units word of the range as a suffix.
+// Bounds are 32-bit floats, held exactly whatever the decimals shown: every value of the range
+// is taken, its ends included, and nothing beyond them. Each box shows at least 3 decimals,
+// and more where its value needs them to stay the same float; both show the units word of the
+// range as a suffix. A number typed in the range's own units is the float of that number.
 class ORVQT_EXPORT MinMaxDoubleEditor : public QWidget
 {
     Q_OBJECT
@@ -69,8 +72,11 @@ public:
     float fromValue() const;
     void setToValue(float value);
     float toValue() const;
-    // The units word both boxes show and read typed units into; empty for none.
-    void setUnitsWord(const QString &word);
+    /*!
+        Sets the units code of the range (-1 for none): both boxes show its word, and a
+        number typed with another units word is converted into these units.
+    */
+    void setUnits(int units);
 
 protected:
     bool focusNextPrevChild(bool next) override;
