@@ -326,9 +326,12 @@ UnitsSpinBox::Reading UnitsSpinBox::checked(double number, bool converted) const
     if (converted) {
         // the rounding of one conversion reaches at most one float step past an end
         const auto value = float(number);
-        if (value >= float(high) && value <= std::nextafter(float(high), HUGE_VALF))
+        const auto nearEnd = [value](float end) {
+            return value >= std::nextafter(end, -HUGE_VALF) && value <= std::nextafter(end, HUGE_VALF);
+        };
+        if (nearEnd(float(high)))
             kept = highEnd;
-        else if (value <= float(low) && value >= std::nextafter(float(low), -HUGE_VALF))
+        else if (nearEnd(float(low)))
             kept = lowEnd;
     }
     if (kept > highEnd) {

@@ -43,8 +43,8 @@ protected:
 //
 // The value the box keeps is read from its text and held in the attribute's own units, apart
 // from the shown number, so that neither the decimals shown nor a units round trip change it:
-// keptValue(). The attribute's range is held exactly and checked on that value; a value one
-// float step beyond an end after a units conversion is that end. A text the box cannot take
+// keptValue(). The attribute's range is held exactly and checked on that value; a value within one
+// float step of an end after a units conversion is that end. A text the box cannot take
 // (refusal()) stays as typed.
 class UnitsSpinBox : public QDoubleSpinBox
 {
@@ -99,7 +99,7 @@ private:
 
     Reading read(const QString &text) const;
     // A number in the attribute's units checked against the range, ends taken within one
-    // float step when it was converted.
+    // float step either side when it was converted.
     Reading checked(double number, bool converted) const;
     double shownOf(double kept) const;
     // The ends of the range as values are kept.
