@@ -879,6 +879,14 @@ void tst_Editing::featureTextChoices_data()
     QTest::newRow("a text of the user's own")
         << choices << "zeta" << QStringList{"zeta", "alpha", "beta", "gamma"} << 0 << "delta" << "delta";
     QTest::newRow("no choices") << QStringList() << "zeta" << QStringList{"zeta"} << 0 << "" << "zeta";
+    // what is typed is stored as typed: no change of case, no completion from the list
+    const QStringList finishes = {QStringLiteral("Matte"), QStringLiteral("Gloss")};
+    QTest::newRow("case kept over the value") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0
+                                              << "matte" << "matte";
+    QTest::newRow("case kept against a suggestion") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"}
+                                                    << 0 << "gloss" << "gloss";
+    QTest::newRow("start of a suggestion not completed") << finishes << "Matte"
+                                                         << QStringList{"Matte", "Matte", "Gloss"} << 0 << "Glo" << "Glo";
 }
 
 void tst_Editing::featureTextChoices()
@@ -1623,19 +1631,26 @@ void tst_Editing::longText_data()
 {
     QTest::addColumn<bool>("textChoices");
     QTest::addColumn<bool>("chooseSuggestion");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("append");
 
-    QTest::newRow("line edit") << false << false;
-    QTest::newRow("choices, the value") << true << false;
-    QTest::newRow("choices, a long suggestion") << true << true;
+    QTest::newRow("line edit") << false << false << (1 << 20) << false;
+    QTest::newRow("choices, the value") << true << false << (1 << 20) << false;
+    QTest::newRow("choices, a long suggestion") << true << true << (1 << 20) << false;
+    // an edit of a long text keeps the whole text with the change
+    QTest::newRow("line edit, appended to") << false << false << 1504 << true;
+    QTest::newRow("choices, the value appended to") << true << false << 1504 << true;
 }
 
 void tst_Editing::longText()
 {
     QFETCH(bool, textChoices);
     QFETCH(bool, chooseSuggestion);
+    QFETCH(int, length);
+    QFETCH(bool, append);
 
-    const QString big(1 << 20, QLatin1Char('a'));
-    const QString suggestion = QString(1 << 20, QLatin1Char('b'));
+    const QString big(length, QLatin1Char('a'));
+    const QString suggestion = QString(length, QLatin1Char('b'));
     Kast::AttributeSpec attribute = described(Text);
     attribute.textDefault = big;
     if (textChoices) {
@@ -1649,11 +1664,12 @@ void tst_Editing::longText()
     QWidget *editor = table.openEditor();
     QVERIFY(editor);
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        // the list shows the start of each text, as the cells do
+        // the list shows the start of each text, as the cells do; the line holds the value
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), big.left(1000) + QChar(0x2026));
         QCOMPARE(box->itemText(1), suggestion.left(1000) + QChar(0x2026));
         QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->lineEdit()->text(), big);
         if (chooseSuggestion)
             box->setCurrentIndex(1);
     } else {
@@ -1662,9 +1678,14 @@ void tst_Editing::longText()
         QVERIFY(edit);
         QCOMPARE(edit->text(), big);
     }
+    const QString more = append ? QStringLiteral(" more") : QString();
+    if (append) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), more);
+    }
     QVERIFY(table.press(Qt::Key_Enter));
     // the value itself is never cut
-    QCOMPARE(item->attrValue().toString(), chooseSuggestion ? suggestion : big);
+    QCOMPARE(item->attrValue().toString(), (chooseSuggestion ? suggestion : big) + more);
 }
 
 // ---- what is typed is what is stored ------------------------------------------------------
