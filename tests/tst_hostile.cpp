@@ -514,7 +514,7 @@ void tst_Hostile::nullTextPointers_data()
     QTest::addColumn<QStringList>("entries");   // the feature editor's entries; empty: a line edit
     QTest::addColumn<QString>("filterString");  // the filter row with a condition on entry 1
 
-    QTest::newRow("no default text") << QByteArray("textDefault") << QVariant(QString())
+    QTest::newRow("no default text") << QByteArray("textDefault") << noValue()
         << QStringLiteral("default val. : N/A") << QStringList() << QStringLiteral("txt");
     // a missing choice array reads as empty texts, as many as its count says
     QTest::newRow("no choice array") << QByteArray("textChoices") << QVariant(QStringLiteral("v"))

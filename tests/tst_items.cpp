@@ -958,13 +958,7 @@ void tst_Items::featureDefaults_data()
     QTest::newRow("boolean true") << boolAttribute(true) << true << QVariant(true);
     QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << true << QVariant(QStringLiteral("Länge"));
     QTest::newRow("text, empty default text") << textAttribute(QString()) << true << QVariant(QString(QLatin1String("")));
-    // no value: a null text on Qt 5, an invalid QVariant on Qt 6, null on both
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    const QVariant noText;
-#else
-    const QVariant noText = QVariant(QString());
-#endif
-    QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << noText;
+    QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << noValue();
     QTest::newRow("option 2") << optionAttribute(2) << true << QVariant(QStringLiteral("blue"));
     QTest::newRow("option -1") << optionAttribute(-1) << false << QVariant();
     QTest::newRow("option 3") << optionAttribute(3) << false << QVariant();
