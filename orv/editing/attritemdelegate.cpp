@@ -71,7 +71,7 @@ QLineEdit *newLineEdit(QWidget *parent)
 
 QComboBox *newChoiceBox(QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new OptionBox(parent);
     box->setEditable(false);
     box->setDuplicatesEnabled(false);
     // choosing the entry that is already current is a choice too; an editable box also

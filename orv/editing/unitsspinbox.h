@@ -1,7 +1,9 @@
 #pragma once
 
-// The number boxes of every editor and the refusals they give. Internal to the library.
+// The editor widgets of the delegate that Qt's own do not serve as they are: the number boxes
+// and the refusals they give, and the option box. Internal to the library.
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QVariant>
@@ -122,6 +124,21 @@ private:
     // the kept value of the number the box shows; valueFromText() sets it as Qt reads a text
     mutable QVariant m_current;
     mutable double m_currentShown = 0.0;  // the number m_current was shown as
+};
+
+// The box of an option editor: while no entry is chosen it shows its placeholder text, as
+// Qt 6's combo box does and Qt 5's does not.
+class OptionBox : public QComboBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(OptionBox)
+
+public:
+    explicit OptionBox(QWidget *parent);
+    ~OptionBox() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // Why the text of a number box cannot be taken; empty when it can, and for other widgets.
