@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QVector>
 
 #include <limits>
 #include <utility>
@@ -62,7 +63,7 @@ void holdWholeTexts(QLineEdit *edit)
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QLineEdit *newLineEdit(QWidget *parent)
+QWidget *newLineEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     holdWholeTexts(edit);
@@ -452,17 +453,12 @@ struct EditorKind
     QStringList (*shown)(QWidget *editor);
 };
 
-QWidget *createLineEdit(QWidget *parent)
-{
-    return newLineEdit(parent);
-}
-
 const EditorKind EditorKinds[] = {
-    {KastAttrLWI::FilterItem, Text, -1, createLineEdit, fillConditionText, commitConditionText, lineShown},
+    {KastAttrLWI::FilterItem, Text, -1, newLineEdit, fillConditionText, commitConditionText, lineShown},
     {KastAttrLWI::FilterItem, Option, -1, newOptionBox, fillConditionOption, commitConditionOption, choiceShown},
     {KastAttrLWI::FilterItem, Integer, -1, newIntRange, fillConditionIntRange, commitConditionIntRange, intRangeShown},
     {KastAttrLWI::FilterItem, Float, -1, newFloatRange, fillConditionFloatRange, commitConditionFloatRange, floatRangeShown},
-    {KastAttrLWI::FeatureItem, Text, 0, createLineEdit, fillValueText, commitValueText, lineShown},
+    {KastAttrLWI::FeatureItem, Text, 0, newLineEdit, fillValueText, commitValueText, lineShown},
     {KastAttrLWI::FeatureItem, Text, 1, newTextChoiceBox, fillValueTextChoices, commitValueChoice, choiceShown},
     {KastAttrLWI::FeatureItem, Option, -1, newOptionBox, fillValueOption, commitValueChoice, choiceShown},
     {KastAttrLWI::FeatureItem, Integer, -1, newIntBox, fillValueInteger, commitValueInteger, intShown},
