@@ -184,8 +184,17 @@ const double UnitTenthMicrons[] = {
     254.0,    // 2 mil
     10.0      // 3 micron
 };
-const char *const UnitWords[] = {"inch", "mm", "mil", "micron"};
 const int UnitCount = 4;
+
+// Every units word with its code; the first word of each code is the one shown.
+struct UnitsWord
+{
+    const char *word;
+    int code;
+};
+const UnitsWord UnitsWords[] = {
+    {"inch", 0}, {"mm", 1}, {"mil", 2}, {"micron", 3}, {"in", 0}, {"um", 3}
+};
 
 bool knownUnits(int code)
 {
@@ -446,20 +455,20 @@ const char *pim__norb_cur_units_str(int attrUnits, int displayUnits)
 {
     // Unknown display units convert nothing, so the number stays in the attribute's units.
     const int shown = knownUnits(displayUnits) ? displayUnits : attrUnits;
-    return knownUnits(shown) ? UnitWords[shown] : "";
+    for (const UnitsWord &units : UnitsWords) {
+        if (units.code == shown)
+            return units.word;
+    }
+    return "";
 }
 
 int pim__norb_get_str_units(const char *word)
 {
     if (!word)
         return -1;
-    struct Alias { const char *word; int code; };
-    static const Alias aliases[] = {
-        {"inch", 0}, {"in", 0}, {"mm", 1}, {"mil", 2}, {"micron", 3}, {"um", 3}
-    };
-    for (const Alias &alias : aliases) {
-        if (pim__str_cmp_nc(word, alias.word) == 0)
-            return alias.code;
+    for (const UnitsWord &units : UnitsWords) {
+        if (pim__str_cmp_nc(word, units.word) == 0)
+            return units.code;
     }
     return -1;
 }

@@ -886,7 +886,12 @@ enum KeySite {
     MenuEntry,          // detail: the action's code
     RangeLabel,         // detail: 0 integer From, 1 integer To, 2 float From, 3 float To
     ToolTipLine,        // detail: the line of an upper row's tool tip; type: the attribute's
+    EditorText,         // detail: the refused text typed in a value editor, or for an option
+                        // editor the text shown while no entry is chosen
 };
+
+// Texts typed into a value editor of a number up to 5 mm, refused for each reason in turn.
+const char *const RefusedTexts[] = { "mm", "9", "-9", "1 furlong" };
 
 const char AllGroupsFilterKeys[3][48] = { "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
                                           "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
@@ -970,6 +975,11 @@ void tst_Dialogs::messageCatalogueKeys_data()
         { "@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1", true, ToolTipLine, 4, Float },
         { "@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]", true, ToolTipLine, 5, Float },
         { "@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1", true, ToolTipLine, 6, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number", true, EditorText, 0, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1", true, EditorText, 1, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1", true, EditorText, 2, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1", true, EditorText, 3, Float },
+        { "@$@#orv_qt@$@#GENERAL@$@#1784@$@#Choose an option", true, EditorText, 4, Option },
     };
     for (const auto &row : keys) {
         QTest::addRow("%s", row.key + 25) << QByteArray(row.key) << row.feature << int(row.site)
@@ -1056,6 +1066,23 @@ void tst_Dialogs::messageCatalogueKeys()
         QVERIFY2(lines.at(detail).contains(prefix), qPrintable(lines.at(detail)));
         // the markers are filled: with the defaults the line reads as its default text does
         QVERIFY2(!lines.at(detail).contains(QLatin1Char('%')), qPrintable(lines.at(detail)));
+        break;
+    }
+    case EditorText: {
+        QVERIFY(window.activate());
+        QVERIFY(window.addFirstRow());
+        QWidget *editor = window.openEditor(0);
+        QVERIFY(editor);
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            QCOMPARE(box->placeholderText(), translation);
+            break;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(RefusedTexts[detail]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // the markers are filled: the text up to the marker, then the bound or the word
+        const QString reason = editor->accessibleDescription();
+        QVERIFY2(reason.startsWith(translation.left(translation.indexOf(QLatin1Char('%')))), qPrintable(reason));
+        QVERIFY2(!reason.contains(QLatin1Char('%')), qPrintable(reason));
         break;
     }
     default:

@@ -338,7 +338,7 @@ void tst_DialogState::featureRoundTrip_data()
     QTest::newRow("text of 199 bytes, multi-byte") << "note" << QVariant(multiByteText());
     QTest::newRow("text longer than a condition") << "note" << QVariant(QString(300, QChar(0x00E9)));
     QTest::newRow("empty text") << "note" << QVariant(QString(QLatin1String("")));
-    QTest::newRow("no default text") << "memo" << QVariant(QString());
+    QTest::newRow("no default text") << "memo" << noValue();
     QTest::newRow("option") << "status" << QVariant(QStringLiteral("Rejected"));
     QTest::newRow("integer negative") << "count" << QVariant(-7);
     QTest::newRow("integer outside range") << "count" << QVariant(INT_MIN);

@@ -12,11 +12,16 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QRandomGenerator>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -128,6 +133,16 @@ struct EditingTable
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         return QTest::qWaitFor([this] { return !editor(); });
     }
+
+    // Presses a key the editor refuses to end with; answers whether the same editor stays
+    // open once the events the key sends (a commit is queued) are handled.
+    bool pressRefused(Qt::Key key)
+    {
+        QWidget *open = editor();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        return open && editor() == open;
+    }
 };
 
 // Replaces the text of the focused editor as a user would type it.
@@ -225,6 +240,26 @@ private Q_SLOTS:
     void editorDataTwice();
     void longText_data();
     void longText();
+
+    void exactRange_data();
+    void exactRange();
+    void rangeEndsInEveryUnits_data();
+    void rangeEndsInEveryUnits();
+    void ownUnitsTyped_data();
+    void ownUnitsTyped();
+    void lastDigitChange_data();
+    void lastDigitChange();
+    void oneBoundEdited_data();
+    void oneBoundEdited();
+    void unitsChangeUnderEditor_data();
+    void unitsChangeUnderEditor();
+    void minusSign_data();
+    void minusSign();
+    void refusal_data();
+    void refusal();
+    void rangeRefusal();
+    void untouchedEditor_data();
+    void untouchedEditor();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -644,8 +679,10 @@ void tst_Editing::filterOption_data()
 
     QTest::newRow("opens on the stored option") << 2 << 2 << "" << 1 << 2;
     QTest::newRow("another option") << 2 << 2 << "up" << 1 << 1;
-    QTest::newRow("fresh row opens on the first") << -1 << 0 << "" << 1 << 0;
-    QTest::newRow("stored index out of range") << 7 << 0 << "down" << 1 << 1;
+    // no valid option chooses no entry: left so, the row gets no condition; the first can be chosen
+    QTest::newRow("fresh row chooses none") << -1 << -1 << "" << 0 << -1;
+    QTest::newRow("fresh row, the first chosen") << -1 << -1 << "down" << 1 << 0;
+    QTest::newRow("stored index out of range") << 7 << -1 << "down" << 1 << 0;
     QTest::newRow("no entry current") << 1 << 1 << "none" << 0 << -1;
 }
 
@@ -786,9 +823,11 @@ void tst_Editing::featureOption_data()
     QTest::newRow("matches no label, another option") << "purple" << 0 << "d" << QString::fromUtf8("grün");
     // choosing the entry that is current is a choice
     QTest::newRow("matches no label, the first chosen") << "purple" << 0 << "du" << "red";
-    // an attribute without a default still offers its options
-    QTest::newRow("no value") << QString() << 0 << "" << "red";
-    QTest::newRow("no value, another option") << QString() << 0 << "d" << QString::fromUtf8("grün");
+    // an attribute without a default still offers its options, none of them chosen: left so,
+    // the row keeps no value
+    QTest::newRow("no value") << QString() << -1 << "" << QString();
+    QTest::newRow("no value, the first chosen") << QString() << -1 << "d" << "red";
+    QTest::newRow("no value, another option") << QString() << -1 << "dd" << QString::fromUtf8("grün");
 }
 
 void tst_Editing::featureOption()
@@ -815,7 +854,10 @@ void tst_Editing::featureOption()
         QTest::keyClick(box, key == QLatin1Char('d') ? Qt::Key_Down : Qt::Key_Up);
     QVERIFY(table.press(Qt::Key_Enter));
     // an option is kept as its label
-    QCOMPARE(item->attrValue(), QVariant(stored));
+    if (stored.isNull())
+        QVERIFY(item->attrValue().isNull());
+    else
+        QCOMPARE(item->attrValue(), QVariant(stored));
 }
 
 void tst_Editing::featureTextChoices_data()
@@ -837,6 +879,14 @@ void tst_Editing::featureTextChoices_data()
     QTest::newRow("a text of the user's own")
         << choices << "zeta" << QStringList{"zeta", "alpha", "beta", "gamma"} << 0 << "delta" << "delta";
     QTest::newRow("no choices") << QStringList() << "zeta" << QStringList{"zeta"} << 0 << "" << "zeta";
+    // what is typed is stored as typed: no change of case, no completion from the list
+    const QStringList finishes = {QStringLiteral("Matte"), QStringLiteral("Gloss")};
+    QTest::newRow("case kept over the value") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0
+                                              << "matte" << "matte";
+    QTest::newRow("case kept against a suggestion") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"}
+                                                    << 0 << "gloss" << "gloss";
+    QTest::newRow("start of a suggestion not completed") << finishes << "Matte"
+                                                         << QStringList{"Matte", "Matte", "Gloss"} << 0 << "Glo" << "Glo";
 }
 
 void tst_Editing::featureTextChoices()
@@ -1139,6 +1189,10 @@ bool commitBy(EditingTable &table, const QString &how)
 {
     QWidget *editor = table.editor();
     if (how == QLatin1String("tab")) {
+        // in a range editor Tab first moves from the From box to the To box
+        const QList<QAbstractSpinBox *> boxes = editor ? editor->findChildren<QAbstractSpinBox *>() : QList<QAbstractSpinBox *>();
+        if (boxes.size() == 2 && QApplication::focusWidget() != boxes.at(1))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         // Tab commits and moves on, which in a one-row table opens the row's editor again
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (!QTest::qWaitFor([&] { return table.editor() != editor; }))
@@ -1425,7 +1479,14 @@ void tst_Editing::typedUnits()
     typeText(typed);
     // a text that is not read is shown as one in progress, never as another number
     QCOMPARE(box->hasAcceptableInput(), accepted);
-    QVERIFY(commitBy(table, commit));
+    if (!accepted && commit != QLatin1String("focus")) {
+        // a refused text keeps the editor open, as typed, until Escape
+        QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+        QCOMPARE(box->text().left(typed.size()), typed);
+        QVERIFY(table.press(Qt::Key_Escape));
+    } else {
+        QVERIFY(commitBy(table, commit));
+    }
 
     if (filter) {
         QCOMPARE(blockOf(item).floatRange.lowFloat, stored);
@@ -1570,19 +1631,26 @@ void tst_Editing::longText_data()
 {
     QTest::addColumn<bool>("textChoices");
     QTest::addColumn<bool>("chooseSuggestion");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("append");
 
-    QTest::newRow("line edit") << false << false;
-    QTest::newRow("choices, the value") << true << false;
-    QTest::newRow("choices, a long suggestion") << true << true;
+    QTest::newRow("line edit") << false << false << (1 << 20) << false;
+    QTest::newRow("choices, the value") << true << false << (1 << 20) << false;
+    QTest::newRow("choices, a long suggestion") << true << true << (1 << 20) << false;
+    // an edit of a long text keeps the whole text with the change
+    QTest::newRow("line edit, appended to") << false << false << 1504 << true;
+    QTest::newRow("choices, the value appended to") << true << false << 1504 << true;
 }
 
 void tst_Editing::longText()
 {
     QFETCH(bool, textChoices);
     QFETCH(bool, chooseSuggestion);
+    QFETCH(int, length);
+    QFETCH(bool, append);
 
-    const QString big(1 << 20, QLatin1Char('a'));
-    const QString suggestion = QString(1 << 20, QLatin1Char('b'));
+    const QString big(length, QLatin1Char('a'));
+    const QString suggestion = QString(length, QLatin1Char('b'));
     Kast::AttributeSpec attribute = described(Text);
     attribute.textDefault = big;
     if (textChoices) {
@@ -1596,22 +1664,636 @@ void tst_Editing::longText()
     QWidget *editor = table.openEditor();
     QVERIFY(editor);
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        // the list shows the start of each text, as the cells do
+        // the list shows the start of each text, as the cells do; the line holds the value
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), big.left(1000) + QChar(0x2026));
         QCOMPARE(box->itemText(1), suggestion.left(1000) + QChar(0x2026));
         QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->lineEdit()->text(), big);
         if (chooseSuggestion)
             box->setCurrentIndex(1);
     } else {
+        // the line holds the whole value
         auto *edit = qobject_cast<QLineEdit *>(editor);
         QVERIFY(edit);
-        QVERIFY(edit->text().size() <= edit->maxLength());
-        QVERIFY(edit->text().endsWith(QChar(0x2026)));
+        QCOMPARE(edit->text(), big);
+    }
+    const QString more = append ? QStringLiteral(" more") : QString();
+    if (append) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), more);
     }
     QVERIFY(table.press(Qt::Key_Enter));
     // the value itself is never cut
-    QCOMPARE(item->attrValue().toString(), chooseSuggestion ? suggestion : big);
+    QCOMPARE(item->attrValue().toString(), (chooseSuggestion ? suggestion : big) + more);
+}
+
+// ---- what is typed is what is stored ------------------------------------------------------
+
+namespace {
+
+// The float nearest to a decimal text, rounded once.
+float floatOf(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    float value = 0.0f;
+    std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return value;
+}
+
+// A bare number typed in display units, converted once into the attribute's, as the units
+// library does it for an edited value.
+float fromDisplayUnits(float value, int attrUnits, int displayUnits)
+{
+    int editUnits = attrUnits;
+    pim__norb_units_convert(0, &editUnits, displayUnits);
+    pim__norb_units_convert_f(&value, attrUnits, editUnits);
+    return value;
+}
+
+// The attribute's value in other units, converted once.
+float inUnits(double value, int fromUnits, int toUnits)
+{
+    auto converted = float(value);
+    pim__norb_units_convert_2(&converted, fromUnits, toUnits);
+    return converted;
+}
+
+// The word of a units code.
+QString wordOf(int units)
+{
+    return QString::fromUtf8(pim__norb_cur_units_str(units, units));
+}
+
+// The text and focus of a number box, and what a refusal showed at it.
+struct BoxState
+{
+    QString text;
+    QString description;
+};
+
+BoxState stateOf(QAbstractSpinBox *box)
+{
+    return {box->text(), box->accessibleDescription()};
+}
+
+const char *const UnitsNames[] = {"inch", "mm", "mil", "micron"};
+
+} // namespace
+
+void tst_Editing::exactRange_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("toBound");      // a filter row's To box, else its From box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");   // invalid: refused
+
+    const QVariant refused;
+    // beyond a maximum of 7 mil by less than the 3 decimals shown in mm
+    QTest::newRow("0.178 mm above 7 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 7.0 << false
+                                           << "0.178" << refused;
+    QTest::newRow("8 mil, the maximum, by its word") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0
+                                                     << false << "8 mil" << QVariant(8.0f);
+    QTest::newRow("0.2032 mm, the maximum of 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0
+                                                     << false << "0.2032" << QVariant(8.0f);
+    QTest::newRow("one float step inside 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false
+                                                 << "7.9999995 mil" << QVariant(std::nextafter(8.0f, 0.0f));
+    QTest::newRow("one float step beyond 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false
+                                                 << "8.000001 mil" << refused;
+    // without units the range is held as the record's doubles
+    QTest::newRow("1.235 above 1.2346") << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.235"
+                                        << refused;
+    QTest::newRow("1.2346, the maximum") << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.2346"
+                                         << QVariant(1.2346);
+    QTest::newRow("0 below 0.0004") << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0" << refused;
+    QTest::newRow("0.0004, the minimum") << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0.0004"
+                                         << QVariant(0.0004);
+    QTest::newRow("1.2344, the maximum") << false << int(NoUnits) << -1 << 0.0 << 1.2344 << false << "1.2344"
+                                         << QVariant(1.2344);
+    // a filter range holds its bounds as floats
+    QTest::newRow("filter To 1.235 above 1.2346") << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true
+                                                  << "1.235" << refused;
+    QTest::newRow("filter To 1.2346") << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true << "1.2346"
+                                      << QVariant(double(1.2346f));
+    QTest::newRow("filter To 1.2344") << true << int(NoUnits) << -1 << 0.0 << 1.2344 << true << "1.2344"
+                                      << QVariant(double(1.2344f));
+    QTest::newRow("filter From 0 below 0.0004") << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0"
+                                                << refused;
+    QTest::newRow("filter From 0.0004") << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0.0004"
+                                        << QVariant(double(0.0004f));
+    QTest::newRow("filter From 0.1 mm into mil") << true << int(Mil) << -1 << 0.0 << 3.0 << false << "0.1 mm"
+                                                 << refused;
+    QTest::newRow("filter To 3 mil") << true << int(Mil) << -1 << 0.0 << 3.0 << true << "3 mil"
+                                     << QVariant(3.0);
+    // bounds beyond the float range are the largest floats, and every value is finite
+    QTest::newRow("2e38 inch within FLT_MAX, shown in mm") << false << int(Inch) << int(Millimetre)
+                                                           << -double(FLT_MAX) << double(FLT_MAX) << false
+                                                           << "2e38 inch" << QVariant(2e38f);
+    QTest::newRow("3e38 mm within FLT_MAX inch") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
+                                                 << double(FLT_MAX) << false << "3e38"
+                                                 << QVariant(fromDisplayUnits(3e38f, Inch, Millimetre));
+    QTest::newRow("1e39 inch beyond every float") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
+                                                  << double(FLT_MAX) << false << "1e39 inch" << refused;
+    QTest::newRow("-1e39 mm beyond every float") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
+                                                 << double(FLT_MAX) << false << "-1e39" << refused;
+}
+
+void tst_Editing::exactRange()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, toBound);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    // the editor opens away from the ends, so that typing one is a change
+    const double middle = minimum / 2 + maximum / 2;
+    attribute.floatDefault = float(middle);
+    attribute.minFloat = minimum;
+    attribute.maxFloat = maximum;
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, Kast::addAttribute(attribute), displayUnits);
+    if (filter)
+        blockOf(item).floatRange = {middle, middle};
+    const QVariant before = item->attrValue();
+    const QByteArray blockBefore = filter ? blockBytes(blockOf(item)) : QByteArray();
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    // no bound is beyond the largest float
+    QList<QDoubleSpinBox *> boxes = editor->findChildren<QDoubleSpinBox *>();
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
+        boxes << box;
+    for (QDoubleSpinBox *box : boxes)
+        QVERIFY(std::isfinite(box->minimum()) && std::isfinite(box->maximum()));
+    if (toBound)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QDoubleSpinBox *box = focusedFloatBox();
+    QVERIFY(box);
+    typeText(typed);
+    if (!stored.isValid()) {
+        QVERIFY(table.pressRefused(Qt::Key_Enter));
+        QVERIFY(!box->accessibleDescription().isEmpty());
+        QVERIFY(table.press(Qt::Key_Escape));
+        if (filter)
+            QCOMPARE(blockBytes(blockOf(item)), blockBefore);
+        else
+            QVERIFY(sameValue(item->attrValue(), before));
+        return;
+    }
+    QVERIFY(table.press(Qt::Key_Enter));
+    if (!filter) {
+        QVERIFY2(sameValue(item->attrValue(), stored), qPrintable(QString::number(item->attrValue().toDouble(), 'g', 17)));
+        return;
+    }
+    const FloatRange &range = blockOf(item).floatRange;
+    QCOMPARE(toBound ? range.highFloat : range.lowFloat, stored.toDouble());
+}
+
+void tst_Editing::rangeEndsInEveryUnits_data()
+{
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("maximum");
+
+    for (int attr = Inch; attr <= Micron; ++attr) {
+        for (int display = -1; display <= Micron; ++display) {
+            for (const double end : {0.003, 7.0, 1234.5}) {
+                for (const bool maximum : {false, true}) {
+                    QTest::addRow("%s shown in %s, %s %g", UnitsNames[attr],
+                                  display < 0 ? "own units" : UnitsNames[display],
+                                  maximum ? "maximum" : "minimum", end)
+                        << attr << display << end << maximum;
+                }
+            }
+        }
+    }
+}
+
+// Each end of a range, typed as the editor shows it in the units shown and with the
+// attribute's own units word, is taken and stored as that end exactly.
+void tst_Editing::rangeEndsInEveryUnits()
+{
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(double, end);
+    QFETCH(bool, maximum);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = maximum ? end / 2 : end;
+    attribute.maxFloat = maximum ? end : end * 2;
+    // the editor opens inside the range, away from the end
+    attribute.floatDefault = float(maximum ? end * 0.75 : end * 1.5);
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
+    QVERIFY(table.show());
+    const QVariant exact = displayUnits == -1 ? QVariant(end) : QVariant(float(end));
+
+    const int shown = displayUnits == -1 ? floatUnits : displayUnits;
+    // the end as the units shown write it: a double in the attribute's own units, else the
+    // float it converts to
+    const QString shownEnd = displayUnits == -1
+        ? QString::number(end, 'g', QLocale::FloatingPointShortest)
+        : QString::number(double(inUnits(end, floatUnits, shown)), 'g', 9);
+    const QString ownWord = QLatin1Char(' ') + wordOf(floatUnits);
+    for (const QString &typed : {shownEnd, QString::number(end, 'g', 9) + ownWord}) {
+        item->setAttrValue(attribute.floatDefault);
+        QVERIFY(table.openEditor());
+        typeText(typed);
+        QVERIFY2(table.press(Qt::Key_Enter), qPrintable(typed));
+        QVERIFY2(sameValue(item->attrValue(), exact),
+                 qPrintable(typed + QStringLiteral(" stored ") + QString::number(item->attrValue().toDouble(), 'g', 17)));
+    }
+}
+
+void tst_Editing::ownUnitsTyped_data()
+{
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+
+    QTest::newRow("inch shown in mm") << int(Inch) << int(Millimetre);
+    QTest::newRow("mil shown in mm") << int(Mil) << int(Millimetre);
+    QTest::newRow("mm shown in micron") << int(Millimetre) << int(Micron);
+}
+
+// A number typed with the attribute's own units word is the float of that number, never
+// a neighbour reached through the units shown.
+void tst_Editing::ownUnitsTyped()
+{
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = -1e4;
+    attribute.maxFloat = 1e4;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
+    QVERIFY(table.show());
+    QWidget *editor = table.openEditor();
+    auto *edit = editor ? editor->findChild<QLineEdit *>() : nullptr;
+    QVERIFY(edit);
+
+    const QString word = QLatin1Char(' ') + wordOf(floatUnits);
+    QRandomGenerator random(19);
+    int wrong = 0;
+    QString firstWrong;
+    for (int i = 0; i < 3000; ++i) {
+        const int decimals = 1 + int(random.bounded(4));
+        const QString number = QString::number(random.bounded(2000.0) - 1000.0, 'f', decimals);
+        edit->setText(number + word);
+        table.delegate.setModelData(editor, table.table->model(), table.index());
+        if (!sameValue(item->attrValue(), QVariant(floatOf(number)))) {
+            if (!wrong++)
+                firstWrong = number;
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 stored otherwise, first %2").arg(wrong).arg(firstWrong)));
+    QVERIFY(table.press(Qt::Key_Escape));
+}
+
+void tst_Editing::lastDigitChange_data()
+{
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+
+    for (int attr = Inch; attr <= Micron; ++attr) {
+        for (int display = -1; display <= Micron; ++display) {
+            QTest::addRow("%s shown in %s", UnitsNames[attr], display < 0 ? "own units" : UnitsNames[display])
+                << attr << display;
+        }
+    }
+}
+
+// A value of many digits, shown as 12345.678 in the units shown, changed in its last digit:
+// the change is taken, converted once.
+void tst_Editing::lastDigitChange()
+{
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+
+    const int shownUnits = displayUnits == -1 ? floatUnits : displayUnits;
+    const float shown = 12345.678f;
+    const float value = displayUnits == -1 ? shown : fromDisplayUnits(shown, floatUnits, displayUnits);
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = -1e12;
+    attribute.maxFloat = 1e12;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute), displayUnits);
+    item->setAttrValue(value);
+    QVERIFY(table.show());
+
+    auto *box = qobject_cast<QDoubleSpinBox *>(table.openEditor());
+    QVERIFY(box);
+    QString text = box->cleanText();
+    QVERIFY2(text.startsWith(QLatin1String("12345.6")), qPrintable(text));
+    const QChar last = text.at(text.size() - 1);
+    text[text.size() - 1] = last == QLatin1Char('9') ? QLatin1Char('8') : QChar(last.unicode() + 1);
+    QVERIFY(floatOf(text) != floatOf(box->cleanText()));
+    typeText(text);
+    QVERIFY(table.press(Qt::Key_Enter));
+
+    const QVariant expected = displayUnits == -1
+        ? QVariant(text.toDouble())
+        : QVariant(shownUnits == floatUnits ? floatOf(text) : fromDisplayUnits(floatOf(text), floatUnits, displayUnits));
+    QVERIFY2(sameValue(item->attrValue(), expected),
+             qPrintable(text + QStringLiteral(" stored ") + QString::number(item->attrValue().toDouble(), 'g', 17)));
+}
+
+void tst_Editing::oneBoundEdited_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("editFrom");
+    QTest::addColumn<bool>("editTo");
+    QTest::addColumn<QString>("commit");
+
+    for (const int type : {int(Integer), int(Float)}) {
+        for (const char *how : {"enter", "tab", "focus"}) {
+            const char *typeName = type == Integer ? "integer" : "float";
+            QTest::addRow("%s, From only, %s", typeName, how) << type << true << false << how;
+            QTest::addRow("%s, To only, %s", typeName, how) << type << false << true << how;
+            QTest::addRow("%s, both, %s", typeName, how) << type << true << true << how;
+        }
+    }
+}
+
+// A bound typed anew changes; the other stays exactly as the row held it, beyond the
+// attribute's range and the decimals shown included.
+void tst_Editing::oneBoundEdited()
+{
+    QFETCH(int, type);
+    QFETCH(bool, editFrom);
+    QFETCH(bool, editTo);
+    QFETCH(QString, commit);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.maxFloat = 100.0;
+    EditingTable table;
+    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    FilterCondition &condition = blockOf(item);
+    condition.isSet = 1;
+    condition.intRange = {-5, 50};
+    if (type == Float)
+        condition.floatRange = {-5.123456789, 50.000000001};
+    const FilterCondition before = condition;
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    if (editFrom)
+        typeText(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (editTo)
+        typeText(QStringLiteral("9"));
+    QVERIFY(commitBy(table, commit));
+
+    QCOMPARE(condition.isSet, 1);
+    if (type == Integer) {
+        QCOMPARE(condition.intRange.lowInt, editFrom ? 7 : before.intRange.lowInt);
+        QCOMPARE(condition.intRange.highInt, editTo ? 9 : before.intRange.highInt);
+    } else {
+        QCOMPARE(condition.floatRange.lowFloat, editFrom ? 7.0 : before.floatRange.lowFloat);
+        QCOMPARE(condition.floatRange.highFloat, editTo ? 9.0 : before.floatRange.highFloat);
+    }
+}
+
+void tst_Editing::unitsChangeUnderEditor_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("50.8 typed in mm") << "50.8" << QVariant(2.0f);
+    QTest::newRow("unchanged") << QString() << QVariant(1.0f);
+}
+
+// Units never change under an open editor: it is read in the units it showed first.
+void tst_Editing::unitsChangeUnderEditor()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = Inch;
+    Kast::addAttribute(attribute);
+    DialogWindow window(true);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    window.dialog->setDisplayUnits(Millimetre);
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    auto *box = qobject_cast<QDoubleSpinBox *>(window.openEditor(0));
+    QVERIFY(box);
+    QCOMPARE(box->suffix(), QStringLiteral(" mm"));
+    if (!typed.isEmpty())
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+
+    window.dialog->setDisplayUnits(Inch);
+    QTRY_VERIFY(!window.editor());
+    QVERIFY(sameValue(window.chosenItem(QStringLiteral("att_name"))->attrValue(), stored));
+}
+
+void tst_Editing::minusSign_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("sign");
+
+    for (const QString &sign : {QString(QChar(0x2212)), QStringLiteral("+")}) {
+        const char *name = sign == QLatin1String("+") ? "plus" : "minus sign";
+        QTest::addRow("feature float, %s", name) << false << int(Float) << sign;
+        QTest::addRow("feature integer, %s", name) << false << int(Integer) << sign;
+        QTest::addRow("filter float range, %s", name) << true << int(Float) << sign;
+        QTest::addRow("filter integer range, %s", name) << true << int(Integer) << sign;
+    }
+}
+
+// A leading U+2212 MINUS SIGN reads as "-", a leading "+" as nothing.
+void tst_Editing::minusSign()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QString, sign);
+
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, record(type));
+    QVERIFY(table.show());
+    QVERIFY(table.openEditor());
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, sign, Qt::NoModifier);
+    QTest::keyClicks(focus, QStringLiteral("5"));
+    QVERIFY(table.press(Qt::Key_Enter));
+
+    const double expected = sign == QLatin1String("+") ? 5.0 : -5.0;
+    if (!filter)
+        QCOMPARE(item->attrValue().toDouble(), expected);
+    else if (type == Integer)
+        QCOMPARE(double(blockOf(item).intRange.lowInt), expected);
+    else
+        QCOMPARE(blockOf(item).floatRange.lowFloat, expected);
+}
+
+void tst_Editing::refusal_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("commit");
+
+    const struct {
+        const char *row;
+        int type;
+        const char *typed;
+        const char *reason;
+    } refusals[] = {
+        {"unknown units", Float, "5 furlong", "Unknown units: furlong"},
+        {"above the maximum in other units", Float, "0.1 mm", "Above the maximum: 3 mil"},
+        {"below the minimum", Float, "-1", "Below the minimum: 0.5 mil"},
+        {"not a number", Float, "mm", "Not a number"},
+        {"integer, not a number", Integer, "-", "Not a number"},
+    };
+    for (const auto &row : refusals) {
+        for (const char *how : {"enter", "tab", "focus"})
+            QTest::addRow("%s, %s", row.row, how) << row.type << row.typed << row.reason << how;
+    }
+}
+
+// Enter or Tab on a text the editor cannot take keeps the editor open with the text as typed
+// and says why, at the editor and to screen readers; Escape then cancels. Focus leaving closes
+// the editor, keeps the value and says why once.
+void tst_Editing::refusal()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QFETCH(QString, commit);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Mil;
+    attribute.floatDefault = 2.0f;
+    attribute.minFloat = 0.5;
+    attribute.maxFloat = 3.0;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
+    const QVariant before = item->attrValue();
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    auto *box = qobject_cast<QAbstractSpinBox *>(table.editor());
+    QVERIFY(box);
+    typeText(typed);
+    const QString shown = box->text();
+    if (commit == QLatin1String("focus")) {
+        table.elsewhere->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!table.editor());
+        QCOMPARE(QToolTip::text(), reason);
+    } else {
+        QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+        QCOMPARE(stateOf(box).text, shown);
+        QCOMPARE(stateOf(box).description, reason);
+        QCOMPARE(QToolTip::text(), reason);
+        QVERIFY(table.press(Qt::Key_Escape));
+    }
+    QVERIFY(sameValue(item->attrValue(), before));
+    QToolTip::hideText();
+}
+
+// In a range editor the box that cannot take its text keeps the focus, whichever key would
+// leave it, and Enter in the other box goes back to it.
+void tst_Editing::rangeRefusal()
+{
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = Mil;
+    attribute.minFloat = 0.0;
+    attribute.maxFloat = 3.0;
+    EditingTable table;
+    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
+    const QByteArray before = blockBytes(blockOf(item));
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    auto *from = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_From"));
+    auto *to = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"));
+    QVERIFY(from && to);
+    typeText(QStringLiteral("0.1 mm"));
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QCOMPARE(from->accessibleDescription(), QStringLiteral("Above the maximum: 3 mil"));
+
+    // the To box reached by mouse: Enter there goes back to From
+    to->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(from->text(), QStringLiteral("0.1 mm mil"));
+    QVERIFY(table.pressRefused(Qt::Key_Enter));
+    QCOMPARE(QApplication::focusWidget(), from);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QCOMPARE(blockBytes(blockOf(item)), before);
+    QToolTip::hideText();
+}
+
+void tst_Editing::untouchedEditor_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("textChoices");
+    QTest::addColumn<QString>("commit");
+
+    for (const char *how : {"enter", "tab", "focus"}) {
+        QTest::addRow("filter text, %s", how) << true << int(Text) << false << how;
+        QTest::addRow("filter option, %s", how) << true << int(Option) << false << how;
+        QTest::addRow("filter integer range, %s", how) << true << int(Integer) << false << how;
+        QTest::addRow("filter float range, %s", how) << true << int(Float) << false << how;
+        QTest::addRow("feature text without default, %s", how) << false << int(Text) << false << how;
+        QTest::addRow("feature text choices without default, %s", how) << false << int(Text) << true << how;
+        QTest::addRow("feature option without default, %s", how) << false << int(Option) << false << how;
+    }
+}
+
+// An editor opened and left without a change on a row without a value or condition leaves
+// it without.
+void tst_Editing::untouchedEditor()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(bool, textChoices);
+    QFETCH(QString, commit);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.hasTextDefault = false;
+    attribute.optionDefault = -1;
+    if (textChoices) {
+        attribute.textChoices = QStringList{QStringLiteral("alpha")};
+        attribute.offerTextChoices = 1;
+    }
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, Kast::addAttribute(attribute));
+    item->setDisplayValue(true);
+    const QByteArray before = filter ? blockBytes(blockOf(item)) : QByteArray();
+    QVERIFY(filter || item->attrValue().isNull());
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    QVERIFY(commitBy(table, commit));
+    if (filter) {
+        QCOMPARE(blockBytes(blockOf(item)), before);
+        QCOMPARE(item->toString(), QStringLiteral("att_name"));
+    } else {
+        QVERIFY(item->attrValue().isNull());
+        QVERIFY(!item->data(AttrValueRole).isValid());
+    }
 }
 
 QTEST_MAIN(tst_Editing)

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -302,25 +303,24 @@ void tst_Hostile::optionIndicesAndCounts_data()
     QTest::addColumn<QString>("filterString");
     QTest::addColumn<int>("entries");           // entries of both editors
     QTest::addColumn<int>("current");           // the filter editor's entry at opening
-    QTest::addColumn<int>("storedIndex");       // the block after committing it unchanged
 
     const QString na = QStringLiteral("default val. : N/A");
     QTest::newRow("in range") << 3 << 1 << 2 << QVariant(QStringLiteral("green"))
                               << QStringLiteral("default val. : green") << QStringLiteral("blue")
-                              << QStringLiteral("opt = blue") << 3 << 2 << 2;
+                              << QStringLiteral("opt = blue") << 3 << 2;
     QTest::newRow("index at count") << 3 << 3 << 3 << QVariant() << na << QString()
-                                    << QStringLiteral("opt") << 3 << 0 << 0;
+                                    << QStringLiteral("opt") << 3 << -1;
     QTest::newRow("index -1") << 3 << -1 << -1 << QVariant() << na << QString() << QStringLiteral("opt")
-                              << 3 << 0 << 0;
+                              << 3 << -1;
     QTest::newRow("index INT_MIN, default INT_MAX") << 3 << INT_MAX << INT_MIN << QVariant() << na
-                                                    << QString() << QStringLiteral("opt") << 3 << 0 << 0;
-    // no options at all: nothing to choose, and committing stores no condition
+                                                    << QString() << QStringLiteral("opt") << 3 << -1;
+    // no options at all: nothing to choose
     QTest::newRow("count 0") << 0 << 0 << 0 << QVariant() << na << QString() << QStringLiteral("opt")
-                             << 0 << -1 << -1;
+                             << 0 << -1;
     QTest::newRow("count -1") << -1 << 0 << 0 << QVariant() << na << QString() << QStringLiteral("opt")
-                              << 0 << -1 << -1;
+                              << 0 << -1;
     QTest::newRow("count INT_MIN") << INT_MIN << 0 << 0 << QVariant() << na << QString()
-                                   << QStringLiteral("opt") << 0 << -1 << -1;
+                                   << QStringLiteral("opt") << 0 << -1;
 }
 
 void tst_Hostile::optionIndicesAndCounts()
@@ -334,7 +334,6 @@ void tst_Hostile::optionIndicesAndCounts()
     QFETCH(QString, filterString);
     QFETCH(int, entries);
     QFETCH(int, current);
-    QFETCH(int, storedIndex);
 
     AttributeDefinition record = handRecord(Option, "opt");
     record.option.optionNames = ThreeLabels;
@@ -373,9 +372,18 @@ void tst_Hostile::optionIndicesAndCounts()
     QVERIFY(box);
     QCOMPARE(box->count(), entries);
     QCOMPARE(box->currentIndex(), current);
+    // committed unchanged, the block stays as it was copied in
     QVERIFY(window.commit());
-    QCOMPARE(blockOf(row).optionIndex, storedIndex);
-    QCOMPARE(blockOf(row).isSet, storedIndex >= 0 ? 1 : 0);
+    QCOMPARE(blockBytes(blockOf(row)), blockBytes(condition));
+    if (entries == 0)
+        return;
+    // an index that names no option chooses no entry, so that the first can be chosen
+    box = qobject_cast<QComboBox *>(window.openEditor(0));
+    QVERIFY(box);
+    box->setCurrentIndex(0);
+    QVERIFY(window.commit());
+    QCOMPARE(blockOf(row).optionIndex, 0);
+    QCOMPARE(blockOf(row).isSet, 1);
 }
 
 namespace {
@@ -506,7 +514,7 @@ void tst_Hostile::nullTextPointers_data()
     QTest::addColumn<QStringList>("entries");   // the feature editor's entries; empty: a line edit
     QTest::addColumn<QString>("filterString");  // the filter row with a condition on entry 1
 
-    QTest::newRow("no default text") << QByteArray("textDefault") << QVariant(QString())
+    QTest::newRow("no default text") << QByteArray("textDefault") << noValue()
         << QStringLiteral("default val. : N/A") << QStringList() << QStringLiteral("txt");
     // a missing choice array reads as empty texts, as many as its count says
     QTest::newRow("no choice array") << QByteArray("textChoices") << QVariant(QStringLiteral("v"))
@@ -581,6 +589,16 @@ void tst_Hostile::nullTextPointers()
 
 // ---- NaN and infinite numbers ----------------------------------------------------------------
 
+namespace {
+
+// The largest finite float, or its negative, as a floating editor shows it.
+QString floatMaxText(int sign)
+{
+    return QString::number(sign * double(std::numeric_limits<float>::max()), 'f', 3);
+}
+
+} // namespace
+
 void tst_Hostile::nanAndInfinity_data()
 {
     QTest::addColumn<float>("def");
@@ -601,9 +619,9 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::newRow("NaN default") << fNaN << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("nan")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [0..1]")}
         << QStringLiteral("0.000 <= f <= 1.000")
-        // the spin box keeps its value within its bounds; a commit that changed nothing
-        // leaves the row's value as it was
-        << QStringLiteral("1.000") << double(fNaN) << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
+        // the spin box shows NaN as it is; a commit that changed nothing leaves the row's
+        // value as it was
+        << QStringLiteral("nan") << double(fNaN) << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
     QTest::newRow("infinite default") << -fInf << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("-inf")
         << QStringList{QStringLiteral("default val. : -inf"), QStringLiteral("range        : [0..1]")}
         << QStringLiteral("0.000 <= f <= 1.000")
@@ -611,22 +629,24 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::newRow("infinite bounds") << 1.5f << -Inf << Inf << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [-inf..inf]")}
         << QStringLiteral("-inf <= f <= inf")
-        << QStringLiteral("1.500") << 1.5 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -Inf << Inf;
+        // the editor's bounds are the largest finite floats; committed unchanged, the block
+        // keeps its own
+        << QStringLiteral("1.500") << 1.5 << QStringList{floatMaxText(-1), floatMaxText(1)} << -Inf << Inf;
     QTest::newRow("NaN bounds") << 1.5f << NaN << NaN << int(NoUnits) << QStringLiteral("1.500")
         << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [nan..nan]")}
         << QStringLiteral("nan <= f <= nan")
-        << QStringLiteral("nan") << 1.5 << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
+        << QStringLiteral("1.500") << 1.5 << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
     // bounds beyond single precision are infinite in the tool tip, which shows them as floats
     QTest::newRow("bounds beyond float") << 0.0f << -1e300 << 1e300 << int(NoUnits) << QStringLiteral("0.000")
         << QStringList{QStringLiteral("default val. : 0"), QStringLiteral("range        : [-inf..inf]")}
         << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ") + QString::number(1e300, 'f', 3)
-        // the range editor takes its bounds in single precision, where they are infinite;
-        // committed unchanged, they stay as the block holds them
-        << QStringLiteral("0.000") << 0.0 << QStringList{QStringLiteral("-inf"), QStringLiteral("inf")} << -1e300 << 1e300;
+        // the range editor takes its bounds in single precision, clamped to the largest finite
+        // float; committed unchanged, they stay as the block holds them
+        << QStringLiteral("0.000") << 0.0 << QStringList{floatMaxText(-1), floatMaxText(1)} << -1e300 << 1e300;
     QTest::newRow("NaN in inches, shown in mm") << fNaN << -Inf << NaN << int(Inch) << QStringLiteral("nan mm")
         << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [-inf..nan]")}
         << QStringLiteral("-inf <= f <= nan")
-        << QStringLiteral("nan mm") << NaN << QStringList{QStringLiteral("nan inch"), QStringLiteral("nan inch")}
+        << QStringLiteral("nan mm") << NaN << QStringList{floatMaxText(-1) + QStringLiteral(" inch"), QStringLiteral("nan inch")}
         << -Inf << NaN;
 }
 

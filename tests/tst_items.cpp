@@ -200,6 +200,8 @@ private slots:
     void featureNewItem();
     void featureDefaults_data();
     void featureDefaults();
+    void noValueIsNull_data();
+    void noValueIsNull();
     void featureRoles_data();
     void featureRoles();
     void featureToolTip_data();
@@ -956,7 +958,7 @@ void tst_Items::featureDefaults_data()
     QTest::newRow("boolean true") << boolAttribute(true) << true << QVariant(true);
     QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << true << QVariant(QStringLiteral("Länge"));
     QTest::newRow("text, empty default text") << textAttribute(QString()) << true << QVariant(QString(QLatin1String("")));
-    QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << QVariant(QString());
+    QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << noValue();
     QTest::newRow("option 2") << optionAttribute(2) << true << QVariant(QStringLiteral("blue"));
     QTest::newRow("option -1") << optionAttribute(-1) << false << QVariant();
     QTest::newRow("option 3") << optionAttribute(3) << false << QVariant();
@@ -990,6 +992,45 @@ void tst_Items::featureDefaults()
         QCOMPARE(v.isNull(), expected.isNull());
         QCOMPARE(v, expected);
     }
+}
+
+void tst_Items::noValueIsNull_data()
+{
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("text without default") << textAttribute(QString(), false) << "default";
+    QTest::newRow("null text set by the host") << textAttribute(QStringLiteral("abc")) << "set";
+    QTest::newRow("null text read from text") << textAttribute(QStringLiteral("abc")) << "text";
+    QTest::newRow("clone of a row without value") << textAttribute(QString(), false) << "clone";
+    Kast::AttributeSpec unknown = boolAttribute(true);
+    unknown.type = AttributeType(5);
+    QTest::newRow("type 5") << unknown << "default";
+}
+
+// A row without a value answers isNull() on Qt 5 and Qt 6 alike, and reads as no value
+// everywhere.
+void tst_Items::noValueIsNull()
+{
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(QString, how);
+
+    FeatureAttrLWI item;
+    item.setKastAttribute(attributeOf(Kast::addAttribute(attribute)));
+    if (how == QLatin1String("set"))
+        item.setAttrValue(QVariant(QString()));
+    else if (how == QLatin1String("text"))
+        item.setValueFromString(QString());
+    std::unique_ptr<QTableWidgetItem> copy;
+    const FeatureAttrLWI *row = &item;
+    if (how == QLatin1String("clone")) {
+        copy.reset(item.clone());
+        row = static_cast<const FeatureAttrLWI *>(copy.get());
+    }
+    QVERIFY(row->attrValue().isNull());
+    QVERIFY(FeatureAttrLWI::hasNoValue(row->attrValue()));
+    QVERIFY(!row->data(AttrValueRole).isValid());
+    QVERIFY(row->valueAsString().isEmpty());
 }
 
 void tst_Items::featureRoles_data()

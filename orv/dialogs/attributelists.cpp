@@ -4,6 +4,7 @@
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/wildcardsearch.h>
+#include <orv/editing/attritemdelegate.h>
 #include <orv/items/kastattrlwi.h>
 #include <orv/logging.h>
 
@@ -425,6 +426,9 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
 
 void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units)
 {
+    // an open editor is read in the units it shows before they change
+    if (auto *delegate = dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly))
+        delegate->commitOpenEditors();
     dialog.AttributesSelectionDialog::setDisplayUnits(units);
     fillAttributeList(dialog, kind);
     if (!kind.showsUnits)

@@ -10,19 +10,17 @@
 #include <orv/items/filtercondition.h>
 #include <orv/logging.h>
 
-#include <host/pim_lowlevel.h>
-
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStringList>
 #include <QTableWidget>
+#include <QToolTip>
+#include <QVector>
 
-#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace OrvQt {
@@ -47,17 +45,35 @@ FilterCondition *conditionOfRow(KastAttrLWI *item)
     return filterItem ? AttrFilterLWI::conditionOf(filterItem->attrValue()) : nullptr;
 }
 
-// Properties of an open editor: what it showed when it was filled, and whether the user
-// chose an entry of its list since.
+// Properties of an open editor: which kind of editor the delegate made it as (1 for the
+// first in the table), what it showed when it was filled, and whether the user chose an entry
+// of its list since.
+const char EditorProperty[] = "orv_attributeEditor";
 const char OpenedOnProperty[] = "orv_openedOn";
 const char ChosenProperty[] = "orv_chosen";
+
+// What an option editor without a chosen entry shows.
+const char ChooseOptionKey[] = "@$@#orv_qt@$@#GENERAL@$@#1784@$@#Choose an option";
 
 // The whole text of a list entry that shows only its start.
 constexpr int WholeTextRole = Qt::UserRole + 1;
 
+// An editable line holds a whole value, however long.
+void holdWholeTexts(QLineEdit *edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QWidget *newLineEdit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    holdWholeTexts(edit);
+    return edit;
+}
+
 QComboBox *newChoiceBox(QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new OptionBox(parent);
     box->setEditable(false);
     box->setDuplicatesEnabled(false);
     // choosing the entry that is already current is a choice too; an editable box also
@@ -67,6 +83,40 @@ QComboBox *newChoiceBox(QWidget *parent)
             box->setProperty(ChosenProperty, true);
     });
     return box;
+}
+
+QWidget *newTextChoiceBox(QWidget *parent)
+{
+    return newChoiceBox(parent);
+}
+
+// An option box shows what to do while no entry is chosen; it then chooses none as entries
+// are added.
+QWidget *newOptionBox(QWidget *parent)
+{
+    QComboBox *box = newChoiceBox(parent);
+    box->setPlaceholderText(messageText(ChooseOptionKey));
+    return box;
+}
+
+QWidget *newIntBox(QWidget *parent)
+{
+    return new IntSpinBox(parent);
+}
+
+QWidget *newFloatBox(QWidget *parent)
+{
+    return new UnitsSpinBox(parent);
+}
+
+QWidget *newIntRange(QWidget *parent)
+{
+    return new MinMaxIntEditor(parent);
+}
+
+QWidget *newFloatRange(QWidget *parent)
+{
+    return new MinMaxDoubleEditor(parent);
 }
 
 // Adds an entry without user data; a long text shows its start, and the entry keeps it whole.
@@ -84,15 +134,14 @@ void addOptionLabels(QComboBox *box, const AttributeDefinition &record)
         addEntry(box, optionLabel(record, i));
 }
 
-// Makes the entry whose text is exactly `text`, trimmed, current; else the current entry stays.
-void selectText(QComboBox *box, const QString &text)
+// The entry whose text is exactly `text`, trimmed; -1 for none.
+int entryOf(const QComboBox *box, const QString &text)
 {
     const QString wanted = text.trimmed();
     int found = box->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found < 0 && wanted.size() > ShownTextLength)
         found = box->findData(wanted, WholeTextRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found >= 0)
-        box->setCurrentIndex(found);
+    return found;
 }
 
 // The combo box's text as a value: the current entry, else what its line edit holds.
@@ -112,53 +161,14 @@ QString choiceText(const QComboBox *box)
     return emptyText();
 }
 
-// A text as a line edit takes it: one longer than the edit holds shows its start and "…".
-QString editedText(const QLineEdit *edit, const QString &text)
-{
-    const int room = edit->maxLength();
-    return text.size() <= room ? text : cutText(text, room - 1);
-}
-
-// A number kept exactly in a state text; NaN equals NaN.
-QString stateNumber(double value)
-{
-    return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 17);
-}
-
-// What an editor shows, part by part (the From and To of a range apart), to tell the parts
-// the user changed from those the commit must leave as the row holds them.
-QStringList editorState(QWidget *editor)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        return {edit->text()};
-    if (auto *box = qobject_cast<QComboBox *>(editor))
-        return {QString::number(box->currentIndex()), choiceText(box)};
-    if (auto *box = qobject_cast<QSpinBox *>(editor))
-        return {QString::number(box->value())};
-    if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
-        return {stateNumber(box->value())};
-    if (auto *range = qobject_cast<MinMaxIntEditor *>(editor))
-        return {QString::number(range->fromValue()), QString::number(range->toValue())};
-    if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor))
-        return {stateNumber(range->fromValue()), stateNumber(range->toValue())};
-    return {};
-}
-
-void rememberOpenedState(QWidget *editor)
-{
-    editor->setProperty(OpenedOnProperty, editorState(editor));
-    editor->setProperty(ChosenProperty, false);
-}
-
-// Which parts of the editor differ from what it opened on. An editor never filled counts
-// as changed throughout.
+// Which parts of the editor differ from what it opened on (the From and To of a range
+// apart). An editor never filled counts as changed throughout.
 struct EditorChanges
 {
     QVector<bool> parts;
 
-    explicit EditorChanges(QWidget *editor)
+    EditorChanges(QWidget *editor, const QStringList &now)
     {
-        const QStringList now = editorState(editor);
         const QVariant opened = editor->property(OpenedOnProperty);
         const QStringList before = opened.toStringList();
         const bool chosen = editor->property(ChosenProperty).toBool();
@@ -170,42 +180,178 @@ struct EditorChanges
     bool any() const { return parts.isEmpty() || parts.contains(true); }
 };
 
-// A view commits when the focus leaves, before a spin box has read what was typed into it.
-void readTypedText(QWidget *editor)
+// The row an editor works on: its item and record, and the condition block of a filter row
+// or the feature row itself.
+struct EditedRow
 {
-    if (auto *box = qobject_cast<QAbstractSpinBox *>(editor))
-        box->interpretText();
-    for (QAbstractSpinBox *box : editor->findChildren<QAbstractSpinBox *>())
-        box->interpretText();
+    KastAttrLWI &item;
+    const AttributeDefinition &record;
+    FilterCondition *condition;
+    FeatureAttrLWI *feature;
+};
+
+// ---- what each editor shows --------------------------------------------------------------
+
+QStringList lineShown(QWidget *editor)
+{
+    return {static_cast<QLineEdit *>(editor)->text()};
 }
 
-// The units word of a floating value edited in the attribute's own units; empty for none.
-QString ownUnitsWord(const AttributeDefinition &record)
+QStringList choiceShown(QWidget *editor)
 {
-    const int units = record.floating.floatUnits;
-    if (units == -1)
-        return QString();
-    return unitsWord(units, units);
+    auto *box = static_cast<QComboBox *>(editor);
+    return {QString::number(box->currentIndex()), choiceText(box)};
 }
 
-// The units word of a feature value's editor: the display units' word, or the attribute's
-// own when the row shows its own units; empty for an attribute without units.
-QString valueUnitsWord(const AttributeDefinition &record, int displayUnits)
+QStringList intShown(QWidget *editor)
 {
-    if (displayUnits == -1 || record.floating.floatUnits == -1)
-        return ownUnitsWord(record);
-    return unitsWord(record.floating.floatUnits, displayUnits);
+    return {static_cast<IntSpinBox *>(editor)->shownState()};
 }
 
-// A value edited in display units back in the attribute's own units, as a float.
-float inAttributeUnits(double value, int attrUnits, int displayUnits)
+QStringList floatShown(QWidget *editor)
 {
-    auto converted = float(value);
-    int editUnits = attrUnits;
-    pim__norb_units_convert(0, &editUnits, displayUnits);
-    pim__norb_units_convert_f(&converted, attrUnits, editUnits);
-    return converted;
+    return {static_cast<UnitsSpinBox *>(editor)->shownState()};
 }
+
+template <typename Box>
+QStringList rangeShown(QWidget *editor, const char *fromName, const char *toName)
+{
+    auto *from = editor->findChild<Box *>(QLatin1String(fromName));
+    auto *to = editor->findChild<Box *>(QLatin1String(toName));
+    if (!from || !to)
+        return {};
+    return {from->shownState(), to->shownState()};
+}
+
+QStringList intRangeShown(QWidget *editor)
+{
+    return rangeShown<IntSpinBox>(editor, "spinBox_From", "spinBox_To");
+}
+
+QStringList floatRangeShown(QWidget *editor)
+{
+    return rangeShown<UnitsSpinBox>(editor, "doubleSpinBox_From", "doubleSpinBox_To");
+}
+
+// The reason the first number box of an editor refuses its text; empty when all take theirs.
+QString editorRefusal(QWidget *editor)
+{
+    QList<QWidget *> boxes = editor->findChildren<QWidget *>();
+    boxes.prepend(editor);
+    for (QWidget *box : boxes) {
+        const QString reason = refusalOf(box);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return QString();
+}
+
+// ---- filling -------------------------------------------------------------------------------
+
+void fillConditionText(QWidget *editor, const EditedRow &row)
+{
+    static_cast<QLineEdit *>(editor)->setText(conditionText(*row.condition));
+}
+
+void fillConditionOption(QWidget *editor, const EditedRow &row)
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    box->clear();
+    addOptionLabels(box, row.record);
+    // a condition without a valid option chooses no entry, so that any entry can be chosen
+    const int index = row.condition->optionIndex;
+    box->setCurrentIndex(hasOption(row.record, index) ? index : -1);
+}
+
+void fillConditionIntRange(QWidget *editor, const EditedRow &row)
+{
+    auto *range = static_cast<MinMaxIntEditor *>(editor);
+    range->setMinimum(row.record.integer.minInt);
+    range->setMaximum(row.record.integer.maxInt);
+    range->setFromValue(row.condition->intRange.lowInt);
+    range->setToValue(row.condition->intRange.highInt);
+}
+
+void fillConditionFloatRange(QWidget *editor, const EditedRow &row)
+{
+    // conditions are edited in the attribute's own units
+    auto *range = static_cast<MinMaxDoubleEditor *>(editor);
+    range->setUnits(row.record.floating.floatUnits);
+    range->setMinimum(float(row.record.floating.minFloat));
+    range->setMaximum(float(row.record.floating.maxFloat));
+    range->setFromValue(float(row.condition->floatRange.lowFloat));
+    range->setToValue(float(row.condition->floatRange.highFloat));
+}
+
+void fillValueText(QWidget *editor, const EditedRow &row)
+{
+    static_cast<QLineEdit *>(editor)->setText(row.item.attrValue().toString());
+}
+
+void fillValueTextChoices(QWidget *editor, const EditedRow &row)
+{
+    // the current value first, then the suggested texts; the user may type another
+    auto *box = static_cast<QComboBox *>(editor);
+    const QString value = row.item.attrValue().toString();
+    box->clear();
+    addEntry(box, value);
+    for (int i = 0; i < row.record.text.textChoiceCount; ++i)
+        addEntry(box, textChoice(row.record, i));
+    const int found = entryOf(box, value);
+    if (found >= 0)
+        box->setCurrentIndex(found);
+    box->setEditable(true);
+    // what is typed stays as typed: no completion, no change of case, no new entry; a
+    // suggestion is taken only when it is chosen from the list
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    holdWholeTexts(box->lineEdit());
+    const QVariant whole = box->itemData(box->currentIndex(), WholeTextRole);
+    if (whole.isValid())
+        box->lineEdit()->setText(whole.toString());
+}
+
+void fillValueOption(QWidget *editor, const EditedRow &row)
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    const QVariant value = row.item.attrValue();
+    box->clear();
+    addOptionLabels(box, row.record);
+    // a row without a value chooses no entry, so that any entry can be chosen; a value that
+    // matches no label opens on the first
+    const int found = entryOf(box, value.toString());
+    if (found >= 0)
+        box->setCurrentIndex(found);
+    else
+        box->setCurrentIndex(FeatureAttrLWI::hasNoValue(value) || box->count() == 0 ? -1 : 0);
+}
+
+void fillValueInteger(QWidget *editor, const EditedRow &row)
+{
+    auto *box = static_cast<QSpinBox *>(editor);
+    box->setMinimum(row.record.integer.minInt);
+    box->setMaximum(row.record.integer.maxInt);
+    box->setValue(row.item.attrValue().toInt());
+}
+
+void fillValueFloat(QWidget *editor, const EditedRow &row)
+{
+    // shown and bounded in display units, kept in the attribute's own
+    auto *box = static_cast<UnitsSpinBox *>(editor);
+    const int attrUnits = row.record.floating.floatUnits;
+    const int displayUnits = row.item.displayUnits();
+    const int shownUnits = displayUnits == -1 ? attrUnits : displayUnits;
+    QString word;
+    if (attrUnits != -1)
+        word = unitsWord(attrUnits, shownUnits);
+    box->setUnits(attrUnits, shownUnits, word);
+    box->setKeptAsFloat(displayUnits != -1);
+    box->setAttributeMinimum(row.record.floating.minFloat);
+    box->setAttributeMaximum(row.record.floating.maxFloat);
+    box->showKeptValue(row.item.attrValue().toDouble());
+}
+
+// ---- committing ----------------------------------------------------------------------------
 
 // Bounds entered in reverse order are stored the right way round; a bound the user left
 // as it opened keeps what the row held.
@@ -218,6 +364,152 @@ void storeRange(T &low, T &high, E from, E to, const EditorChanges &changes)
     high = newHigh;
     if (low > high)
         std::swap(low, high);
+}
+
+void markEdited(const EditedRow &row)
+{
+    row.condition->isSet = 1;
+    row.condition->attrType = row.record.type;
+}
+
+void commitConditionText(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    markEdited(row);
+    if (!setConditionText(*row.condition, static_cast<QLineEdit *>(editor)->text()))
+        row.condition->isSet = 0;
+}
+
+void commitConditionOption(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    markEdited(row);
+    const int chosen = static_cast<QComboBox *>(editor)->currentIndex();
+    if (chosen >= 0 && chosen < row.record.option.optionCount) {
+        row.condition->optionIndex = chosen;
+    } else {
+        row.condition->isSet = 0;
+        row.condition->optionIndex = -1;
+    }
+}
+
+void commitConditionIntRange(QWidget *editor, const EditedRow &row, const EditorChanges &changes)
+{
+    auto *range = static_cast<MinMaxIntEditor *>(editor);
+    // a view commits when the focus leaves, before a box has read what was typed into it
+    for (QAbstractSpinBox *box : range->findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+    markEdited(row);
+    storeRange(row.condition->intRange.lowInt, row.condition->intRange.highInt,
+               range->fromValue(), range->toValue(), changes);
+}
+
+void commitConditionFloatRange(QWidget *editor, const EditedRow &row, const EditorChanges &changes)
+{
+    // the bounds are stored whatever the row's display units
+    auto *range = static_cast<MinMaxDoubleEditor *>(editor);
+    markEdited(row);
+    storeRange(row.condition->floatRange.lowFloat, row.condition->floatRange.highFloat,
+               range->fromValue(), range->toValue(), changes);
+}
+
+void commitValueText(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    row.feature->setAttrValue(QVariant(static_cast<QLineEdit *>(editor)->text()));
+}
+
+void commitValueChoice(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    // an option is kept as its label, never as its index
+    row.feature->setAttrValue(QVariant(choiceText(static_cast<QComboBox *>(editor))));
+}
+
+void commitValueInteger(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    auto *box = static_cast<QSpinBox *>(editor);
+    box->interpretText();
+    row.feature->setAttrValue(QVariant(box->value()));
+}
+
+void commitValueFloat(QWidget *editor, const EditedRow &row, const EditorChanges &)
+{
+    // kept as read from the text: a float in the attribute's units while the row shows
+    // display units, else a double
+    const QVariant kept = static_cast<UnitsSpinBox *>(editor)->keptValue();
+    if (kept.isValid())
+        row.feature->setAttrValue(kept);
+}
+
+// ---- the table of editors ------------------------------------------------------------------
+
+// One kind of editor: which rows get it (by row kind, type and, for texts, whether the
+// attribute offers texts to choose: -1 either way), and how it is made, filled, read into
+// the row, and told apart from what it showed when it opened.
+struct EditorKind
+{
+    KastAttrLWI::ItemType_Enum rowKind;
+    std::int32_t type;
+    int offersTexts;
+    QWidget *(*create)(QWidget *parent);
+    void (*fill)(QWidget *editor, const EditedRow &row);
+    void (*commit)(QWidget *editor, const EditedRow &row, const EditorChanges &changes);
+    QStringList (*shown)(QWidget *editor);
+};
+
+const EditorKind EditorKinds[] = {
+    {KastAttrLWI::FilterItem, Text, -1, newLineEdit, fillConditionText, commitConditionText, lineShown},
+    {KastAttrLWI::FilterItem, Option, -1, newOptionBox, fillConditionOption, commitConditionOption, choiceShown},
+    {KastAttrLWI::FilterItem, Integer, -1, newIntRange, fillConditionIntRange, commitConditionIntRange, intRangeShown},
+    {KastAttrLWI::FilterItem, Float, -1, newFloatRange, fillConditionFloatRange, commitConditionFloatRange, floatRangeShown},
+    {KastAttrLWI::FeatureItem, Text, 0, newLineEdit, fillValueText, commitValueText, lineShown},
+    {KastAttrLWI::FeatureItem, Text, 1, newTextChoiceBox, fillValueTextChoices, commitValueChoice, choiceShown},
+    {KastAttrLWI::FeatureItem, Option, -1, newOptionBox, fillValueOption, commitValueChoice, choiceShown},
+    {KastAttrLWI::FeatureItem, Integer, -1, newIntBox, fillValueInteger, commitValueInteger, intShown},
+    {KastAttrLWI::FeatureItem, Float, -1, newFloatBox, fillValueFloat, commitValueFloat, floatShown},
+};
+
+// The editor of a row with a record; null for a type or row kind that has none.
+const EditorKind *editorKindOf(KastAttrLWI &item, const AttributeDefinition &record)
+{
+    const KastAttrLWI::ItemType_Enum rowKind = item.itemType();
+    const int offersTexts = record.type == Text && record.text.offerTextChoices > 0 ? 1 : 0;
+    for (const EditorKind &kind : EditorKinds) {
+        if (kind.rowKind == rowKind && kind.type == record.type
+            && (kind.offersTexts < 0 || kind.offersTexts == offersTexts))
+            return &kind;
+    }
+    return nullptr;
+}
+
+// The row of an editor operation with the editor kind it takes; false when the row cannot
+// be edited (no record, no editor for it, a filter row without a block, a row of another class).
+struct ResolvedRow
+{
+    const EditorKind *kind = nullptr;
+    const AttributeDefinition *record = nullptr;
+    FilterCondition *condition = nullptr;
+    FeatureAttrLWI *feature = nullptr;
+};
+
+// The editor of a kind the delegate made it as.
+bool madeAs(const QWidget *editor, const EditorKind *kind)
+{
+    return editor->property(EditorProperty).toInt() == int(kind - EditorKinds) + 1;
+}
+
+bool resolveRow(KastAttrLWI *item, ResolvedRow *resolved)
+{
+    const AttributeDefinition *record = editedRecord(item);
+    if (!record)
+        return false;
+    resolved->record = record;
+    resolved->kind = editorKindOf(*item, *record);
+    if (!resolved->kind)
+        return false;
+    if (item->itemType() == KastAttrLWI::FilterItem) {
+        resolved->condition = conditionOfRow(item);
+        return resolved->condition != nullptr;
+    }
+    resolved->feature = dynamic_cast<FeatureAttrLWI *>(item);
+    return resolved->feature != nullptr;
 }
 
 // The attribute as its row's Name column shows it, else its internal name.
@@ -250,218 +542,6 @@ void nameEditor(QWidget *editor, const QString &label)
     }
 }
 
-QWidget *createConditionEditor(QWidget *parent, const AttributeDefinition &record)
-{
-    switch (record.type) {
-    case Text:
-        return new QLineEdit(parent);
-    case Option:
-        return newChoiceBox(parent);
-    case Integer:
-        return new MinMaxIntEditor(parent);
-    case Float:
-        return new MinMaxDoubleEditor(parent);
-    default:
-        return nullptr;
-    }
-}
-
-QWidget *createValueEditor(QWidget *parent, const AttributeDefinition &record)
-{
-    switch (record.type) {
-    case Text:
-        if (record.text.offerTextChoices > 0)
-            return newChoiceBox(parent);
-        return new QLineEdit(parent);
-    case Option:
-        return newChoiceBox(parent);
-    case Integer: {
-        auto *box = new QSpinBox(parent);
-        // numbers read as the cells write them
-        box->setLocale(QLocale::c());
-        return box;
-    }
-    case Float:
-        return new UnitsSpinBox(parent);
-    default:
-        return nullptr;
-    }
-}
-
-void setConditionEditorData(QWidget *editor, const AttributeDefinition &record,
-                            const FilterCondition &condition)
-{
-    switch (record.type) {
-    case Text:
-        if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            edit->setText(conditionText(condition));
-        break;
-    case Option:
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            box->clear();
-            addOptionLabels(box, record);
-            if (condition.optionIndex >= 0 && condition.optionIndex < record.option.optionCount)
-                box->setCurrentIndex(condition.optionIndex);
-        }
-        break;
-    case Integer:
-        if (auto *range = qobject_cast<MinMaxIntEditor *>(editor)) {
-            range->setMinimum(record.integer.minInt);
-            range->setMaximum(record.integer.maxInt);
-            range->setFromValue(condition.intRange.lowInt);
-            range->setToValue(condition.intRange.highInt);
-        }
-        break;
-    case Float:
-        // conditions are edited in the attribute's own units
-        if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor)) {
-            range->setUnitsWord(ownUnitsWord(record));
-            range->setMinimum(float(record.floating.minFloat));
-            range->setMaximum(float(record.floating.maxFloat));
-            range->setFromValue(float(condition.floatRange.lowFloat));
-            range->setToValue(float(condition.floatRange.highFloat));
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void setValueEditorData(QWidget *editor, const AttributeDefinition &record, const QVariant &value,
-                        int displayUnits)
-{
-    switch (record.type) {
-    case Text:
-        if (record.text.offerTextChoices <= 0) {
-            if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                edit->setText(editedText(edit, value.toString()));
-        } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            // the current value first, then the suggested texts; the user may type another
-            box->clear();
-            addEntry(box, value.toString());
-            for (int i = 0; i < record.text.textChoiceCount; ++i)
-                addEntry(box, textChoice(record, i));
-            selectText(box, value.toString());
-            box->setEditable(true);
-        }
-        break;
-    case Option:
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            box->clear();
-            addOptionLabels(box, record);
-            selectText(box, value.toString());
-        }
-        break;
-    case Integer:
-        if (auto *box = qobject_cast<QSpinBox *>(editor)) {
-            box->setMinimum(record.integer.minInt);
-            box->setMaximum(record.integer.maxInt);
-            box->setValue(value.toInt());
-        }
-        break;
-    case Float:
-        if (auto *box = qobject_cast<UnitsSpinBox *>(editor)) {
-            box->setUnitsWord(valueUnitsWord(record, displayUnits));
-            double minimum = record.floating.minFloat;
-            double maximum = record.floating.maxFloat;
-            double shown = value.toDouble();
-            if (displayUnits != -1) {
-                // shown and bounded in display units
-                const int units = record.floating.floatUnits;
-                minimum = inDisplayUnits(minimum, units, displayUnits);
-                maximum = inDisplayUnits(maximum, units, displayUnits);
-                shown = inDisplayUnits(shown, units, displayUnits);
-            }
-            box->setMinimum(minimum);
-            box->setMaximum(maximum);
-            box->showValue(shown);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void setConditionModelData(QWidget *editor, const AttributeDefinition &record,
-                           FilterCondition &condition)
-{
-    // a condition that the user left as it opened stays exactly as it is; a row that shows
-    // no condition (none set, or an option index that names no option) takes the editor's
-    const EditorChanges changes(editor);
-    const bool held = condition.isSet != 0
-        && (record.type != Option || hasOption(record, condition.optionIndex));
-    if (held && !changes.any())
-        return;
-    condition.isSet = 1;
-    condition.attrType = record.type;
-    switch (record.type) {
-    case Text:
-        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            if (!setConditionText(condition, edit->text()))
-                condition.isSet = 0;
-        }
-        break;
-    case Option:
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            const int chosen = box->currentIndex();
-            if (chosen >= 0 && chosen < record.option.optionCount) {
-                condition.optionIndex = chosen;
-            } else {
-                condition.isSet = 0;
-                condition.optionIndex = -1;
-            }
-        }
-        break;
-    case Integer:
-        if (auto *range = qobject_cast<MinMaxIntEditor *>(editor)) {
-            storeRange(condition.intRange.lowInt, condition.intRange.highInt,
-                       range->fromValue(), range->toValue(), changes);
-        }
-        break;
-    case Float:
-        // the bounds are stored whatever the row's display units
-        if (auto *range = qobject_cast<MinMaxDoubleEditor *>(editor)) {
-            storeRange(condition.floatRange.lowFloat, condition.floatRange.highFloat,
-                       range->fromValue(), range->toValue(), changes);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// The edited value in the kind the feature row keeps; invalid when the type has no editor.
-QVariant editedValue(QWidget *editor, const AttributeDefinition &record, int displayUnits)
-{
-    switch (record.type) {
-    case Text:
-        if (record.text.offerTextChoices <= 0) {
-            if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                return QVariant(edit->text());
-            return QVariant();
-        }
-        Q_FALLTHROUGH();
-    case Option:
-        // an option is kept as its label, never as its index
-        if (auto *box = qobject_cast<QComboBox *>(editor))
-            return QVariant(choiceText(box));
-        return QVariant();
-    case Integer:
-        if (auto *box = qobject_cast<QSpinBox *>(editor))
-            return QVariant(box->value());
-        return QVariant();
-    case Float:
-        if (auto *box = qobject_cast<UnitsSpinBox *>(editor)) {
-            if (displayUnits == -1)
-                return QVariant(box->value());
-            return QVariant(inAttributeUnits(box->value(), record.floating.floatUnits, displayUnits));
-        }
-        return QVariant();
-    default:
-        return QVariant();
-    }
-}
-
 } // namespace
 
 AttrItemDelegate::AttrItemDelegate(QObject *parent)
@@ -490,11 +570,12 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
                 "record", index.row());
         return nullptr;
     }
-    QWidget *editor = item->itemType() == KastAttrLWI::FilterItem
-            ? createConditionEditor(parent, *record)
-            : createValueEditor(parent, *record);
-    if (editor)
-        nameEditor(editor, rowLabel(index, *item));
+    const EditorKind *kind = editorKindOf(*item, *record);
+    if (!kind)
+        return nullptr;
+    QWidget *editor = kind->create(parent);
+    editor->setProperty(EditorProperty, int(kind - EditorKinds) + 1);
+    nameEditor(editor, rowLabel(index, *item));
     return editor;
 }
 
@@ -503,24 +584,16 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     if (!editor)
         return;
     KastAttrLWI *item = findAttributeItem(index);
-    const AttributeDefinition *record = editedRecord(item);
-    if (!record)
+    ResolvedRow resolved;
+    if (!resolveRow(item, &resolved) || !madeAs(editor, resolved.kind))
         return;
 
+    // a row without a value still opens on the attribute's options, choices and range, with
+    // no entry chosen; nothing is stored unless the user changes something
     const QSignalBlocker blocker(editor);
-    if (item->itemType() == KastAttrLWI::FilterItem) {
-        if (const FilterCondition *condition = conditionOfRow(item)) {
-            setConditionEditorData(editor, *record, *condition);
-            rememberOpenedState(editor);
-        }
-        return;
-    }
-    if (!dynamic_cast<FeatureAttrLWI *>(item))
-        return;
-    // a row without a value still opens on the attribute's options, choices and range, as a
-    // value that matches none of them would; an empty editor would leave no value to pick
-    setValueEditorData(editor, *record, item->attrValue(), item->displayUnits());
-    rememberOpenedState(editor);
+    resolved.kind->fill(editor, {*item, *resolved.record, resolved.condition, resolved.feature});
+    editor->setProperty(OpenedOnProperty, resolved.kind->shown(editor));
+    editor->setProperty(ChosenProperty, false);
 }
 
 void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -531,26 +604,55 @@ void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (!editor)
         return;
     KastAttrLWI *item = findAttributeItem(index);
-    const AttributeDefinition *record = editedRecord(item);
-    if (!record)
+    ResolvedRow resolved;
+    if (!resolveRow(item, &resolved) || !madeAs(editor, resolved.kind))
         return;
 
-    readTypedText(editor);
-    if (item->itemType() == KastAttrLWI::FilterItem) {
-        if (FilterCondition *condition = conditionOfRow(item))
-            setConditionModelData(editor, *record, *condition);
+    // what the user left as it opened stays exactly as the row holds it: no rounding to the
+    // editor's decimals, no units round trip, no clamping, and no value where there was none
+    const EditorChanges changes(editor, resolved.kind->shown(editor));
+    if (!changes.any())
+        return;
+    // a text that cannot be taken leaves the row as it is; the reason shows once, at the
+    // cell, as the editor goes
+    const QString refusal = editorRefusal(editor);
+    if (!refusal.isEmpty()) {
+        QWidget *view = editor->parentWidget();
+        QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), refusal, view);
         return;
     }
-    if (!dynamic_cast<FeatureAttrLWI *>(item))
+    resolved.kind->commit(editor, {*item, *resolved.record, resolved.condition, resolved.feature},
+                          changes);
+}
+
+bool AttrItemDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Enter or Tab on a text the editor cannot take keep the editor open with the text as
+    // typed, and the reason shows at the editor; Escape still cancels
+    if (isEndingKey(event) && object->property(EditorProperty).toInt() > 0) {
+        if (showRefusal(static_cast<QWidget *>(object)))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void AttrItemDelegate::commitOpenEditors()
+{
+    QObject *owner = parent();
+    if (!owner)
         return;
-    // a value the user left as it opened stays exactly as the row holds it: no rounding to
-    // the editor's decimals, no units round trip, no clamping; a row without a value takes
-    // what the editor shows
-    if (!FeatureAttrLWI::hasNoValue(item->attrValue()) && !EditorChanges(editor).any())
-        return;
-    const QVariant value = editedValue(editor, *record, item->displayUnits());
-    if (value.isValid())
-        item->setAttrValue(value);
+    const QList<QAbstractItemView *> views = owner->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views) {
+        const QList<QWidget *> children =
+            view->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            // a closed editor is hidden until its deferred deletion
+            if (!child->isVisible() || child->property(EditorProperty).toInt() <= 0)
+                continue;
+            emit commitData(child);
+            emit closeEditor(child, QAbstractItemDelegate::NoHint);
+        }
+    }
 }
 
 void AttrItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

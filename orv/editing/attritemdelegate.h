@@ -63,6 +63,21 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    /*!
+        Commits and closes every editor the delegate opened in the item views among its
+        parent's children, as focus leaving them would: an editor whose text changed stores
+        it, an unchanged one just closes. A dialog calls this before the units that editors
+        show change, so that what was typed is read in the units it was typed in.
+    */
+    void commitOpenEditors();
+
+protected:
+    /*!
+        Keeps an editor open on Enter or Tab while its text cannot be taken, showing the reason
+        at the editor; passes every other event to QStyledItemDelegate::eventFilter().
+    */
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     KastAttrLWI *findAttributeItem(const QModelIndex &index) const;
 };

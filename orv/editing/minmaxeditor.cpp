@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QSpinBox>
 
 namespace OrvQt {
@@ -60,11 +60,10 @@ QLabel *addLabel(QWidget *editor, QHBoxLayout *layout, const char *name, const c
 template <typename SpinBox>
 SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
 {
+    // numbers read as the cells write them
     auto *box = new SpinBox(editor);
     setPolicy(box, QSizePolicy::Minimum, QSizePolicy::Fixed, 1);
     box->setObjectName(QLatin1String(name));
-    // numbers read as the cells write them
-    box->setLocale(QLocale::c());
     layout->addWidget(box);
     // the editor watches its boxes for focus leaving it
     box->installEventFilter(editor);
@@ -72,9 +71,9 @@ SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
 }
 
 // Builds the row: From label, From box, To label, To box, the boxes sharing the width.
-template <typename SpinBox>
+template <typename SpinBox, typename Field>
 void buildRangeEditor(QWidget *editor, const RangeEditorNames &names, QHBoxLayout *&layout,
-                      QLabel *&fromLabel, SpinBox *&fromBox, QLabel *&toLabel, SpinBox *&toBox)
+                      QLabel *&fromLabel, Field *&fromBox, QLabel *&toLabel, Field *&toBox)
 {
     layout = new QHBoxLayout(editor);
     if (names.layout)
@@ -91,6 +90,28 @@ void buildRangeEditor(QWidget *editor, const RangeEditorNames &names, QHBoxLayou
     editor->setFocusProxy(fromBox);
     // the editor paints its own background over the cell
     editor->setAutoFillBackground(true);
+}
+
+// A key that ends the edit of a box whose text cannot be taken stays with it, and the reason
+// shows there. A key that leaves the editor (Enter, Tab from the To box, Backtab from the
+// From box) checks the other box too, and goes to the one that refuses.
+bool refuseEndingKey(QWidget *fromBox, QWidget *toBox, QObject *watched, QEvent *event)
+{
+    if (!isEndingKey(event))
+        return false;
+    auto *box = static_cast<QWidget *>(watched);
+    if (showRefusal(box))
+        return true;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool movesInside = (key == Qt::Key_Tab && box == fromBox) || (key == Qt::Key_Backtab && box == toBox);
+    if (movesInside)
+        return false;
+    QWidget *other = box == fromBox ? toBox : fromBox;
+    if (refusalOf(other).isEmpty())
+        return false;
+    other->setFocus(Qt::OtherFocusReason);
+    showRefusal(other);
+    return true;
 }
 
 // Tab from the From box and Backtab from the To box stay inside the editor; any other
@@ -135,7 +156,7 @@ void handleBoxFocus(QWidget *editor, QWidget *box, QEvent *event)
 MinMaxIntEditor::MinMaxIntEditor(QWidget *parent)
     : QWidget(parent)
 {
-    buildRangeEditor(this, IntEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
+    buildRangeEditor<IntSpinBox>(this, IntEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
 }
 
 MinMaxIntEditor::~MinMaxIntEditor() = default;
@@ -185,29 +206,32 @@ bool MinMaxIntEditor::focusNextPrevChild(bool next)
 
 bool MinMaxIntEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fromBox || watched == m_toBox)
+    if (watched == m_fromBox || watched == m_toBox) {
+        if (refuseEndingKey(m_fromBox, m_toBox, watched, event))
+            return true;
         handleBoxFocus(this, static_cast<QWidget *>(watched), event);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 MinMaxDoubleEditor::MinMaxDoubleEditor(QWidget *parent)
     : QWidget(parent)
 {
-    buildRangeEditor(this, DoubleEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
+    buildRangeEditor<UnitsSpinBox>(this, DoubleEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
 }
 
 MinMaxDoubleEditor::~MinMaxDoubleEditor() = default;
 
 void MinMaxDoubleEditor::setMinimum(float value)
 {
-    m_fromBox->setMinimum(double(value));
-    m_toBox->setMinimum(double(value));
+    m_fromBox->setAttributeMinimum(double(value));
+    m_toBox->setAttributeMinimum(double(value));
 }
 
 void MinMaxDoubleEditor::setMaximum(float value)
 {
-    m_fromBox->setMaximum(double(value));
-    m_toBox->setMaximum(double(value));
+    m_fromBox->setAttributeMaximum(double(value));
+    m_toBox->setAttributeMaximum(double(value));
 }
 
 void MinMaxDoubleEditor::setRange(float minimum, float maximum)
@@ -218,28 +242,32 @@ void MinMaxDoubleEditor::setRange(float minimum, float maximum)
 
 void MinMaxDoubleEditor::setFromValue(float value)
 {
-    m_fromBox->showValue(double(value));
+    m_fromBox->showKeptValue(double(value));
 }
 
+// A text that cannot be taken reads as the number the box shows.
 float MinMaxDoubleEditor::fromValue() const
 {
-    return float(m_fromBox->value());
+    const QVariant kept = m_fromBox->keptValue();
+    return float(kept.isValid() ? kept.toDouble() : m_fromBox->value());
 }
 
 void MinMaxDoubleEditor::setToValue(float value)
 {
-    m_toBox->showValue(double(value));
+    m_toBox->showKeptValue(double(value));
 }
 
 float MinMaxDoubleEditor::toValue() const
 {
-    return float(m_toBox->value());
+    const QVariant kept = m_toBox->keptValue();
+    return float(kept.isValid() ? kept.toDouble() : m_toBox->value());
 }
 
-void MinMaxDoubleEditor::setUnitsWord(const QString &word)
+void MinMaxDoubleEditor::setUnits(int units)
 {
-    m_fromBox->setUnitsWord(word);
-    m_toBox->setUnitsWord(word);
+    const QString word = units == -1 ? QString() : unitsWord(units, units);
+    m_fromBox->setUnits(units, units, word);
+    m_toBox->setUnits(units, units, word);
 }
 
 bool MinMaxDoubleEditor::focusNextPrevChild(bool next)
@@ -249,8 +277,11 @@ bool MinMaxDoubleEditor::focusNextPrevChild(bool next)
 
 bool MinMaxDoubleEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fromBox || watched == m_toBox)
+    if (watched == m_fromBox || watched == m_toBox) {
+        if (refuseEndingKey(m_fromBox, m_toBox, watched, event))
+            return true;
         handleBoxFocus(this, static_cast<QWidget *>(watched), event);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

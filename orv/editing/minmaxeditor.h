@@ -72,11 +72,13 @@ private:
 /*!
     The From/To editor of a Float range, acting as MinMaxIntEditor does.
 
-    Bounds are 32-bit floats: widened to double for the spin boxes, narrowed when read back.
-    Each box shows at least 3 decimals, and more where its value needs them to stay the same
-    float; both show the units word of the range as a suffix, and a number typed with another
-    units word is converted into the range's units. Numbers read and show with a point,
-    whatever the process locale.
+    Bounds are 32-bit floats, held exactly whatever the decimals shown: every value of the range
+    is taken, its ends included, and nothing beyond them. Each box shows at least 3 decimals,
+    and more where its value needs them to stay the same float; both show the units word of the
+    range as a suffix. A number typed in the range's own units is the float of that number, and
+    one typed with another units word is converted into the range's units. A key that ends the
+    edit of a box whose text cannot be taken (Enter, Tab) keeps the focus there and shows the
+    reason at the box. Numbers read and show with a point, whatever the process locale.
 */
 class ORVQT_EXPORT MinMaxDoubleEditor : public QWidget
 {
@@ -103,8 +105,11 @@ public:
     void setToValue(float value);
     /*! The upper bound in the To box, as a 32-bit float. */
     float toValue() const;
-    /*! Sets the units word both boxes show and read typed units into; empty for none. */
-    void setUnitsWord(const QString &word);
+    /*!
+        Sets the units code of the range (-1 for none): both boxes show its word, and a
+        number typed with another units word is converted into these units.
+    */
+    void setUnits(int units);
 
 protected:
     /*! Moves between the two boxes with Tab and Shift+Tab before leaving the editor. */

@@ -4,23 +4,49 @@
 
 #include <host/pim_lowlevel.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace OrvQt {
 
 namespace {
 
+const char NotANumberKey[] = "@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number";
+const char AboveMaximumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1";
+const char BelowMinimumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1";
+const char UnknownUnitsKey[] = "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1";
+
+const QChar MinusSign(0x2212);
+
 bool isSign(QChar c)
 {
-    return c == QLatin1Char('+') || c == QLatin1Char('-');
+    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == MinusSign;
 }
 
 bool isPoint(QChar c)
 {
     return c == QLatin1Char('.') || c == QLatin1Char(',');
+}
+
+// Signs as people type them: a leading U+2212 MINUS SIGN is "-", a leading "+" is nothing.
+QString withPlainSign(QString text)
+{
+    if (text.startsWith(MinusSign))
+        text[0] = QLatin1Char('-');
+    else if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    return text;
 }
 
 // The length of the number at the start of `text`: sign, digits, point, digits, and an
@@ -56,7 +82,143 @@ int numberLength(const QString &text, bool *digits)
     return i;
 }
 
+// The 32-bit float nearest to a decimal text, rounded once; an infinity when it is beyond
+// the largest float. False for a text that is no number.
+bool parseFloat(const QByteArray &digits, float *value)
+{
+    const char *end = digits.constData() + digits.size();
+    const auto result = std::from_chars(digits.constData(), end, *value);
+    if (result.ptr != end)
+        return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // beyond the largest float, or nearer to zero than the smallest
+        const double wide = digits.toDouble();
+        *value = std::fabs(wide) >= 1.0 ? float(std::copysign(HUGE_VAL, wide)) : float(wide);
+    }
+    return result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
+}
+
+// A bound narrowed to a 32-bit float that stays finite; a missing (NaN) bound is none.
+float narrowedBound(double bound, float none)
+{
+    if (std::isnan(bound))
+        return none;
+    return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), bound)));
+}
+
+// A converted number that is not finite stays on its side of the float range; NaN stays
+// what it is, shown as such.
+double finiteShown(double value)
+{
+    if (std::isnan(value))
+        return value;
+    return std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value));
+}
+
+// The shortest text that reads back as the same float, or double.
+QString shortestText(double value, bool asFloat)
+{
+    if (!asFloat)
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const auto target = float(value);
+    for (int precision = 1; precision < 9; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (float(text.toDouble()) == target)
+            return text;
+    }
+    return QString::number(value, 'g', 9);
+}
+
+// The number text of a box without its suffix and blanks.
+QString typedText(const QString &text, const QString &suffix)
+{
+    QString typed = text;
+    if (!suffix.isEmpty() && typed.endsWith(suffix))
+        typed.chop(suffix.size());
+    return withPlainSign(typed.trimmed());
+}
+
+// The reason shown for a refused text goes as soon as the user types again.
+void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box] {
+        if (box->accessibleDescription().isEmpty())
+            return;
+        box->setAccessibleDescription(QString());
+        QToolTip::hideText();
+    });
+}
+
+// A refused text is kept as typed when the focus leaves the box: only its line edit hears of
+// the focus going, the box reads nothing and rewrites nothing.
+bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
+{
+    if (refusalOf(box).isEmpty())
+        return false;
+    QCoreApplication::sendEvent(edit, event);
+    return true;
+}
+
 } // namespace
+
+// ---- IntSpinBox -----------------------------------------------------------------------------
+
+IntSpinBox::IntSpinBox(QWidget *parent)
+    : QSpinBox(parent)
+{
+    // numbers read as the cells write them
+    setLocale(QLocale::c());
+    forgetRefusalOnEdit(this, lineEdit());
+}
+
+IntSpinBox::~IntSpinBox() = default;
+
+QValidator::State IntSpinBox::validate(QString &text, int &pos) const
+{
+    const int minus = text.indexOf(MinusSign);
+    if (minus >= 0 && text.left(minus).trimmed() == prefix().trimmed())
+        text[minus] = QLatin1Char('-');
+    return QSpinBox::validate(text, pos);
+}
+
+int IntSpinBox::valueFromText(const QString &text) const
+{
+    QString plain = text;
+    plain.replace(MinusSign, QLatin1Char('-'));
+    return QSpinBox::valueFromText(plain);
+}
+
+QString IntSpinBox::refusal() const
+{
+    QString text = lineEdit()->text();
+    int pos = 0;
+    if (validate(text, pos) == QValidator::Acceptable)
+        return QString();
+    bool ok = false;
+    const qlonglong number = typedText(text, suffix()).toLongLong(&ok);
+    if (ok && number > maximum())
+        return messageText(AboveMaximumKey).arg(maximum());
+    if (ok && number < minimum())
+        return messageText(BelowMinimumKey).arg(minimum());
+    return messageText(NotANumberKey);
+}
+
+QString IntSpinBox::shownState() const
+{
+    if (!refusal().isEmpty())
+        return QLatin1String("refused ") + lineEdit()->text();
+    return QString::number(valueFromText(cleanText()));
+}
+
+void IntSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    if (!keepRefusedText(this, lineEdit(), event))
+        QSpinBox::focusOutEvent(event);
+    else
+        QWidget::focusOutEvent(event);
+}
+
+// ---- UnitsSpinBox ---------------------------------------------------------------------------
 
 UnitsSpinBox::UnitsSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
@@ -67,97 +229,381 @@ UnitsSpinBox::UnitsSpinBox(QWidget *parent)
     setKeyboardTracking(false);
     // units words are typed too
     setInputMethodHints(Qt::ImhPreferNumbers);
+    forgetRefusalOnEdit(this, lineEdit());
+    updateShownRange();
 }
 
 UnitsSpinBox::~UnitsSpinBox() = default;
 
-void UnitsSpinBox::setUnitsWord(const QString &word)
+void UnitsSpinBox::setUnits(int attributeUnits, int shownUnits, const QString &word)
 {
-    m_units = word.isEmpty() ? -1 : pim__norb_get_str_units(word.toLocal8Bit().constData());
+    m_attributeUnits = attributeUnits;
+    m_shownUnits = shownUnits;
+    m_word = word;
     setSuffix(word.isEmpty() ? QString() : QLatin1Char(' ') + word);
+    updateShownRange();
 }
 
-void UnitsSpinBox::showValue(double value)
+void UnitsSpinBox::setAttributeMinimum(double minimum)
 {
-    // new decimals round the bounds anew from those that were set
-    const int needed = floatDecimals(value);
+    m_minimum = std::isnan(minimum) ? -HUGE_VAL : minimum;
+    updateShownRange();
+}
+
+void UnitsSpinBox::setAttributeMaximum(double maximum)
+{
+    m_maximum = std::isnan(maximum) ? HUGE_VAL : maximum;
+    updateShownRange();
+}
+
+void UnitsSpinBox::setKeptAsFloat(bool keptAsFloat)
+{
+    m_keptAsFloat = keptAsFloat;
+    updateShownRange();
+}
+
+double UnitsSpinBox::keptMinimum() const
+{
+    return m_keptAsFloat ? double(narrowedBound(m_minimum, -FLT_MAX)) : m_minimum;
+}
+
+double UnitsSpinBox::keptMaximum() const
+{
+    return m_keptAsFloat ? double(narrowedBound(m_maximum, FLT_MAX)) : m_maximum;
+}
+
+double UnitsSpinBox::shownOf(double kept) const
+{
+    if (m_shownUnits == m_attributeUnits)
+        return kept;
+    return finiteShown(inDisplayUnits(kept, m_attributeUnits, m_shownUnits));
+}
+
+void UnitsSpinBox::updateShownRange()
+{
+    if (m_keptAsFloat || m_shownUnits != m_attributeUnits) {
+        m_shownMinimum = shownOf(double(narrowedBound(m_minimum, -FLT_MAX)));
+        m_shownMaximum = shownOf(double(narrowedBound(m_maximum, FLT_MAX)));
+    } else {
+        m_shownMinimum = std::max(m_minimum, -DBL_MAX);
+        m_shownMaximum = std::min(m_maximum, DBL_MAX);
+    }
+    // Qt rounds its bounds to the decimals shown: it gets as many as they need, so that it
+    // clamps no number of the range; reading and stepping keep to the exact range
+    m_boundDecimals = std::max(floatDecimals(m_shownMinimum), floatDecimals(m_shownMaximum));
+    if (decimals() < m_boundDecimals)
+        setDecimals(m_boundDecimals);
+    setRange(m_shownMinimum, m_shownMaximum);
+    // the value shown stays within the range, and its kept value with it
+    if (m_current.isValid())
+        showKeptValue(m_current.toDouble());
+}
+
+void UnitsSpinBox::showNumber(double shown, const QVariant &kept)
+{
+    // new decimals round Qt's bounds anew from those that were set
+    const int needed = std::max(floatDecimals(shown), m_boundDecimals);
     if (needed != decimals())
         setDecimals(needed);
-    setValue(value);
+    setValue(shown);
+    m_current = kept;
+    m_currentShown = value();
 }
 
-QValidator::State UnitsSpinBox::read(const QString &text, double *number) const
+void UnitsSpinBox::showKeptValue(double value)
 {
-    QString typed = text;
-    const QString ownSuffix = suffix();
-    if (!ownSuffix.isEmpty() && typed.endsWith(ownSuffix))
-        typed.chop(ownSuffix.size());
-    typed = typed.trimmed();
-    // the text the box shows for its value stands for that value exactly
-    if (typed == textFromValue(value())) {
-        *number = value();
-        return QValidator::Acceptable;
+    // a value beyond the range is clamped to it, as Qt's spin boxes do; NaN shows as itself
+    const double kept = std::isnan(value) ? value : std::max(keptMinimum(), std::min(keptMaximum(), value));
+    showNumber(shownOf(kept), m_keptAsFloat ? QVariant(float(kept)) : QVariant(kept));
+}
+
+UnitsSpinBox::Reading UnitsSpinBox::checked(double number, bool converted) const
+{
+    Reading reading;
+    const double low = double(narrowedBound(m_minimum, -FLT_MAX));
+    const double high = double(narrowedBound(m_maximum, FLT_MAX));
+    const double lowEnd = keptMinimum();
+    const double highEnd = keptMaximum();
+    double kept = number;
+    if (converted) {
+        // the rounding of one conversion reaches at most one float step past an end
+        const auto value = float(number);
+        const auto nearEnd = [value](float end) {
+            return value >= std::nextafter(end, -HUGE_VALF) && value <= std::nextafter(end, HUGE_VALF);
+        };
+        if (nearEnd(float(high)))
+            kept = highEnd;
+        else if (nearEnd(float(low)))
+            kept = lowEnd;
     }
-    for (const QChar c : typed) {
-        if (!c.isLetterOrNumber() && !isSign(c) && !isPoint(c) && !c.isSpace())
-            return QValidator::Invalid;
+    if (kept > highEnd) {
+        reading.refused = Refused::AboveMaximum;
+        return reading;
+    }
+    if (kept < lowEnd) {
+        reading.refused = Refused::BelowMinimum;
+        return reading;
+    }
+    reading.refused = Refused::No;
+    reading.kept = m_keptAsFloat ? QVariant(float(kept)) : QVariant(kept);
+    reading.shown = shownOf(kept);
+    return reading;
+}
+
+UnitsSpinBox::Reading UnitsSpinBox::read(const QString &text) const
+{
+    const QString typed = typedText(text, suffix());
+    // the text the box shows for its number stands for its kept value exactly, while the
+    // number is the one that value was shown as
+    if (m_current.isValid() && value() == m_currentShown && typed == textFromValue(value())) {
+        Reading reading;
+        reading.refused = Refused::No;
+        reading.shown = value();
+        reading.kept = m_current;
+        return reading;
     }
 
+    Reading reading;
     bool digits = false;
     const int length = numberLength(typed, &digits);
     if (!digits)
-        return QValidator::Intermediate;
-    QString digitsText = typed.left(length);
-    digitsText.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double result = digitsText.toDouble(&ok);
-    if (!ok || !std::isfinite(result))
-        return QValidator::Intermediate;
+        return reading;
+    QString number = typed.left(length);
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QByteArray numberBytes = number.toLatin1();
 
     const QString word = typed.mid(length).trimmed();
+    int units = m_shownUnits;
     if (!word.isEmpty()) {
-        // a word is converted from its own units, or not accepted at all
-        const int units = pim__norb_get_str_units(word.toLocal8Bit().constData());
-        if (units < 0 || m_units < 0)
-            return QValidator::Intermediate;
-        if (units != m_units) {
-            auto converted = float(result);
-            pim__norb_units_convert_2(&converted, units, m_units);
-            result = double(converted);
+        // a word names units only where the attribute has units
+        if (m_attributeUnits == -1)
+            return reading;
+        units = pim__norb_get_str_units(word.toLocal8Bit().constData());
+        if (units < 0) {
+            reading.refused = Refused::UnknownUnits;
+            reading.word = word;
+            return reading;
         }
     }
 
-    // the bounds are compared as the 32-bit floats the value is kept in
-    const auto kept = float(result);
-    if (kept < float(minimum()) || kept > float(maximum()))
-        return QValidator::Intermediate;
-    *number = std::min(std::max(result, minimum()), maximum());
-    return QValidator::Acceptable;
+    if (units == m_attributeUnits && !m_keptAsFloat) {
+        // kept as a double, unconverted
+        bool ok = false;
+        const double exact = number.toDouble(&ok);
+        if (!ok)
+            return reading;
+        return checked(exact, false);
+    }
+    float value = 0.0f;
+    if (!parseFloat(numberBytes, &value))
+        return reading;
+    if (std::isinf(value)) {
+        reading.refused = value < 0 ? Refused::BelowMinimum : Refused::AboveMaximum;
+        return reading;
+    }
+    if (units == m_attributeUnits)
+        return checked(double(value), false);
+    // converted once: a word straight from its units, a bare number from the units shown
+    if (!word.isEmpty()) {
+        pim__norb_units_convert_2(&value, units, m_attributeUnits);
+    } else {
+        int editUnits = m_attributeUnits;
+        pim__norb_units_convert(0, &editUnits, m_shownUnits);
+        pim__norb_units_convert_f(&value, m_attributeUnits, editUnits);
+    }
+    if (!std::isfinite(value)) {
+        reading.refused = value < 0 ? Refused::BelowMinimum : Refused::AboveMaximum;
+        return reading;
+    }
+    Reading result = checked(double(value), true);
+    // a bare number shows as typed
+    if (result.refused == Refused::No && word.isEmpty())
+        result.shown = number.toDouble();
+    return result;
+}
+
+QString UnitsSpinBox::boundText(double kept) const
+{
+    const bool asFloat = m_keptAsFloat || m_shownUnits != m_attributeUnits;
+    const QString number = shortestText(shownOf(kept), asFloat);
+    return m_word.isEmpty() ? number : number + QLatin1Char(' ') + m_word;
+}
+
+QVariant UnitsSpinBox::keptValue() const
+{
+    return read(lineEdit()->text()).kept;
+}
+
+QString UnitsSpinBox::refusal() const
+{
+    const Reading reading = read(lineEdit()->text());
+    switch (reading.refused) {
+    case Refused::No:
+        return QString();
+    case Refused::AboveMaximum:
+        return messageText(AboveMaximumKey).arg(boundText(keptMaximum()));
+    case Refused::BelowMinimum:
+        return messageText(BelowMinimumKey).arg(boundText(keptMinimum()));
+    case Refused::UnknownUnits:
+        return messageText(UnknownUnitsKey).arg(reading.word);
+    case Refused::NotANumber:
+        break;
+    }
+    return messageText(NotANumberKey);
+}
+
+QString UnitsSpinBox::shownState() const
+{
+    const Reading reading = read(lineEdit()->text());
+    if (reading.refused != Refused::No)
+        return QLatin1String("refused ") + lineEdit()->text();
+    const double shown = m_keptAsFloat ? double(float(reading.shown)) : reading.shown;
+    return QString::number(shown, 'g', 17);
 }
 
 QValidator::State UnitsSpinBox::validate(QString &text, int &pos) const
 {
     Q_UNUSED(pos);
-    double number = 0.0;
-    return read(text, &number);
+    const int minus = text.indexOf(MinusSign);
+    if (minus >= 0 && text.left(minus).trimmed().isEmpty())
+        text[minus] = QLatin1Char('-');
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && !isSign(c) && !isPoint(c) && !c.isSpace())
+            return QValidator::Invalid;
+    }
+    // a text that is refused may be one in progress; Enter shows why it is not taken
+    return read(text).refused == Refused::No ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void UnitsSpinBox::fixup(QString &text) const
 {
-    // a text that is not accepted is never guessed into a number: the value stays
+    // a text that is not accepted is never guessed into a number
     Q_UNUSED(text);
 }
 
 double UnitsSpinBox::valueFromText(const QString &text) const
 {
-    double result = value();
-    read(text, &result);
-    return result;
+    const Reading reading = read(text);
+    if (reading.refused != Refused::No)
+        return value();
+    // Qt shows the number read next: its kept value goes with it
+    m_current = reading.kept;
+    m_currentShown = std::max(minimum(), std::min(maximum(), reading.shown));
+    return reading.shown;
 }
 
 QString UnitsSpinBox::textFromValue(double value) const
 {
+    // Qt bounds NaN to the maximum: a NaN kept value still shows as what it is
+    if (m_current.isValid() && std::isnan(m_current.toDouble()) && value == m_currentShown)
+        return QString::number(qQNaN(), 'f', 3);
     return QString::number(value, 'f', std::max(decimals(), floatDecimals(value)));
+}
+
+void UnitsSpinBox::stepBy(int steps)
+{
+    const Reading now = read(lineEdit()->text());
+    const double from = now.refused == Refused::No ? now.shown : value();
+    const double to = std::max(m_shownMinimum, std::min(m_shownMaximum, from + steps * singleStep()));
+    // the kept value of the number stepped to, an end exactly where the step stops at one
+    const QVariant saved = m_current;
+    m_current = QVariant();
+    Reading reading = read(textFromValue(to));
+    m_current = saved;
+    if (reading.refused != Refused::No)
+        return;
+    showNumber(to, reading.kept);
+    selectAll();
+}
+
+QAbstractSpinBox::StepEnabled UnitsSpinBox::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    if (value() < m_shownMaximum)
+        enabled |= StepUpEnabled;
+    if (value() > m_shownMinimum)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+void UnitsSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    if (!keepRefusedText(this, lineEdit(), event))
+        QDoubleSpinBox::focusOutEvent(event);
+    else
+        QWidget::focusOutEvent(event);
+}
+
+// ---- OptionBox -----------------------------------------------------------------------------
+
+OptionBox::OptionBox(QWidget *parent)
+    : QComboBox(parent)
+{
+}
+
+OptionBox::~OptionBox() = default;
+
+void OptionBox::paintEvent(QPaintEvent *event)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        // the label of the style draws no text for an empty entry: the text is drawn here
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        painter.setPen(option.palette.placeholderText().color());
+        painter.drawText(field.adjusted(1, 0, -1, 0),
+                         int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+                         placeholderText());
+        return;
+    }
+#endif
+    QComboBox::paintEvent(event);
+}
+
+// ---- refusals -------------------------------------------------------------------------------
+
+QString refusalOf(QWidget *box)
+{
+    if (auto *units = qobject_cast<UnitsSpinBox *>(box))
+        return units->refusal();
+    if (auto *integer = qobject_cast<IntSpinBox *>(box))
+        return integer->refusal();
+    return QString();
+}
+
+bool showRefusal(QWidget *box)
+{
+    const QString reason = refusalOf(box);
+    if (reason.isEmpty())
+        return false;
+    box->setAccessibleDescription(reason);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), reason, box);
+    return true;
+}
+
+bool isEndingKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace OrvQt

@@ -1,17 +1,53 @@
 #pragma once
 
-// The floating spin box of every editor. Internal to the library.
+// The editor widgets of the delegate that Qt's own do not serve as they are: the number boxes
+// and the refusals they give, and the option box. Internal to the library.
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QVariant>
+
+QT_BEGIN_NAMESPACE
+class QEvent;
+QT_END_NAMESPACE
 
 namespace OrvQt {
 
-// A double spin box that writes numbers as the cells do, whatever the process locale, and
-// shows its units word as a suffix. It reads a comma as the decimal point, and a number
-// followed by a units word that the units library knows ("0.1 mm", "0.1mm") in the word's
-// units, converted into its own. A text it cannot read keeps the previous value when the
-// edit is committed; so that this holds for every commit, it reads what is typed only then
-// (no keyboard tracking), and interpretText() must run before value() is taken.
+// The integer box of every editor: a leading U+2212 MINUS SIGN reads as "-", and a text it
+// cannot take is refused with its reason instead of being replaced by the previous value.
+class IntSpinBox : public QSpinBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(IntSpinBox)
+
+public:
+    explicit IntSpinBox(QWidget *parent);
+    ~IntSpinBox() override;
+
+    // Why the text cannot be taken; empty when it can.
+    QString refusal() const;
+    // The number the text stands for, or the text itself when it is refused.
+    QString shownState() const;
+
+    QValidator::State validate(QString &text, int &pos) const override;
+    int valueFromText(const QString &text) const override;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// The floating box of every editor. It writes numbers as the cells do, whatever the process
+// locale, shows the word of the units it shows as a suffix, and reads a comma as the decimal
+// point. A bare number is in the units it shows; a number followed by a units word that the
+// units library knows ("0.1 mm", "0.1mm") is in the word's units, converted once, straight
+// into the attribute's units (typed in the attribute's own units, not at all).
+//
+// The value the box keeps is read from its text and held in the attribute's own units, apart
+// from the shown number, so that neither the decimals shown nor a units round trip change it:
+// keptValue(). The attribute's range is held exactly and checked on that value; a value within one
+// float step of an end after a units conversion is that end. A text the box cannot take
+// (refusal()) stays as typed.
 class UnitsSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -21,23 +57,96 @@ public:
     explicit UnitsSpinBox(QWidget *parent);
     ~UnitsSpinBox() override;
 
-    // The units the box edits in, by their word; an empty word is no units.
-    void setUnitsWord(const QString &word);
+    // The units codes of the attribute and of the numbers shown (the same for the attribute's
+    // own units), and the word the box shows; an empty word is no units word.
+    void setUnits(int attributeUnits, int shownUnits, const QString &word);
+    // The attribute's range, in its own units, kept exactly; a value shown is clamped to it.
+    void setAttributeMinimum(double minimum);
+    void setAttributeMaximum(double maximum);
+    // Whether values are kept as 32-bit floats (the default), else as doubles.
+    void setKeptAsFloat(bool keptAsFloat);
+    // Shows a value of the attribute's own units, which keptValue() gives back exactly while
+    // the text stays as shown.
+    void showKeptValue(double value);
 
-    // Sets the value with at least 3 decimals, and more where it needs them to stay the
-    // same 32-bit float; the bounds are rounded anew to those decimals.
-    void showValue(double value);
+    // The value of the text in the attribute's own units, a float or a double QVariant;
+    // invalid when the text is refused.
+    QVariant keptValue() const;
+    // Why the text cannot be taken; empty when it can.
+    QString refusal() const;
+    // The number the text stands for, as precisely as values are kept, or the text itself
+    // when it is refused: what tells a change from a text typed anew as it was shown.
+    QString shownState() const;
 
     QValidator::State validate(QString &text, int &pos) const override;
     void fixup(QString &text) const override;
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // Reads a text as typed: state, and the number in the box's units when Acceptable.
-    QValidator::State read(const QString &text, double *number) const;
+    enum class Refused { No, NotANumber, AboveMaximum, BelowMinimum, UnknownUnits };
 
-    int m_units = -1;   // the units library's code of the units word; -1 when it has none
+    struct Reading
+    {
+        Refused refused = Refused::NotANumber;
+        double shown = 0.0;             // the number in the units shown
+        QVariant kept;                  // in the attribute's units, as kept
+        QString word;                   // the units word of an UnknownUnits refusal
+    };
+
+    Reading read(const QString &text) const;
+    // A number in the attribute's units checked against the range, ends taken within one
+    // float step either side when it was converted.
+    Reading checked(double number, bool converted) const;
+    double shownOf(double kept) const;
+    // The ends of the range as values are kept.
+    double keptMinimum() const;
+    double keptMaximum() const;
+    // Shows a number of the units shown, whose kept value is `kept`.
+    void showNumber(double shown, const QVariant &kept);
+    void updateShownRange();
+    QString boundText(double kept) const;
+
+    int m_attributeUnits = -1;
+    int m_shownUnits = -1;
+    QString m_word;
+    double m_minimum = 0.0;             // the attribute's range, in its own units; Qt's
+    double m_maximum = 99.99;           // default until one is set
+    bool m_keptAsFloat = true;
+    double m_shownMinimum = 0.0;        // the range in the units shown, for stepping
+    double m_shownMaximum = 0.0;
+    int m_boundDecimals = 3;            // the decimals Qt's bounds need
+    // the kept value of the number the box shows; valueFromText() sets it as Qt reads a text
+    mutable QVariant m_current;
+    mutable double m_currentShown = 0.0;  // the number m_current was shown as
 };
+
+// The box of an option editor: while no entry is chosen it shows its placeholder text, as
+// Qt 6's combo box does and Qt 5's does not.
+class OptionBox : public QComboBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(OptionBox)
+
+public:
+    explicit OptionBox(QWidget *parent);
+    ~OptionBox() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Why the text of a number box cannot be taken; empty when it can, and for other widgets.
+QString refusalOf(QWidget *box);
+// Shows why the box's text is refused, as a tool tip at the box and as its accessible
+// description; answers false, showing nothing, when the text is taken.
+bool showRefusal(QWidget *box);
+// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab.
+bool isEndingKey(const QEvent *event);
 
 } // namespace OrvQt

@@ -11,10 +11,31 @@
 
 namespace OrvQt {
 
-// Qt 6's QVariant is no longer null when the QString it holds is.
+namespace {
+
+// Whether a value holds a null text: no value on either Qt.
+bool isNullText(const QVariant &value)
+{
+    return value.userType() == QMetaType::QString && value.toString().isNull();
+}
+
+// No value as Qt 5 has it: a QVariant that answers isNull(). Qt 6's QVariant is no longer null
+// when the QString it holds is, so there no value is an invalid QVariant; Qt 5 keeps its null
+// text.
+QVariant withoutNullText(QVariant value)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    if (isNullText(value))
+        return QVariant();
+#endif
+    return value;
+}
+
+} // namespace
+
 bool FeatureAttrLWI::hasNoValue(const QVariant &value)
 {
-    return value.isNull() || (value.userType() == QMetaType::QString && value.toString().isNull());
+    return value.isNull() || isNullText(value);
 }
 
 FeatureAttrLWI::FeatureAttrLWI()
@@ -50,7 +71,7 @@ bool FeatureAttrLWI::defaultValue(const AttributeDefinition &record, QVariant *v
         return false;
     }
     if (value)
-        *value = result;
+        *value = withoutNullText(result);
     return true;
 }
 
@@ -79,7 +100,7 @@ void FeatureAttrLWI::setKastAttribute(QVariant attribute)
 
 void FeatureAttrLWI::setAttrValue(QVariant value)
 {
-    KastAttrLWI::setAttrValue(std::move(value));
+    KastAttrLWI::setAttrValue(withoutNullText(std::move(value)));
 }
 
 QString FeatureAttrLWI::toString() const
@@ -226,7 +247,7 @@ void FeatureAttrLWI::setValueFromString(const QString &text)
     switch (definition->type) {
     case Text:
     case Option:
-        KastAttrLWI::setAttrValue(text);
+        KastAttrLWI::setAttrValue(withoutNullText(text));
         break;
     case Integer:
         KastAttrLWI::setAttrValue(text.toInt(nullptr, 10));

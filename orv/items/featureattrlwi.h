@@ -74,12 +74,13 @@ public:
     /*!
         Writes the attribute's default value to \a value. Answers false, leaving \a value
         alone, where the record gives none (an Option without a valid default, a type outside
-        AttributeType); a null textDefault is a null QString.
+        AttributeType); a null textDefault is no value, a QVariant that answers isNull() on
+        Qt 5 and Qt 6 alike.
     */
     static bool defaultValue(const AttributeDefinition &record, QVariant *value);
     /*!
-        Whether \a value stands for no value: none set, or a null QString (a Text attribute
-        without a default).
+        Whether \a value stands for no value: none set, or a null text (a Text attribute
+        without a default, or a null text a host set).
     */
     static bool hasNoValue(const QVariant &value);
 

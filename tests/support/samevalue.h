@@ -3,11 +3,22 @@
 // What the tests and the fuzz harnesses call the same value.
 
 #include <QMetaType>
+#include <QString>
 #include <QVariant>
 
 #include <cstring>
 
 namespace TestSupport {
+
+// No value as a row holds it: a null text on Qt 5, an invalid QVariant on Qt 6; null on both.
+inline QVariant noValue()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QVariant();
+#else
+    return QVariant(QString());
+#endif
+}
 
 // Exact sameness of two stored values: kind, and for numbers every bit (NaN equals NaN).
 inline bool sameValue(const QVariant &a, const QVariant &b)
