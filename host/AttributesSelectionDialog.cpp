@@ -32,9 +32,11 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -74,6 +76,7 @@ const char GroupNameKey[] = "@$@#host_gui@$@#GENERAL@$@#116@$@#Group";
 const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
 const char TopTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#118@$@#Attributes";
 const char ChosenTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#119@$@#Chosen attributes";
+const char ClearFilterKey[] = "@$@#host_gui@$@#GENERAL@$@#123@$@#Clear the filter text";
 
 QString message(const char *key)
 {
@@ -83,6 +86,75 @@ QString message(const char *key)
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The keys that move a table's current cell.
+bool isMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Contrast of two colours as readability guidelines measure it, from 1 (none) to 21.
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](qreal c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+                + 0.0722 * channel(color.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The least contrast at which text reads.
+const qreal ReadableContrast = 4.5;
+
+// The colour of a view's hint text: the placeholder colour where it reads against the view's
+// background, else the text colour itself.
+QColor hintTextColor(const QPalette &palette)
+{
+    const QColor placeholder = palette.color(QPalette::Active, QPalette::PlaceholderText);
+    if (contrastRatio(placeholder, palette.color(QPalette::Active, QPalette::Base)) >= ReadableContrast)
+        return placeholder;
+    return palette.color(QPalette::Active, QPalette::Text);
+}
+
+QColor blend(const QColor &a, const QColor &b, qreal share)
+{
+    return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
+                            a.greenF() * share + b.greenF() * (1 - share),
+                            a.blueF() * share + b.blueF() * (1 - share));
+}
+
+// A table draws its selection in the active highlight while it has the focus and in the
+// inactive one otherwise; where the window's palette makes the two alike, the inactive one
+// becomes a pale tint of the highlight with the plain text colour on it.
+void distinguishInactiveSelection(QWidget *table, const QPalette &window)
+{
+    QPalette palette; // resolves no role: every other role follows the window
+    const QColor highlight = window.color(QPalette::Active, QPalette::Highlight);
+    if (window.color(QPalette::Inactive, QPalette::Highlight) == highlight) {
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         blend(highlight, window.color(QPalette::Inactive, QPalette::Base), 0.3));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         window.color(QPalette::Inactive, QPalette::Text));
+    }
+    table->setPalette(palette);
 }
 
 // A table of attribute rows made for the keyboard: Tab leaves it for the next control instead
@@ -118,6 +190,23 @@ public:
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        // Ctrl with a move key carries the selection with the current row as the plain key
+        // does (Shift still extends it, Ctrl+Space toggles), so that what the keys act on is
+        // what shows marked
+        if (event && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (isMoveKey(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
+                const QKeyEvent plain(QEvent::KeyPress, key->key(),
+                                      key->modifiers() & ~Qt::ControlModifier, key->text());
+                return QTableWidget::selectionCommand(index, &plain);
+            }
+        }
+        return QTableWidget::selectionCommand(index, event);
+    }
+
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         // the editor belongs to the row's item, whichever cell was clicked or is current
@@ -153,7 +242,7 @@ protected:
         if (m_emptyText.isEmpty())
             return;
         QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.setPen(hintTextColor(palette()));
         const int margin = fontMetrics().height();
         painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
                          Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
@@ -257,7 +346,15 @@ public:
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
     static QList<int> selectedRows(const QTableWidget *table);
     static void removeRows(QTableWidget *table, const QList<int> &rows);
-    static void makeCurrent(QTableWidget *table, int row);
+    // Makes the row current and its only selected row, on the name column in the upper
+    // table (where a screen reader then reads the attribute) and on the row item's column in
+    // the chosen one (where edits open), and scrolls it into view.
+    void makeCurrent(QTableWidget *table, int row);
+    // Scrolls both tables so that their current rows show; an upper current row that is
+    // hidden gives way to the first shown one.
+    void revealCurrentRows();
+    // The palette of both tables, from the window's.
+    void updateTablePalettes();
     void beginBatch();
     void endBatch();
     void forgetTopRows();
@@ -292,6 +389,9 @@ public:
     mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
     mutable bool m_nameIndexValid = false;
     bool m_countPending = false;
+    // Whether the dialog takes an attribute off the upper table as it is added: learnt from
+    // the add hook, so that the empty table's reason speaks of chosen attributes only then.
+    bool m_hidesChosen = false;
 };
 
 DataItem::DataItem(const QString &text, QVariant data, int flags)
@@ -345,6 +445,12 @@ void AttributesSelectionDialogPrivate::buildWindow()
     m_filterText->setAccessibleName(message(FilterNameKey));
     m_filterText->setPlaceholderText(message(FilterPlaceholderKey));
     m_filterText->setClearButtonEnabled(true);
+    // the clear button shows an icon alone; screen readers read its name
+    const QList<QToolButton *> filterButtons = m_filterText->findChildren<QToolButton *>();
+    for (QToolButton *button : filterButtons) {
+        button->setAccessibleName(message(ClearFilterKey));
+        button->setToolTip(message(ClearFilterKey));
+    }
     // a pattern stays readable at the window's smallest
     m_filterText->setMinimumWidth(20 * m_filterText->fontMetrics().averageCharWidth());
     m_filterText->installEventFilter(this);
@@ -372,6 +478,7 @@ void AttributesSelectionDialogPrivate::buildWindow()
     const int rowHeight = qMax(m_filterText->sizeHint().height(), m_entityList->sizeHint().height());
     for (QTableWidget *table : {m_topTable, m_chosenTable})
         table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    updateTablePalettes();
 
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, q);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -608,14 +715,13 @@ void AttributesSelectionDialogPrivate::setFirstVisibleItemAsCurrent()
     if (current >= 0 && !m_topTable->isRowHidden(current) && m_topTable->item(current, RowItemColumn))
         return;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
-        if (m_topTable->isRowHidden(row))
-            continue;
-        if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn)) {
-            m_topTable->setCurrentItem(item);
+        if (!m_topTable->isRowHidden(row) && m_topTable->item(row, RowItemColumn)) {
+            makeCurrent(m_topTable, row);
             return;
         }
     }
     m_topTable->setCurrentItem(nullptr);
+    m_topTable->clearSelection();
 }
 
 void AttributesSelectionDialogPrivate::setTopViewCurrentItem(QTableWidgetItem *item)
@@ -627,7 +733,7 @@ void AttributesSelectionDialogPrivate::setTopViewCurrentItem(QTableWidgetItem *i
         m_pendingItem = item;
         return;
     }
-    m_topTable->setCurrentItem(item);
+    makeCurrent(m_topTable, item->row());
 }
 
 QTableWidgetItem *AttributesSelectionDialogPrivate::findItemByAttrName(const QString &name) const
@@ -828,9 +934,28 @@ void AttributesSelectionDialogPrivate::forgetTopRows()
 
 void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
 {
-    const QModelIndex index = table->model()->index(row, RowItemColumn);
+    const QModelIndex index = table->model()->index(row, table == m_topTable ? 0 : RowItemColumn);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->scrollTo(index);
+}
+
+void AttributesSelectionDialogPrivate::revealCurrentRows()
+{
+    const int current = m_topTable->currentRow();
+    if (current < 0 || m_topTable->isRowHidden(current))
+        setFirstVisibleItemAsCurrent();
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        const QModelIndex index = table->currentIndex();
+        if (index.isValid() && !table->isRowHidden(index.row()))
+            table->scrollTo(index);
+    }
+}
+
+void AttributesSelectionDialogPrivate::updateTablePalettes()
+{
+    for (QTableWidget *table : {m_topTable, m_chosenTable})
+        distinguishInactiveSelection(table, q->palette());
 }
 
 void AttributesSelectionDialogPrivate::addSelectedRows()
@@ -857,7 +982,11 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
         const int row = m_chosenTable->rowCount();
         m_chosenTable->insertRow(row);
         setRowItems(m_chosenTable, row, item);
+        const int topRow = item->row();
+        const bool wasShown = !m_topTable->isRowHidden(topRow);
         q->addButtonClickedCB(item);
+        if (wasShown && topRow < m_topTable->rowCount() && m_topTable->isRowHidden(topRow))
+            m_hidesChosen = true;
     }
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
@@ -878,6 +1007,7 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
     }
     endBatch();
     updateShownCount();
+    revealCurrentRows();
 }
 
 void AttributesSelectionDialogPrivate::removeSelectedRows()
@@ -896,6 +1026,7 @@ void AttributesSelectionDialogPrivate::removeSelectedRows()
     if (m_chosenTable->rowCount() > 0)
         makeCurrent(m_chosenTable, qMin(rows.first(), m_chosenTable->rowCount() - 1));
     updateShownCount();
+    revealCurrentRows();
 }
 
 // Removes the rows (ascending, each in the table) in one pass over the rows below the first:
@@ -952,6 +1083,7 @@ void AttributesSelectionDialogPrivate::runFilter()
     q->filterAttributeList();
     m_topTable->setUpdatesEnabled(true);
     updateShownCount();
+    revealCurrentRows();
 }
 
 void AttributesSelectionDialogPrivate::updateShownCount()
@@ -975,9 +1107,12 @@ void AttributesSelectionDialogPrivate::updateShownCount()
 // window that takes chosen attributes off the list says that the others are not there.
 QString AttributesSelectionDialogPrivate::emptyReason() const
 {
+    // a dialog that keeps chosen attributes on offer has no others to speak of
     QSet<QString> chosen;
-    for (const QTableWidgetItem *item : getChosenList())
-        chosen.insert(item->data(AttrNameRole).toString());
+    if (m_hidesChosen) {
+        for (const QTableWidgetItem *item : getChosenList())
+            chosen.insert(item->data(AttrNameRole).toString());
+    }
     bool allChosen = m_topTable->rowCount() > 0;
     bool hidesChosen = false;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
@@ -1046,8 +1181,17 @@ bool AttributesSelectionDialogPrivate::chosenEditorHasFocus() const
 bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == q) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             setOpeningSize();
+            // each time the window opens, where the user types first (the dialog focuses
+            // what was focused when it last closed)
+            m_filterText->setFocus(Qt::OtherFocusReason);
+            // once laid out, the current rows show
+            QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::revealCurrentRows,
+                                      Qt::QueuedConnection);
+        } else if (event->type() == QEvent::PaletteChange) {
+            updateTablePalettes();
+        }
         return false;
     }
     if (event->type() == QEvent::ContextMenu && watched == m_chosenTable
