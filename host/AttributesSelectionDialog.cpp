@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -132,6 +134,25 @@ QColor hintTextColor(const QPalette &palette)
     if (contrastRatio(placeholder, palette.color(QPalette::Active, QPalette::Base)) >= ReadableContrast)
         return placeholder;
     return palette.color(QPalette::Active, QPalette::Text);
+}
+
+// The filter field's least width: its whole placeholder, the one hint that wildcards work,
+// beside the room that the field keeps for its clear button.
+int filterFieldWidth(const QLineEdit *edit)
+{
+    const QStyle *style = edit->style();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QMargins margins = edit->textMargins();
+    // a line edit keeps 2 pixels either side of its text, and a side button of small icons
+    // takes the icon, 6 pixels and a quarter icon of margin
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, edit);
+    const int text = metrics.horizontalAdvance(edit->placeholderText()) + 2 * 2 + margins.left()
+            + margins.right() + icon + 6 + icon / 4;
+    return style->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, metrics.height()), edit)
+            .width();
 }
 
 QColor blend(const QColor &a, const QColor &b, qreal share)
@@ -451,8 +472,9 @@ void AttributesSelectionDialogPrivate::buildWindow()
         button->setAccessibleName(message(ClearFilterKey));
         button->setToolTip(message(ClearFilterKey));
     }
-    // a pattern stays readable at the window's smallest
-    m_filterText->setMinimumWidth(20 * m_filterText->fontMetrics().averageCharWidth());
+    // a pattern stays readable at the window's smallest, and the placeholder whole
+    m_filterText->setMinimumWidth(qMax(20 * m_filterText->fontMetrics().averageCharWidth(),
+                                       filterFieldWidth(m_filterText)));
     m_filterText->installEventFilter(this);
     filterLabel->setBuddy(m_filterText);
 
