@@ -128,13 +128,6 @@ const qreal ReadableContrast = 4.5;
 
 // The colour of a view's hint text: the placeholder colour where it reads against the view's
 // background, else the text colour itself.
-QColor hintTextColor(const QPalette &palette)
-{
-    const QColor placeholder = palette.color(QPalette::Active, QPalette::PlaceholderText);
-    if (contrastRatio(placeholder, palette.color(QPalette::Active, QPalette::Base)) >= ReadableContrast)
-        return placeholder;
-    return palette.color(QPalette::Active, QPalette::Text);
-}
 
 // The filter field's least width: its whole placeholder, the one hint that wildcards work,
 // beside the room that the field keeps for its clear button.
@@ -159,7 +152,19 @@ QColor blend(const QColor &a, const QColor &b, qreal share)
 {
     return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
                             a.greenF() * share + b.greenF() * (1 - share),
-                            a.blueF() * share + b.blueF() * (1 - share));
+                            a.blueF() * share + b.blueF() * (1 - share)).toRgb();
+}
+
+// The colour of a view's hint text: the placeholder colour where it reads against the view's
+// background (as drawn, translucent over it), else the text colour itself.
+QColor hintTextColor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor placeholder = palette.color(QPalette::Active, QPalette::PlaceholderText);
+    const QColor drawn = blend(placeholder, base, placeholder.alphaF());
+    if (contrastRatio(drawn, base) >= ReadableContrast)
+        return placeholder;
+    return palette.color(QPalette::Active, QPalette::Text);
 }
 
 // A table draws its selection in the active highlight while it has the focus and in the
@@ -228,6 +233,39 @@ protected:
         return QTableWidget::selectionCommand(index, event);
     }
 
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Shift with a move key extends the selection from the row that was current before
+        // the first Shift move, also when the window moved the current row since (an Add, a
+        // filter), which the view's own anchor does not follow
+        if ((event->modifiers() & Qt::ShiftModifier) && isMoveKey(event->key())
+            && state() != EditingState) {
+            const QModelIndex next = moveCursor(cursorAction(event->key()), event->modifiers());
+            if (next.isValid() && next != currentIndex()) {
+                if (!m_anchor.isValid())
+                    m_anchor = currentIndex().isValid() ? QPersistentModelIndex(currentIndex())
+                                                        : QPersistentModelIndex(next);
+                m_extending = true;
+                selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+                m_extending = false;
+                selectionModel()->select(shownRows(qMin(m_anchor.row(), next.row()),
+                                                   qMax(m_anchor.row(), next.row())),
+                                         QItemSelectionModel::ClearAndSelect);
+                scrollTo(next);
+            }
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        if (!m_extending)
+            m_anchor = current;
+        QTableWidget::currentChanged(current, previous);
+    }
+
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         // the editor belongs to the row's item, whichever cell was clicked or is current
@@ -280,7 +318,39 @@ private:
         return QSize(width, height);
     }
 
+    // The shown rows from `first` to `last`, whole.
+    QItemSelection shownRows(int first, int last) const
+    {
+        QItemSelection rows;
+        for (int row = first; row <= last; ++row) {
+            if (isRowHidden(row))
+                continue;
+            int end = row;
+            while (end < last && !isRowHidden(end + 1))
+                ++end;
+            rows.select(model()->index(row, 0), model()->index(end, ColumnCount - 1));
+            row = end;
+        }
+        return rows;
+    }
+
+    static CursorAction cursorAction(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up: return MoveUp;
+        case Qt::Key_Down: return MoveDown;
+        case Qt::Key_Left: return MoveLeft;
+        case Qt::Key_Right: return MoveRight;
+        case Qt::Key_Home: return MoveHome;
+        case Qt::Key_End: return MoveEnd;
+        case Qt::Key_PageUp: return MovePageUp;
+        default: return MovePageDown;
+        }
+    }
+
     QString m_emptyText;
+    QPersistentModelIndex m_anchor;     // where a Shift move extends the selection from
+    bool m_extending = false;
 };
 
 AttributeTable *attributeTable(QTableWidget *table)
@@ -1232,7 +1302,7 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
         return true;
     }
     if (watched == m_topTable && isEnter(key)) {
-        moveToTopTable();
+        // the rows marked, which the current row carries with it as it moves
         addSelectedRows();
         return true;
     }
