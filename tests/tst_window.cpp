@@ -169,6 +169,8 @@ private Q_SLOTS:
     void focusedTableShows();
     void widths_data();
     void widths();
+    void emptyReasonsTellTheTruth_data();
+    void emptyReasonsTellTheTruth();
     void emptyReasonReads_data();
     void emptyReasonReads();
     void focusStartsInFilterAtEachShow_data();
@@ -511,6 +513,48 @@ void tst_Window::widths()
     QVERIFY(window.chosen->viewport()->rect().contains(editor->geometry()));
     QTest::keyClick(focused(), Qt::Key_Escape);
     QTRY_VERIFY(!window.editor());
+}
+
+void tst_Window::emptyReasonsTellTheTruth_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen");    // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");      // typed after choosing
+    QTest::addColumn<QString>("reason");    // empty while rows show
+
+    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
+    QTest::newRow("filter: every attribute chosen") << false << "*" << "" << "";
+    QTest::newRow("filter: every attribute chosen, text matching nothing")
+            << false << "*" << "zzz" << "No attribute matches the filter text";
+    QTest::newRow("filter: the match chosen") << false << "drill_type" << "drill" << "";
+    QTest::newRow("filter: chosen, text matching nothing")
+            << false << "drill_type" << "zzz" << "No attribute matches the filter text";
+    // the feature dialog takes them off
+    QTest::newRow("feature: every attribute chosen") << true << "*" << "" << "Every attribute is chosen";
+    QTest::newRow("feature: the match chosen")
+            << true << "drill_type" << "drill" << "No other attribute matches the filter text";
+    QTest::newRow("feature: chosen, text matching nothing")
+            << true << "drill_type" << "zzz" << "No other attribute matches the filter text";
+}
+
+void tst_Window::emptyReasonsTellTheTruth()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    if (chosen == QLatin1String("*"))
+        window.top->selectAll();
+    else
+        window.top->selectRow(Window::rowOf(window.top, chosen));
+    QTest::mouseClick(window.add, Qt::LeftButton);
+    QVERIFY(window.chosen->rowCount() > 0);
+    window.type(text);
+    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
 }
 
 void tst_Window::emptyReasonReads_data()
