@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QIcon>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,14 @@ public:
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // Scrolls the index into view. Rows just shown or hidden have not yet reached the scroll
+    // bar's range, which the view updates later: it would hold the view where it is.
+    void reveal(const QModelIndex &index)
+    {
+        updateGeometries();
+        scrollTo(index);
+    }
+
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
@@ -257,6 +266,17 @@ protected:
             return;
         }
         QTableWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTableWidget::focusInEvent(event);
+        // reached by the keyboard, a table marks its current row when nothing is marked (the
+        // view makes its first row current unmarked), so that the keys act on what shows
+        const QModelIndex current = currentIndex();
+        if (event->reason() != Qt::MouseFocusReason && current.isValid()
+            && !isRowHidden(current.row()) && !selectionModel()->hasSelection())
+            selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
@@ -1029,7 +1049,7 @@ void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
     const QModelIndex index = table->model()->index(row, table == m_topTable ? 0 : RowItemColumn);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    table->scrollTo(index);
+    attributeTable(table)->reveal(index);
 }
 
 void AttributesSelectionDialogPrivate::revealCurrentRows()
@@ -1040,7 +1060,7 @@ void AttributesSelectionDialogPrivate::revealCurrentRows()
     for (QTableWidget *table : {m_topTable, m_chosenTable}) {
         const QModelIndex index = table->currentIndex();
         if (index.isValid() && !table->isRowHidden(index.row()))
-            table->scrollTo(index);
+            attributeTable(table)->reveal(index);
     }
 }
 

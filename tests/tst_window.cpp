@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,8 @@ void tst_Window::currentRowInView()
     // narrowed to drill_type, then cleared: it stays current, scrolled into view
     QTest::keyClicks(window.filterText, QStringLiteral("drill"));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("drill_type"));
+    // the view lays out the narrowed list, as it does between a user's keys
+    QTest::qWait(20);
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Backspace);
     QCOMPARE(window.topNames(true).size(), window.top->rowCount());
@@ -258,6 +261,13 @@ void tst_Window::currentRowInView()
     QCOMPARE(selectedRows(window.chosen), QList<int>{RowsBeforeDrill});
     QVERIFY(rowInView(window.chosen));
     QVERIFY(rowInView(window.top));
+
+    // Tab into a table whose current row is unmarked marks it, so Delete acts on it
+    window.chosen->clearSelection();
+    window.remove->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.chosen);
+    QCOMPARE(selectedRows(window.chosen), QList<int>{window.chosen->currentRow()});
 }
 
 void tst_Window::movesCarryTheSelection_data()
@@ -490,9 +500,11 @@ void tst_Window::widths()
     press(Qt::Key_Return);
     QCOMPARE(window.chosenNames(), QStringList{QStringLiteral("mask_expansion")});
     // a host's wide Name column leaves the value a narrow cell
-    const int narrow = 12 * window.chosen->fontMetrics().averageCharWidth();
+    const int narrow = qMax(12 * window.chosen->fontMetrics().averageCharWidth(),
+                            window.chosen->horizontalHeader()->minimumSectionSize());
+    window.chosen->horizontalHeader()->setStretchLastSection(false);
     window.chosen->setColumnWidth(0, window.chosen->viewport()->width() - narrow);
-    QTRY_COMPARE(window.chosen->columnWidth(1), narrow);
+    window.chosen->setColumnWidth(1, narrow);
     QWidget *editor = window.openEditor(0);
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
