@@ -268,6 +268,30 @@ protected:
         QTableWidget::keyPressEvent(event);
     }
 
+    // An editor open in the table holds the focus for it: the table draws its selection as
+    // the focused one, not as the table the user left.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QStyleOptionViewItem viewOptions() const override
+    {
+        QStyleOptionViewItem option = QTableWidget::viewOptions();
+        markActiveWhileEditing(option);
+        return option;
+    }
+#else
+    void initViewItemOption(QStyleOptionViewItem *option) const override
+    {
+        QTableWidget::initViewItemOption(option);
+        markActiveWhileEditing(*option);
+    }
+#endif
+
+    void markActiveWhileEditing(QStyleOptionViewItem &option) const
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        if (isActiveWindow() && focus && viewport()->isAncestorOf(focus))
+            option.state |= QStyle::State_Active;
+    }
+
     void focusInEvent(QFocusEvent *event) override
     {
         QTableWidget::focusInEvent(event);

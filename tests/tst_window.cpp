@@ -437,7 +437,7 @@ void tst_Window::focusedTableShows()
     Window window(feature, 0);
     QVERIFY(window.activate());
     window.top->setFocus();
-    window.top->setCurrentCell(0, 0);
+    window.top->setCurrentCell(RowsBeforeDrill, 0);
     press(Qt::Key_Return);
     press(Qt::Key_Down);
     press(Qt::Key_Return);
@@ -465,6 +465,15 @@ void tst_Window::focusedTableShows()
         QCOMPARE(framePixels(focus, previous, column), 0);
         QVERIFY(framePixels(focus, focus->currentRow(), column) > 0);
     }
+
+    // an editor open in the chosen table keeps it the focused one
+    window.openEditor(0);
+    QVERIFY(window.editor());
+    QTRY_VERIFY(window.chosen->viewport()->isAncestorOf(focused()));
+    QCOMPARE(rowColour(window.chosen, 0).rgb(), active.rgb());
+    QCOMPARE(rowColour(window.top, window.top->currentRow()).rgb(), inactive.rgb());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!window.editor());
 }
 
 void tst_Window::widths_data()
