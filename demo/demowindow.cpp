@@ -99,6 +99,8 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     auto *scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // no stop of its own for Tab: the focus goes to the controls, which it scrolls into view
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(central);
     setCentralWidget(scroller);
     statusBar()->showMessage(tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName));

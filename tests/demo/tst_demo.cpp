@@ -295,6 +295,17 @@ void tst_Demo::keyboardAndScreen()
         QVERIFY2(!view->accessibleName().isEmpty() || !labels.isEmpty(), name);
     }
 
+    // Tab walks the controls alone, from the first button round to it again
+    auto *first = window.findChild<QPushButton *>(QStringLiteral("filterButton"));
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 8 && (walked.isEmpty() || QApplication::focusWidget() != first); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, (QStringList{"assignButton", "unitsCombo", "promptCheck", "obsoleteCheck",
+                                  "resultView", "filterButton"}));
+
     // each way in opens its dialog: Alt and the button's mnemonic, and the Dialogs menu
     const struct {
         const char *objectName;
