@@ -14,12 +14,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QIcon>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,9 +30,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -126,9 +126,6 @@ qreal contrastRatio(const QColor &a, const QColor &b)
 
 // The least contrast at which text reads.
 const qreal ReadableContrast = 4.5;
-
-// The colour of a view's hint text: the placeholder colour where it reads against the view's
-// background, else the text colour itself.
 
 // The filter field's least width: its whole placeholder, the one hint that wildcards work,
 // beside the room that the field keeps for its clear button.
