@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -36,7 +38,14 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
         m_assignState = m_settings->value(QLatin1String(AssignStateKey)).toByteArray();
     }
     QMenu *dialogsMenu = menuBar()->addMenu(tr("&Dialogs"));
-    m_forgetAction = dialogsMenu->addAction(tr("&Forget the last choices"));
+    QAction *filterAction = dialogsMenu->addAction(tr("&Filter Attributes…"));
+    filterAction->setObjectName(QStringLiteral("filterAction"));
+    connect(filterAction, &QAction::triggered, this, &DemoWindow::openFilterDialog);
+    QAction *assignAction = dialogsMenu->addAction(tr("A&ssign Attributes…"));
+    assignAction->setObjectName(QStringLiteral("assignAction"));
+    connect(assignAction, &QAction::triggered, this, &DemoWindow::openAssignDialog);
+    dialogsMenu->addSeparator();
+    m_forgetAction = dialogsMenu->addAction(tr("Forget the &last choices"));
     m_forgetAction->setObjectName(QStringLiteral("forgetAction"));
     connect(m_forgetAction, &QAction::triggered, this, &DemoWindow::forgetLastChoices);
 
@@ -44,9 +53,9 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     auto *layout = new QVBoxLayout(central);
 
     auto *buttons = new QHBoxLayout;
-    m_filterButton = new QPushButton(tr("Filter Attributes…"), central);
+    m_filterButton = new QPushButton(tr("&Filter Attributes…"), central);
     m_filterButton->setObjectName(QStringLiteral("filterButton"));
-    m_assignButton = new QPushButton(tr("Assign Attributes…"), central);
+    m_assignButton = new QPushButton(tr("A&ssign Attributes…"), central);
     m_assignButton->setObjectName(QStringLiteral("assignButton"));
     buttons->addWidget(m_filterButton);
     buttons->addWidget(m_assignButton);
@@ -62,12 +71,15 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     m_unitsCombo->addItem(tr("mm"), 1);
     m_unitsCombo->addItem(tr("mil"), 2);
     m_unitsCombo->addItem(tr("micron"), 3);
-    options->addRow(tr("Display units:"), m_unitsCombo);
+    options->addRow(tr("Display &units:"), m_unitsCombo);
 
-    m_promptCheck = new QCheckBox(tr("Show attributes by prompt (edt_disp_attr_by_prompt)"), central);
+    // the configuration switches they set, in their tool tips
+    m_promptCheck = new QCheckBox(tr("Show attributes by &prompt"), central);
     m_promptCheck->setObjectName(QStringLiteral("promptCheck"));
-    m_obsoleteCheck = new QCheckBox(tr("Offer obsolete attributes (edt_show_obsolete_attrs)"), central);
+    m_promptCheck->setToolTip(QStringLiteral("edt_disp_attr_by_prompt"));
+    m_obsoleteCheck = new QCheckBox(tr("Offer &obsolete attributes"), central);
     m_obsoleteCheck->setObjectName(QStringLiteral("obsoleteCheck"));
+    m_obsoleteCheck->setToolTip(QStringLiteral("edt_show_obsolete_attrs"));
     options->addRow(m_promptCheck);
     options->addRow(m_obsoleteCheck);
     layout->addLayout(options);
@@ -79,14 +91,28 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     m_resultView = new QPlainTextEdit(central);
     m_resultView->setObjectName(QStringLiteral("resultView"));
     m_resultView->setReadOnly(true);
+    m_resultView->setAccessibleName(tr("Last result"));
     m_resultView->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(m_resultView, 1);
 
-    setCentralWidget(central);
+    // on a screen smaller than the controls, they scroll rather than the window outgrowing it
+    auto *scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    // no stop of its own for Tab: the focus goes to the controls, which it scrolls into view
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
     statusBar()->showMessage(tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName));
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
     connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);
+
+    // room for a result of a few dozen lines, as far as the screen allows with its frame
+    QSize opening(900, 600);
+    if (const QScreen *screen = this->screen())
+        opening = opening.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(opening.expandedTo(minimumSizeHint()));
 }
 
 DemoWindow::~DemoWindow() = default;

@@ -66,7 +66,6 @@ int main(int argc, char *argv[])
     {
         DemoWindow window(catalogueFile.isEmpty() ? QString::fromLatin1(SampleCatalogue) : catalogueFile,
                           settings.get());
-        window.resize(900, 600);
         window.show();
         result = tour
                 ? runScreenshotTour(window, parser.value(screenshotOption))

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,11 +31,15 @@
 #include <QSet>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -74,6 +79,7 @@ const char GroupNameKey[] = "@$@#host_gui@$@#GENERAL@$@#116@$@#Group";
 const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
 const char TopTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#118@$@#Attributes";
 const char ChosenTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#119@$@#Chosen attributes";
+const char ClearFilterKey[] = "@$@#host_gui@$@#GENERAL@$@#123@$@#Clear the filter text";
 
 QString message(const char *key)
 {
@@ -83,6 +89,96 @@ QString message(const char *key)
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The keys that move a table's current cell.
+bool isMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Contrast of two colours as readability guidelines measure it, from 1 (none) to 21.
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](qreal c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+                + 0.0722 * channel(color.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The least contrast at which text reads.
+const qreal ReadableContrast = 4.5;
+
+// The filter field's least width: its whole placeholder, the one hint that wildcards work,
+// beside the room that the field keeps for its clear button.
+int filterFieldWidth(const QLineEdit *edit)
+{
+    const QStyle *style = edit->style();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QMargins margins = edit->textMargins();
+    // a line edit keeps 2 pixels either side of its text, and a side button of small icons
+    // takes the icon, 6 pixels and a quarter icon of margin
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, edit);
+    const int text = metrics.horizontalAdvance(edit->placeholderText()) + 2 * 2 + margins.left()
+            + margins.right() + icon + 6 + icon / 4;
+    return style->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, metrics.height()), edit)
+            .width();
+}
+
+QColor blend(const QColor &a, const QColor &b, qreal share)
+{
+    return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
+                            a.greenF() * share + b.greenF() * (1 - share),
+                            a.blueF() * share + b.blueF() * (1 - share)).toRgb();
+}
+
+// The colour of a view's hint text: the placeholder colour where it reads against the view's
+// background (as drawn, translucent over it), else the text colour itself.
+QColor hintTextColor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor placeholder = palette.color(QPalette::Active, QPalette::PlaceholderText);
+    const QColor drawn = blend(placeholder, base, placeholder.alphaF());
+    if (contrastRatio(drawn, base) >= ReadableContrast)
+        return placeholder;
+    return palette.color(QPalette::Active, QPalette::Text);
+}
+
+// A table draws its selection in the active highlight while it has the focus and in the
+// inactive one otherwise; where the window's palette makes the two alike, the inactive one
+// becomes a pale tint of the highlight with the plain text colour on it.
+void distinguishInactiveSelection(QWidget *table, const QPalette &window)
+{
+    QPalette palette; // resolves no role: every other role follows the window
+    const QColor highlight = window.color(QPalette::Active, QPalette::Highlight);
+    if (window.color(QPalette::Inactive, QPalette::Highlight) == highlight) {
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         blend(highlight, window.color(QPalette::Inactive, QPalette::Base), 0.3));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         window.color(QPalette::Inactive, QPalette::Text));
+    }
+    table->setPalette(palette);
 }
 
 // A table of attribute rows made for the keyboard: Tab leaves it for the next control instead
@@ -114,10 +210,103 @@ public:
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // Scrolls the index into view. Rows just shown or hidden have not yet reached the scroll
+    // bar's range, which the view updates later: it would hold the view where it is.
+    void reveal(const QModelIndex &index)
+    {
+        updateGeometries();
+        scrollTo(index);
+    }
+
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        // Ctrl with a move key carries the selection with the current row as the plain key
+        // does (Shift still extends it, Ctrl+Space toggles), so that what the keys act on is
+        // what shows marked
+        if (event && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (isMoveKey(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
+                const QKeyEvent plain(QEvent::KeyPress, key->key(),
+                                      key->modifiers() & ~Qt::ControlModifier, key->text());
+                return QTableWidget::selectionCommand(index, &plain);
+            }
+        }
+        return QTableWidget::selectionCommand(index, event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Shift with a move key extends the selection from the row that was current before
+        // the first Shift move, also when the window moved the current row since (an Add, a
+        // filter), which the view's own anchor does not follow
+        if ((event->modifiers() & Qt::ShiftModifier) && isMoveKey(event->key())
+            && state() != EditingState) {
+            const QModelIndex next = moveCursor(cursorAction(event->key()), event->modifiers());
+            if (next.isValid() && next != currentIndex()) {
+                if (!m_anchor.isValid())
+                    m_anchor = currentIndex().isValid() ? QPersistentModelIndex(currentIndex())
+                                                        : QPersistentModelIndex(next);
+                m_extending = true;
+                selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+                m_extending = false;
+                selectionModel()->select(shownRows(qMin(m_anchor.row(), next.row()),
+                                                   qMax(m_anchor.row(), next.row())),
+                                         QItemSelectionModel::ClearAndSelect);
+                scrollTo(next);
+            }
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+    // An editor open in the table holds the focus for it: the table draws its selection as
+    // the focused one, not as the table the user left.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QStyleOptionViewItem viewOptions() const override
+    {
+        QStyleOptionViewItem option = QTableWidget::viewOptions();
+        markActiveWhileEditing(option);
+        return option;
+    }
+#else
+    void initViewItemOption(QStyleOptionViewItem *option) const override
+    {
+        QTableWidget::initViewItemOption(option);
+        markActiveWhileEditing(*option);
+    }
+#endif
+
+    void markActiveWhileEditing(QStyleOptionViewItem &option) const
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        if (isActiveWindow() && focus && viewport()->isAncestorOf(focus))
+            option.state |= QStyle::State_Active;
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTableWidget::focusInEvent(event);
+        // reached by the keyboard, a table marks its current row when nothing is marked (the
+        // view makes its first row current unmarked), so that the keys act on what shows
+        const QModelIndex current = currentIndex();
+        if (event->reason() != Qt::MouseFocusReason && current.isValid()
+            && !isRowHidden(current.row()) && !selectionModel()->hasSelection())
+            selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        if (!m_extending)
+            m_anchor = current;
+        QTableWidget::currentChanged(current, previous);
+    }
+
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         // the editor belongs to the row's item, whichever cell was clicked or is current
@@ -153,7 +342,7 @@ protected:
         if (m_emptyText.isEmpty())
             return;
         QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.setPen(hintTextColor(palette()));
         const int margin = fontMetrics().height();
         painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
                          Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
@@ -170,7 +359,39 @@ private:
         return QSize(width, height);
     }
 
+    // The shown rows from `first` to `last`, whole.
+    QItemSelection shownRows(int first, int last) const
+    {
+        QItemSelection rows;
+        for (int row = first; row <= last; ++row) {
+            if (isRowHidden(row))
+                continue;
+            int end = row;
+            while (end < last && !isRowHidden(end + 1))
+                ++end;
+            rows.select(model()->index(row, 0), model()->index(end, ColumnCount - 1));
+            row = end;
+        }
+        return rows;
+    }
+
+    static CursorAction cursorAction(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up: return MoveUp;
+        case Qt::Key_Down: return MoveDown;
+        case Qt::Key_Left: return MoveLeft;
+        case Qt::Key_Right: return MoveRight;
+        case Qt::Key_Home: return MoveHome;
+        case Qt::Key_End: return MoveEnd;
+        case Qt::Key_PageUp: return MovePageUp;
+        default: return MovePageDown;
+        }
+    }
+
     QString m_emptyText;
+    QPersistentModelIndex m_anchor;     // where a Shift move extends the selection from
+    bool m_extending = false;
 };
 
 AttributeTable *attributeTable(QTableWidget *table)
@@ -256,7 +477,15 @@ public:
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
     static QList<int> selectedRows(const QTableWidget *table);
     static void removeRows(QTableWidget *table, const QList<int> &rows);
-    static void makeCurrent(QTableWidget *table, int row);
+    // Makes the row current and its only selected row, on the name column in the upper
+    // table (where a screen reader then reads the attribute) and on the row item's column in
+    // the chosen one (where edits open), and scrolls it into view.
+    void makeCurrent(QTableWidget *table, int row);
+    // Scrolls both tables so that their current rows show; an upper current row that is
+    // hidden gives way to the first shown one.
+    void revealCurrentRows();
+    // The palette of both tables, from the window's.
+    void updateTablePalettes();
     void beginBatch();
     void endBatch();
     void forgetTopRows();
@@ -291,6 +520,9 @@ public:
     mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
     mutable bool m_nameIndexValid = false;
     bool m_countPending = false;
+    // Whether the dialog takes an attribute off the upper table as it is added: learnt from
+    // the add hook, so that the empty table's reason speaks of chosen attributes only then.
+    bool m_hidesChosen = false;
 };
 
 DataItem::DataItem(const QString &text, QVariant data, int flags)
@@ -344,8 +576,15 @@ void AttributesSelectionDialogPrivate::buildWindow()
     m_filterText->setAccessibleName(message(FilterNameKey));
     m_filterText->setPlaceholderText(message(FilterPlaceholderKey));
     m_filterText->setClearButtonEnabled(true);
-    // a pattern stays readable at the window's smallest
-    m_filterText->setMinimumWidth(20 * m_filterText->fontMetrics().averageCharWidth());
+    // the clear button shows an icon alone; screen readers read its name
+    const QList<QToolButton *> filterButtons = m_filterText->findChildren<QToolButton *>();
+    for (QToolButton *button : filterButtons) {
+        button->setAccessibleName(message(ClearFilterKey));
+        button->setToolTip(message(ClearFilterKey));
+    }
+    // a pattern stays readable at the window's smallest, and the placeholder whole
+    m_filterText->setMinimumWidth(qMax(20 * m_filterText->fontMetrics().averageCharWidth(),
+                                       filterFieldWidth(m_filterText)));
     m_filterText->installEventFilter(this);
     filterLabel->setBuddy(m_filterText);
 
@@ -371,6 +610,7 @@ void AttributesSelectionDialogPrivate::buildWindow()
     const int rowHeight = qMax(m_filterText->sizeHint().height(), m_entityList->sizeHint().height());
     for (QTableWidget *table : {m_topTable, m_chosenTable})
         table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    updateTablePalettes();
 
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, q);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -607,14 +847,13 @@ void AttributesSelectionDialogPrivate::setFirstVisibleItemAsCurrent()
     if (current >= 0 && !m_topTable->isRowHidden(current) && m_topTable->item(current, RowItemColumn))
         return;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
-        if (m_topTable->isRowHidden(row))
-            continue;
-        if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn)) {
-            m_topTable->setCurrentItem(item);
+        if (!m_topTable->isRowHidden(row) && m_topTable->item(row, RowItemColumn)) {
+            makeCurrent(m_topTable, row);
             return;
         }
     }
     m_topTable->setCurrentItem(nullptr);
+    m_topTable->clearSelection();
 }
 
 void AttributesSelectionDialogPrivate::setTopViewCurrentItem(QTableWidgetItem *item)
@@ -626,7 +865,7 @@ void AttributesSelectionDialogPrivate::setTopViewCurrentItem(QTableWidgetItem *i
         m_pendingItem = item;
         return;
     }
-    m_topTable->setCurrentItem(item);
+    makeCurrent(m_topTable, item->row());
 }
 
 QTableWidgetItem *AttributesSelectionDialogPrivate::findItemByAttrName(const QString &name) const
@@ -827,9 +1066,28 @@ void AttributesSelectionDialogPrivate::forgetTopRows()
 
 void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
 {
-    const QModelIndex index = table->model()->index(row, RowItemColumn);
+    const QModelIndex index = table->model()->index(row, table == m_topTable ? 0 : RowItemColumn);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    attributeTable(table)->reveal(index);
+}
+
+void AttributesSelectionDialogPrivate::revealCurrentRows()
+{
+    const int current = m_topTable->currentRow();
+    if (current < 0 || m_topTable->isRowHidden(current))
+        setFirstVisibleItemAsCurrent();
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        const QModelIndex index = table->currentIndex();
+        if (index.isValid() && !table->isRowHidden(index.row()))
+            attributeTable(table)->reveal(index);
+    }
+}
+
+void AttributesSelectionDialogPrivate::updateTablePalettes()
+{
+    for (QTableWidget *table : {m_topTable, m_chosenTable})
+        distinguishInactiveSelection(table, q->palette());
 }
 
 void AttributesSelectionDialogPrivate::addSelectedRows()
@@ -856,7 +1114,11 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
         const int row = m_chosenTable->rowCount();
         m_chosenTable->insertRow(row);
         setRowItems(m_chosenTable, row, item);
+        const int topRow = item->row();
+        const bool wasShown = !m_topTable->isRowHidden(topRow);
         q->addButtonClickedCB(item);
+        if (wasShown && topRow < m_topTable->rowCount() && m_topTable->isRowHidden(topRow))
+            m_hidesChosen = true;
     }
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
@@ -877,6 +1139,7 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
     }
     endBatch();
     updateShownCount();
+    revealCurrentRows();
 }
 
 void AttributesSelectionDialogPrivate::removeSelectedRows()
@@ -895,6 +1158,7 @@ void AttributesSelectionDialogPrivate::removeSelectedRows()
     if (m_chosenTable->rowCount() > 0)
         makeCurrent(m_chosenTable, qMin(rows.first(), m_chosenTable->rowCount() - 1));
     updateShownCount();
+    revealCurrentRows();
 }
 
 // Removes the rows (ascending, each in the table) in one pass over the rows below the first:
@@ -951,6 +1215,7 @@ void AttributesSelectionDialogPrivate::runFilter()
     q->filterAttributeList();
     m_topTable->setUpdatesEnabled(true);
     updateShownCount();
+    revealCurrentRows();
 }
 
 void AttributesSelectionDialogPrivate::updateShownCount()
@@ -974,9 +1239,12 @@ void AttributesSelectionDialogPrivate::updateShownCount()
 // window that takes chosen attributes off the list says that the others are not there.
 QString AttributesSelectionDialogPrivate::emptyReason() const
 {
+    // a dialog that keeps chosen attributes on offer has no others to speak of
     QSet<QString> chosen;
-    for (const QTableWidgetItem *item : getChosenList())
-        chosen.insert(item->data(AttrNameRole).toString());
+    if (m_hidesChosen) {
+        for (const QTableWidgetItem *item : getChosenList())
+            chosen.insert(item->data(AttrNameRole).toString());
+    }
     bool allChosen = m_topTable->rowCount() > 0;
     bool hidesChosen = false;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
@@ -1045,8 +1313,17 @@ bool AttributesSelectionDialogPrivate::chosenEditorHasFocus() const
 bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == q) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             setOpeningSize();
+            // each time the window opens, where the user types first (the dialog focuses
+            // what was focused when it last closed)
+            m_filterText->setFocus(Qt::OtherFocusReason);
+            // once laid out, the current rows show
+            QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::revealCurrentRows,
+                                      Qt::QueuedConnection);
+        } else if (event->type() == QEvent::PaletteChange) {
+            updateTablePalettes();
+        }
         return false;
     }
     if (event->type() == QEvent::ContextMenu && watched == m_chosenTable
@@ -1065,7 +1342,7 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
         return true;
     }
     if (watched == m_topTable && isEnter(key)) {
-        moveToTopTable();
+        // the rows marked, which the current row carries with it as it moves
         addSelectedRows();
         return true;
     }

@@ -1105,10 +1105,11 @@ void tst_Editing::editTriggers()
     } else {
         QTest::keyClick(table.table, Qt::Key_F2);
     }
-    // whichever cell is edited, the editor is the row's, and it covers that cell
+    // whichever cell is edited, the editor is the row's, and it covers that cell (and more
+    // where the cell is narrower than the editor needs)
     auto *editor = qobject_cast<MinMaxIntEditor *>(table.editor());
     QVERIFY(editor);
-    QCOMPARE(editor->geometry().center().x(), table.table->visualRect(index).center().x());
+    QVERIFY(editor->geometry().contains(table.table->visualRect(index)));
 
     typeText(QStringLiteral("3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

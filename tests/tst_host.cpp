@@ -1362,14 +1362,15 @@ void tst_Host::hiddenRowsAndCurrentItem()
     QCOMPARE(texts(dialog.getTopListItems(true)), (QStringList{"b", "c"}));
     QCOMPARE(texts(dialog.getTopListItems(false)), (QStringList{"a", "b", "c"}));
 
+    // the current cell is the row's name, which a screen reader reads
     dialog.setFirstVisibleItemAsCurrent();
-    QCOMPARE(top->currentItem(), top->item(1, 1));
+    QCOMPARE(top->currentItem(), top->item(1, 0));
     dialog.setTopViewCurrentItem(top->item(2, 1));
-    QCOMPARE(top->currentItem(), top->item(2, 1));
+    QCOMPARE(top->currentItem(), top->item(2, 0));
     dialog.setTopViewCurrentItem(nullptr);
-    QCOMPARE(top->currentItem(), top->item(2, 1));
+    QCOMPARE(top->currentItem(), top->item(2, 0));
     dialog.setFirstVisibleItemAsCurrent(); // a shown current row stays current
-    QCOMPARE(top->currentItem(), top->item(2, 1));
+    QCOMPARE(top->currentItem(), top->item(2, 0));
 
     dialog.setTopViewRowsVisiblity(1, false);
     dialog.setTopViewRowsVisiblity(2, false);
@@ -1379,7 +1380,7 @@ void tst_Host::hiddenRowsAndCurrentItem()
     dialog.setTopViewRowsVisiblity(0, true);
     QVERIFY(!top->isRowHidden(0));
     dialog.setFirstVisibleItemAsCurrent();
-    QCOMPARE(top->currentItem(), top->item(0, 1));
+    QCOMPARE(top->currentItem(), top->item(0, 0));
 }
 
 void tst_Host::filterRunsOnChanges()

@@ -530,16 +530,52 @@ QString boundWord(const QLabel &label)
     return word.trimmed();
 }
 
+// On X11 a screen reader reads a combo box's current entry as its name and its label from
+// the label whose buddy it is, as the range boxes have theirs: a choice editor gets a label
+// of the attribute beside it, never shown, which goes with the editor.
+void labelChoiceBox(QWidget *editor, const QString &label)
+{
+    QWidget *view = editor->parentWidget();
+    if (!view || !qobject_cast<QComboBox *>(editor))
+        return;
+    auto *name = new QLabel(view);
+    name->hide();
+    // the label's text is no mnemonic
+    name->setText(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")));
+    name->setBuddy(editor);
+    QObject::connect(editor, &QObject::destroyed, name, &QObject::deleteLater);
+}
+
 // Screen readers name the editor after the attribute, and each box of a range editor after
 // the attribute and the bound its label names ("pad_size, From").
 void nameEditor(QWidget *editor, const QString &label)
 {
     editor->setAccessibleName(label);
+    labelChoiceBox(editor, label);
     const QList<QLabel *> boundLabels = editor->findChildren<QLabel *>();
     for (QLabel *boundLabel : boundLabels) {
         if (QWidget *box = boundLabel->buddy())
             box->setAccessibleName(QStringLiteral("%1, %2").arg(label, boundWord(*boundLabel)));
     }
+}
+
+// An editor narrower than it needs for its values and their units word takes the width it
+// needs, beyond its cell to the right and, where the view ends, to the left.
+void widenToContents(QWidget *editor)
+{
+    QRect area = editor->geometry();
+    const int needed = editor->sizeHint().width();
+    if (needed <= area.width())
+        return;
+    area.setWidth(needed);
+    if (const QWidget *view = editor->parentWidget()) {
+        const int room = view->width();
+        if (area.right() >= room)
+            area.moveRight(room - 1);
+        if (area.left() < 0)
+            area.moveLeft(0);
+    }
+    editor->setGeometry(area);
 }
 
 } // namespace
@@ -594,6 +630,7 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     resolved.kind->fill(editor, {*item, *resolved.record, resolved.condition, resolved.feature});
     editor->setProperty(OpenedOnProperty, resolved.kind->shown(editor));
     editor->setProperty(ChosenProperty, false);
+    widenToContents(editor);
 }
 
 void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -659,6 +696,8 @@ void AttrItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
                                             const QModelIndex &index) const
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (editor)
+        widenToContents(editor);
 }
 
 KastAttrLWI *AttrItemDelegate::findAttributeItem(const QModelIndex &index) const

@@ -11,7 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QAction>
 #include <QProcess>
@@ -38,6 +43,7 @@ private Q_SLOTS:
     void lastChoicesKept_data();
     void lastChoicesKept();
     void screenshotMode();
+    void keyboardAndScreen();
     void badCatalogue_data();
     void badCatalogue();
 
@@ -264,6 +270,80 @@ void tst_Demo::screenshotMode()
         QVERIFY2(!image.isNull(), picture);
         QVERIFY(image.width() >= 600 && image.width() <= 4000);
         QVERIFY(image.height() >= 400 && image.height() <= 4000);
+    }
+}
+
+// Run at scale factors 1 and 2: the window fits the screen, its buttons and menu open both
+// dialogs by keyboard, and its views are named for screen readers.
+void tst_Demo::keyboardAndScreen()
+{
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    DemoWindow window(sampleName);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect room = window.screen()->availableGeometry();
+    QVERIFY2(window.width() <= room.width() && window.height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(window.width()).arg(window.height())
+                                .arg(room.width()).arg(room.height())));
+
+    for (const char *name : {"resultView", "unitsCombo"}) {
+        auto *view = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(view, name);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+        const auto labels = face->relations(QAccessible::Label);
+        QVERIFY2(!view->accessibleName().isEmpty() || !labels.isEmpty(), name);
+    }
+
+    // Tab walks the controls alone, from the first button round to it again
+    auto *first = window.findChild<QPushButton *>(QStringLiteral("filterButton"));
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int step = 0; step < 8 && (walked.isEmpty() || QApplication::focusWidget() != first); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, (QStringList{"assignButton", "unitsCombo", "promptCheck", "obsoleteCheck",
+                                  "resultView", "filterButton"}));
+
+    // each way in opens its dialog: Alt and the button's mnemonic, and the Dialogs menu
+    const struct {
+        const char *objectName;
+        const char *dialogClass;
+    } ways[] = {
+        { "filterButton", "OrvQt::AttributesFilterDialog" },
+        { "assignButton", "OrvQt::FeatureAttributesDialog" },
+        { "filterAction", "OrvQt::AttributesFilterDialog" },
+        { "assignAction", "OrvQt::FeatureAttributesDialog" },
+    };
+    QStringList mnemonics;
+    for (const auto &way : ways) {
+        // closes the dialog once it runs
+        QString opened;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &window, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = QLatin1String(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(10);
+        if (auto *button = window.findChild<QPushButton *>(QLatin1String(way.objectName))) {
+            const int marker = button->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(marker >= 0, way.objectName);
+            const QChar key = button->text().at(marker + 1).toUpper();
+            QVERIFY2(!mnemonics.contains(key), way.objectName);
+            mnemonics << key;
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, key.toLatin1(), Qt::AltModifier);
+        } else {
+            auto *action = window.findChild<QAction *>(QLatin1String(way.objectName));
+            QVERIFY2(action, way.objectName);
+            QVERIFY(window.menuBar()->actions().first()->menu()->actions().contains(action));
+            action->trigger();
+        }
+        QTRY_COMPARE(opened, QLatin1String(way.dialogClass));
     }
 }
 

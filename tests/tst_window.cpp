@@ -1,0 +1,655 @@
+// Both attribute dialogs as keyboard and screen-reader users meet them in the real selection
+// window: the current row in view and acted on, names and relations through QAccessible, the
+// focused table, widths that cut nothing, the empty table's reason and the focus at each show.
+
+#include "support/testsupport.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace OrvQt;
+using namespace TestSupport;
+
+namespace {
+
+// Rows above the one of drill_type: enough that it opens below the view.
+const int RowsBeforeDrill = 30;
+
+// A catalogue of many attributes: drill_type (an option) far down the list, a floating range
+// in inch and a text that offers choices after it.
+void addCatalogue()
+{
+    for (int i = 0; i < RowsBeforeDrill; ++i) {
+        Kast::AttributeSpec plain;
+        plain.name = QStringLiteral("attribute_%1").arg(i, 2, 10, QLatin1Char('0'));
+        plain.group = QStringLiteral("General");
+        Kast::addAttribute(plain);
+    }
+    Kast::AttributeSpec drill;
+    drill.type = Option;
+    drill.name = QStringLiteral("drill_type");
+    drill.group = QStringLiteral("Drill");
+    drill.options = QStringList{QStringLiteral("Plated"), QStringLiteral("Non-plated")};
+    drill.optionDefault = 0;
+    Kast::addAttribute(drill);
+
+    Kast::AttributeSpec expansion;
+    expansion.type = Float;
+    expansion.name = QStringLiteral("mask_expansion");
+    expansion.group = QStringLiteral("Mask");
+    expansion.floatUnits = 0; // inch
+    // a condition opens on the whole range: its From bound needs 9 decimals
+    expansion.minFloat = 0.003937008;
+    expansion.maxFloat = 1000.0;
+    expansion.floatDefault = 0.003937008f;
+    Kast::addAttribute(expansion);
+
+    Kast::AttributeSpec note;
+    note.type = Text;
+    note.name = QStringLiteral("fab_note");
+    note.group = QStringLiteral("Notes");
+    note.textChoices = QStringList{QStringLiteral("Hand solder"), QStringLiteral("Do not wash")};
+    note.offerTextChoices = 1;
+    note.textDefault = QStringLiteral("Hand solder");
+    Kast::addAttribute(note);
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+// Whether the table's current row is one the user sees: shown, and inside the viewport.
+bool rowInView(const QTableWidget *table)
+{
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid() || table->isRowHidden(current.row()))
+        return false;
+    return table->viewport()->rect().contains(table->visualRect(current));
+}
+
+QList<int> selectedRows(const QTableWidget *table)
+{
+    QList<int> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->selectionModel()->isRowSelected(row, QModelIndex()))
+            rows << row;
+    }
+    return rows;
+}
+
+using Window = DialogWindow;
+
+void bothDialogs()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+            + 0.0722 * channel(color.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The colour the row's middle shows in a grab of the table, away from its text and from the
+// current cell's frame.
+QColor rowColour(QTableWidget *table, int row)
+{
+    const QImage image = table->viewport()->grab().toImage();
+    const int column = table->currentIndex().column() == 1 ? 0 : 1;
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(int((cell.right() - 3) * ratio), int(cell.center().y() * ratio));
+}
+
+// The pixels just inside the cell's edge that differ from the selection's fill: the frame's.
+int framePixels(QTableWidget *table, int row, int column)
+{
+    const QImage image = table->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor fill = rowColour(table, row);
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    const QRect device(QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
+                       QPoint(int((cell.right() + 1) * ratio) - 1, int((cell.bottom() + 1) * ratio) - 1));
+    int count = 0;
+    for (int x = device.left() + 1; x < device.right(); ++x) {
+        count += image.pixelColor(x, device.top() + 1) != fill;
+        count += image.pixelColor(x, device.bottom() - 1) != fill;
+    }
+    return count;
+}
+
+} // namespace
+
+class tst_Window : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void currentRowInView_data();
+    void currentRowInView();
+    void movesCarryTheSelection_data();
+    void movesCarryTheSelection();
+    void screenReaderNames_data();
+    void screenReaderNames();
+    void focusedTableShows_data();
+    void focusedTableShows();
+    void widths_data();
+    void widths();
+    void emptyReasonsTellTheTruth_data();
+    void emptyReasonsTellTheTruth();
+    void emptyReasonReads_data();
+    void emptyReasonReads();
+    void focusStartsInFilterAtEachShow_data();
+    void focusStartsInFilterAtEachShow();
+
+private:
+    LiveBlocks m_blocks;
+};
+
+void tst_Window::init()
+{
+    kast__cat_clear();
+    pim__cfg_clear();
+    pim__nls_clear();
+    addCatalogue();
+    m_blocks.start();
+}
+
+void tst_Window::cleanup()
+{
+    m_blocks.check();
+    kast__cat_clear();
+}
+
+void tst_Window::cleanupTestCase()
+{
+    letFadesEnd();
+}
+
+void tst_Window::currentRowInView_data()
+{
+    bothDialogs();
+}
+
+// Every fill, filter change, clear, Add and Remove leaves the current row in view, so that
+// Enter acts on a row the user sees.
+void tst_Window::currentRowInView()
+{
+    QFETCH(bool, feature);
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    QCOMPARE(focused(), window.filterText);
+
+    // narrowed to drill_type, then cleared: it stays current, scrolled into view
+    QTest::keyClicks(window.filterText, QStringLiteral("drill"));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("drill_type"));
+    // the view lays out the narrowed list, as it does between a user's keys
+    QTest::qWait(20);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    QCOMPARE(window.topNames(true).size(), window.top->rowCount());
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("drill_type"));
+    QVERIFY(rowInView(window.top));
+
+    // Enter goes to the list and Enter adds the row in view, and only that
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QCOMPARE(selectedRows(window.top), QList<int>{RowsBeforeDrill});
+    press(Qt::Key_Return);
+    QCOMPARE(window.chosenNames(), QStringList{QStringLiteral("drill_type")});
+    QVERIFY(rowInView(window.top));
+
+    // a filter that hides the current row gives way to the first shown one, in view
+    window.top->scrollToBottom();
+    window.filterText->setFocus();
+    QTest::keyClicks(window.filterText, QStringLiteral("attribute_0"));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("attribute_00"));
+    QVERIFY(rowInView(window.top));
+    QCOMPARE(selectedRows(window.top), QList<int>{0});
+
+    // the clear button, and a refill with other display units
+    window.top->scrollToBottom();
+    window.filterText->clear();
+    QVERIFY(rowInView(window.top));
+    window.top->scrollToBottom();
+    window.dialog->setDisplayUnits(1);
+    QVERIFY(rowInView(window.top));
+
+    // Remove far down the chosen table: the row taking its place shows
+    window.top->selectAll();
+    QTest::mouseClick(window.add, Qt::LeftButton);
+    QVERIFY(window.chosen->rowCount() > RowsBeforeDrill);
+    window.chosen->setFocus();
+    window.chosen->setCurrentCell(RowsBeforeDrill, 1);
+    window.chosen->scrollToTop();
+    press(Qt::Key_Delete);
+    QCOMPARE(selectedRows(window.chosen), QList<int>{RowsBeforeDrill});
+    QVERIFY(rowInView(window.chosen));
+    QVERIFY(rowInView(window.top));
+
+    // Tab into a table whose current row is unmarked marks it, so Delete acts on it
+    window.chosen->clearSelection();
+    window.remove->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), window.chosen);
+    QCOMPARE(selectedRows(window.chosen), QList<int>{window.chosen->currentRow()});
+}
+
+void tst_Window::movesCarryTheSelection_data()
+{
+    QTest::addColumn<bool>("chosenTable");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("current");   // the current row after the key, from row 5
+    QTest::addColumn<QString>("selected");  // "current", "5 to current", or "none"
+
+    for (bool chosen : {false, true}) {
+        const char *table = chosen ? "chosen" : "upper";
+        const int last = RowsBeforeDrill + 2;
+        QTest::addRow("%s: Ctrl+End", table) << chosen << int(Qt::Key_End) << int(Qt::ControlModifier)
+                                             << last << "current";
+        QTest::addRow("%s: Ctrl+Home", table) << chosen << int(Qt::Key_Home) << int(Qt::ControlModifier)
+                                              << 0 << "current";
+        QTest::addRow("%s: Ctrl+Down", table) << chosen << int(Qt::Key_Down) << int(Qt::ControlModifier)
+                                              << 6 << "current";
+        QTest::addRow("%s: Ctrl+Up", table) << chosen << int(Qt::Key_Up) << int(Qt::ControlModifier)
+                                            << 4 << "current";
+        QTest::addRow("%s: Ctrl+Page Down", table) << chosen << int(Qt::Key_PageDown)
+                                                   << int(Qt::ControlModifier) << -1 << "current";
+        QTest::addRow("%s: Page Down", table) << chosen << int(Qt::Key_PageDown) << 0 << -1 << "current";
+        QTest::addRow("%s: Shift+Ctrl+End", table) << chosen << int(Qt::Key_End)
+                                                   << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                                   << last << "5 to current";
+        QTest::addRow("%s: Ctrl+Space", table) << chosen << int(Qt::Key_Space) << int(Qt::ControlModifier)
+                                               << 5 << "none";
+    }
+}
+
+// Keyboard moves carry the selection with the current row, so that Enter, Delete and Add act
+// on the rows the user sees marked.
+void tst_Window::movesCarryTheSelection()
+{
+    QFETCH(bool, chosenTable);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, current);
+    QFETCH(QString, selected);
+
+    // the filter dialog keeps its chosen rows above, so both tables hold every attribute
+    Window window(false, 0);
+    QVERIFY(window.activate());
+    QTableWidget *table = chosenTable ? window.chosen : window.top;
+    if (chosenTable) {
+        window.top->selectAll();
+        QTest::mouseClick(window.add, Qt::LeftButton);
+    }
+    table->setFocus();
+    table->setCurrentCell(5, 1);
+    QCOMPARE(selectedRows(table), QList<int>{5});
+
+    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const int now = table->currentRow();
+    if (current >= 0)
+        QCOMPARE(now, current);
+    else
+        QVERIFY(now > 5);
+    QList<int> expected;
+    if (selected == QLatin1String("current")) {
+        expected << now;
+    } else if (selected.startsWith(QLatin1String("5 to"))) {
+        for (int row = 5; row <= now; ++row)
+            expected << row;
+    }
+    QCOMPARE(selectedRows(table), expected);
+    QVERIFY(rowInView(table));
+
+    // what the keys act on is what is marked
+    const QStringList marked = [&] {
+        QStringList names;
+        for (int row : expected)
+            names << Window::nameOf(table, row);
+        return names;
+    }();
+    if (chosenTable) {
+        const QStringList before = window.chosenNames();
+        press(Qt::Key_Delete);
+        QStringList remaining = before;
+        for (const QString &name : marked)
+            remaining.removeOne(name);
+        QCOMPARE(window.chosenNames(), remaining);
+    } else {
+        press(Qt::Key_Return);
+        QCOMPARE(window.chosenNames(), marked);
+    }
+}
+
+void tst_Window::screenReaderNames_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    // a fresh condition opens with no option chosen: the user picks the first with Down
+    QTest::addColumn<bool>("choose");
+
+    QTest::newRow("condition option") << false << "drill_type" << "Plated" << true;
+    QTest::newRow("value option") << true << "drill_type" << "Plated" << false;
+    QTest::newRow("value with text choices") << true << "fab_note" << "Hand solder" << false;
+}
+
+// As a screen reader asks: the upper table's current cell, the clear button, and the option
+// and text-choice editors, named by their attribute and labelled as the range boxes are.
+void tst_Window::screenReaderNames()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, choose);
+
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    QTest::keyClicks(window.filterText, name);
+    const QList<QToolButton *> buttons = window.filterText->findChildren<QToolButton *>();
+    QVERIFY(!buttons.isEmpty());
+    for (QToolButton *button : buttons) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Clear the filter text"));
+    }
+
+    // moving through the upper table reads the attributes' names
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window.top);
+    QVERIFY(top);
+    QCOMPARE(window.top->currentIndex().column(), 0);
+    QAccessibleTableInterface *cells = top->tableInterface();
+    QVERIFY(cells);
+    QAccessibleInterface *cell = cells->cellAt(window.top->currentRow(), window.top->currentIndex().column());
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    press(Qt::Key_Return);
+    QCOMPARE(window.chosenNames(), QStringList{name});
+
+    // the editor
+    window.chosen->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QWidget *editor = window.editor();
+    QVERIFY(editor);
+    QVERIFY(qobject_cast<QComboBox *>(editor));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(editor);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    if (choose) {
+        QCOMPARE(face->text(QAccessible::Value), QString());
+        press(Qt::Key_Down);
+    }
+    QCOMPARE(face->text(QAccessible::Value), value);
+    QCOMPARE(editor->accessibleName(), name);
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), name);
+    QCOMPARE(labels.first().first->role(), QAccessible::StaticText);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!window.editor());
+}
+
+void tst_Window::focusedTableShows_data()
+{
+    bothDialogs();
+}
+
+// The table with the focus draws its selection in the active highlight, the other in the
+// inactive one, which differs from it; a focus frame marks the current cell.
+void tst_Window::focusedTableShows()
+{
+    QFETCH(bool, feature);
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    window.top->setFocus();
+    window.top->setCurrentCell(RowsBeforeDrill, 0);
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QCOMPARE(window.chosen->rowCount(), 2);
+    window.chosen->setCurrentCell(1, 1);
+
+    const QPalette palette = window.top->palette();
+    const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
+    QVERIFY(active != inactive);
+    QVERIFY(contrast(palette.color(QPalette::Inactive, QPalette::HighlightedText), inactive) >= 4.5);
+
+    for (QTableWidget *focus : {window.top, window.chosen}) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), focus);
+        QTableWidget *other = focus == window.top ? window.chosen : window.top;
+        QCOMPARE(rowColour(focus, focus->currentRow()).rgb(), active.rgb());
+        QCOMPARE(rowColour(other, other->currentRow()).rgb(), inactive.rgb());
+
+        // of two selected rows, the current one's cell is framed
+        const int previous = focus->currentRow();
+        press(previous > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(focus).size(), 2);
+        const int column = focus->currentIndex().column();
+        QCOMPARE(framePixels(focus, previous, column), 0);
+        QVERIFY(framePixels(focus, focus->currentRow(), column) > 0);
+    }
+
+    // an editor open in the chosen table keeps it the focused one
+    window.openEditor(0);
+    QVERIFY(window.editor());
+    QTRY_VERIFY(window.chosen->viewport()->isAncestorOf(focused()));
+    QCOMPARE(rowColour(window.chosen, 0).rgb(), active.rgb());
+    QCOMPARE(rowColour(window.top, window.top->currentRow()).rgb(), inactive.rgb());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!window.editor());
+}
+
+void tst_Window::widths_data()
+{
+    bothDialogs();
+}
+
+// Run at scale factors 1 and 2: at the opening size the filter field shows its whole
+// placeholder, and the range editor its values with their units word.
+void tst_Window::widths()
+{
+    QFETCH(bool, feature);
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+
+    // the placeholder fits the field's text area, as the style lays it out
+    QLineEdit *filter = window.filterText;
+    QVERIFY(filter->text().isEmpty());
+    QStyleOptionFrame option;
+    option.initFrom(filter);
+    option.rect = filter->rect();
+    option.lineWidth = filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, filter);
+    const QRect contents = filter->style()->subElementRect(QStyle::SE_LineEditContents, &option, filter)
+            .marginsRemoved(filter->textMargins());
+    // a line edit keeps 2 pixels either side of its text
+    QVERIFY2(filter->fontMetrics().horizontalAdvance(filter->placeholderText()) <= contents.width() - 4,
+             qPrintable(QStringLiteral("%1 in %2").arg(filter->fontMetrics().horizontalAdvance(
+                     filter->placeholderText())).arg(contents.width() - 4)));
+
+    // the range editor (a value editor in the feature dialog) shows its numbers whole
+    QTest::keyClicks(window.filterText, QStringLiteral("mask_expansion"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    QCOMPARE(window.chosenNames(), QStringList{QStringLiteral("mask_expansion")});
+    // a host's wide Name column leaves the value a narrow cell
+    const int narrow = qMax(12 * window.chosen->fontMetrics().averageCharWidth(),
+                            window.chosen->horizontalHeader()->minimumSectionSize());
+    window.chosen->horizontalHeader()->setStretchLastSection(false);
+    window.chosen->setColumnWidth(0, window.chosen->viewport()->width() - narrow);
+    window.chosen->setColumnWidth(1, narrow);
+    QWidget *editor = window.openEditor(0);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    const QList<QDoubleSpinBox *> boxes = editor->inherits("QDoubleSpinBox")
+            ? QList<QDoubleSpinBox *>{qobject_cast<QDoubleSpinBox *>(editor)}
+            : editor->findChildren<QDoubleSpinBox *>();
+    QCOMPARE(boxes.size(), feature ? 1 : 2);
+    for (QDoubleSpinBox *box : boxes) {
+        auto *line = box->findChild<QLineEdit *>();
+        QVERIFY(line);
+        QVERIFY2(line->text().endsWith(QLatin1String(" inch")), qPrintable(line->text()));
+        const int needed = line->fontMetrics().horizontalAdvance(line->text());
+        QVERIFY2(needed <= line->width() - 4,
+                 qPrintable(QStringLiteral("\"%1\": %2 in %3").arg(line->text()).arg(needed)
+                                    .arg(line->width() - 4)));
+    }
+    // inside the table's viewport
+    QVERIFY(window.chosen->viewport()->rect().contains(editor->geometry()));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!window.editor());
+}
+
+void tst_Window::emptyReasonsTellTheTruth_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen");    // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");      // typed after choosing
+    QTest::addColumn<QString>("reason");    // empty while rows show
+
+    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
+    QTest::newRow("filter: every attribute chosen") << false << "*" << "" << "";
+    QTest::newRow("filter: every attribute chosen, text matching nothing")
+            << false << "*" << "zzz" << "No attribute matches the filter text";
+    QTest::newRow("filter: the match chosen") << false << "drill_type" << "drill" << "";
+    QTest::newRow("filter: chosen, text matching nothing")
+            << false << "drill_type" << "zzz" << "No attribute matches the filter text";
+    // the feature dialog takes them off
+    QTest::newRow("feature: every attribute chosen") << true << "*" << "" << "Every attribute is chosen";
+    QTest::newRow("feature: the match chosen")
+            << true << "drill_type" << "drill" << "No other attribute matches the filter text";
+    QTest::newRow("feature: chosen, text matching nothing")
+            << true << "drill_type" << "zzz" << "No other attribute matches the filter text";
+}
+
+void tst_Window::emptyReasonsTellTheTruth()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    if (chosen == QLatin1String("*"))
+        window.top->selectAll();
+    else
+        window.top->selectRow(Window::rowOf(window.top, chosen));
+    QTest::mouseClick(window.add, Qt::LeftButton);
+    QVERIFY(window.chosen->rowCount() > 0);
+    window.type(text);
+    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
+}
+
+void tst_Window::emptyReasonReads_data()
+{
+    bothDialogs();
+}
+
+// An empty upper table says why in a colour that reads against the view's background.
+void tst_Window::emptyReasonReads()
+{
+    QFETCH(bool, feature);
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    const QColor base = window.top->palette().color(QPalette::Base);
+    const auto mostContrast = [&] {
+        const QImage image = window.top->viewport()->grab().toImage();
+        qreal most = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                most = qMax(most, contrast(image.pixelColor(x, y), base));
+        }
+        return most;
+    };
+    QVERIFY(mostContrast() > 4.5); // the rows' text
+    window.type(QStringLiteral("zzz"));
+    QCOMPARE(window.topNames(true), QStringList());
+    QVERIFY(!window.top->accessibleDescription().isEmpty());
+    QVERIFY(mostContrast() >= 4.5);
+}
+
+void tst_Window::focusStartsInFilterAtEachShow_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("accept");
+
+    QTest::newRow("filter, OK") << false << true;
+    QTest::newRow("filter, Cancel") << false << false;
+    QTest::newRow("feature, OK") << true << true;
+    QTest::newRow("feature, Cancel") << true << false;
+}
+
+// A host may show the same dialog again: it opens where the user types first.
+void tst_Window::focusStartsInFilterAtEachShow()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, accept);
+    Window window(feature, 0);
+    for (int shown = 0; shown < 2; ++shown) {
+        if (shown > 0)
+            window.dialog->show();
+        QVERIFY(window.activate());
+        QCOMPARE(focused(), window.filterText);
+        // Tab round to the button, which the keyboard then presses
+        auto *button = window.dialog->findChild<QPushButton *>(
+                QLatin1String(accept ? "okButton" : "cancelButton"));
+        QVERIFY(button);
+        for (int step = 0; step < 20 && focused() != button; ++step)
+            press(Qt::Key_Tab);
+        QCOMPARE(focused(), button);
+        press(Qt::Key_Space);
+        QTRY_VERIFY(!window.dialog->isVisible());
+        QCOMPARE(window.dialog->result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+    window.dialog->show();
+    QVERIFY(window.activate());
+    QCOMPARE(focused(), window.filterText);
+}
+
+QTEST_MAIN(tst_Window)
+#include "tst_window.moc"
