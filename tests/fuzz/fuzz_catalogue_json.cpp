@@ -37,7 +37,7 @@ QString keyText(const QByteArray &raw)
 // array or an object. The leak is known (lsan.supp), but every input that makes it leaves more
 // allocations than frees, and after a thousand of them libFuzzer stops looking for leaks at
 // all. So the members that repeat a key in their object are cut out before the loader sees
-// the file (the loader's refusal of such keys is tested in tst_host).
+// the file (the loader's refusal of such keys is tested in tst_kast).
 QByteArray withoutDuplicateKeys(const QByteArray &json)
 {
     struct Frame
