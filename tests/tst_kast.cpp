@@ -61,6 +61,10 @@ private slots:
     void loadJsonRefusesFaults();
     void loadJsonDocumentFaults_data();
     void loadJsonDocumentFaults();
+    void loadJsonNumbersAtTheirLimits_data();
+    void loadJsonNumbersAtTheirLimits();
+    void loadJsonMessagesEscaped_data();
+    void loadJsonMessagesEscaped();
     void loadJsonReadsRegularFilesOnly_data();
     void loadJsonReadsRegularFilesOnly();
 
@@ -383,6 +387,14 @@ void tst_Kast::loadJsonRefusesFaults_data()
     QTest::newRow("name missing") << QByteArray(R"({"type": "boolean"})") << "name" << "missing";
     QTest::newRow("name empty") << QByteArray(R"({"name": "", "type": "boolean"})") << "name" << "empty";
     QTest::newRow("name not a string") << QByteArray(R"({"name": 5, "type": "boolean"})") << "name" << "string";
+    QTest::newRow("name of white space")
+        << QByteArray(R"({"name": " \t ", "type": "boolean"})") << "name" << "white space";
+    QTest::newRow("name with ESC")
+        << QByteArray(R"({"name": "a\u001b[2Jb", "type": "boolean"})") << "name" << "control character \\u001b";
+    QTest::newRow("name with DEL")
+        << QByteArray(R"({"name": "a\u007f", "type": "boolean"})") << "name" << "control character \\u007f";
+    QTest::newRow("name with a C1 control")
+        << QByteArray(R"({"name": "a\u009b", "type": "boolean"})") << "name" << "control character \\u009b";
     QTest::newRow("name too long")
         << (R"({"name": ")" + QByteArray(65, 'n') + R"(", "type": "boolean"})") << "name" << "64";
     QTest::newRow("name too long in bytes")
@@ -395,6 +407,8 @@ void tst_Kast::loadJsonRefusesFaults_data()
         << QByteArray(R"({"name": "a", "type": "integer", "units": "mm"})") << "units" << "integer";
     QTest::newRow("entity unknown")
         << QByteArray(R"({"name": "a", "type": "boolean", "entities": ["board"]})") << "entities" << "\"board\"";
+    QTest::newRow("no entities")
+        << QByteArray(R"({"name": "a", "type": "boolean", "entities": []})") << "entities" << "empty";
     QTest::newRow("entities not an array")
         << QByteArray(R"({"name": "a", "type": "boolean", "entities": "job"})") << "entities" << "array";
     QTest::newRow("prompt not a string")
@@ -409,10 +423,36 @@ void tst_Kast::loadJsonRefusesFaults_data()
         << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["x", 2]})") << "textChoices" << "entry 1";
     QTest::newRow("option default not an option")
         << QByteArray(R"({"name": "a", "type": "option", "options": ["x"], "default": "y"})") << "default" << "\"y\"";
+    QTest::newRow("option label empty")
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", ""]})") << "options" << "entry 1 is blank";
+    QTest::newRow("option label of white space")
+        << QByteArray(R"({"name": "a", "type": "option", "options": [" "]})") << "options" << "entry 0 is blank";
+    QTest::newRow("option label twice")
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y", "x"]})")
+        << "options" << "entry 2 \"x\" is also entry 0";
+    QTest::newRow("option labels alike once stored")
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x\ud800", "x\udc00"]})")
+        << "options" << "entry 1 \"x\\udc00\" is also entry 0";
     QTest::newRow("option default without options")
         << QByteArray(R"({"name": "a", "type": "option", "default": "y"})") << "default" << "\"y\"";
     QTest::newRow("integer default not whole")
-        << QByteArray(R"({"name": "a", "type": "integer", "default": 1.5})") << "default" << "";
+        << QByteArray(R"({"name": "a", "type": "integer", "default": 1.5})") << "default" << "whole";
+    QTest::newRow("integer min not whole")
+        << QByteArray(R"({"name": "a", "type": "integer", "min": -0.5, "max": 3})") << "min" << "whole";
+    QTest::newRow("integer max not whole")
+        << QByteArray(R"({"name": "a", "type": "integer", "max": 2.5})") << "max" << "whole";
+    QTest::newRow("integer max one past 32 bits")
+        << QByteArray(R"({"name": "a", "type": "integer", "max": 2147483648})") << "max" << "32 bits";
+    QTest::newRow("integer min one below 32 bits")
+        << QByteArray(R"({"name": "a", "type": "integer", "min": -2147483649})") << "min" << "32 bits";
+    QTest::newRow("float bound just beyond the float range")
+        << QByteArray(R"({"name": "a", "type": "float", "max": 3.4028235677973366e38})") << "max" << "float range";
+    QTest::newRow("float default one step above max")
+        << QByteArray(R"({"name": "a", "type": "float", "default": 0.10000000000000002, "max": 0.1})")
+        << "default" << "outside";
+    QTest::newRow("float default one step below min")
+        << QByteArray(R"({"name": "a", "type": "float", "default": -0.10000000000000002, "min": -0.1})")
+        << "default" << "outside";
     QTest::newRow("integer beyond 32 bits")
         << QByteArray(R"({"name": "a", "type": "integer", "max": 3000000000})") << "max" << "";
     QTest::newRow("integer min above max")
@@ -485,7 +525,106 @@ void tst_Kast::loadJsonRefusesFaults()
     QVERIFY2(error.contains(QStringLiteral("field \"%1").arg(field)), qPrintable(error));
     QVERIFY2(error.contains(detail), qPrintable(error));
     QVERIFY2(error.size() < 400, qPrintable(error.left(400)));
+    for (const QChar c : qAsConst(error))
+        QVERIFY2(c.category() != QChar::Other_Control && !c.isSurrogate(), qPrintable(error));
     QCOMPARE(kast__cat_count(), 1); // not even the valid attribute before it
+}
+
+void tst_Kast::loadJsonNumbersAtTheirLimits_data()
+{
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::addColumn<double>("expectedDefault");
+    QTest::addColumn<double>("expectedMin");
+    QTest::addColumn<double>("expectedMax");
+
+    QTest::newRow("integer default at max")
+        << QByteArray(R"("type": "integer", "default": 7, "min": -2, "max": 7)") << 7.0 << -2.0 << 7.0;
+    QTest::newRow("integer default at min")
+        << QByteArray(R"("type": "integer", "default": -2, "min": -2, "max": 7)") << -2.0 << -2.0 << 7.0;
+    QTest::newRow("integer range of 32 bits")
+        << QByteArray(R"("type": "integer", "default": 2147483647, "min": -2147483648, "max": 2147483647)")
+        << 2147483647.0 << -2147483648.0 << 2147483647.0;
+    QTest::newRow("whole integer written with an exponent")
+        << QByteArray(R"("type": "integer", "default": 1e3, "max": 2.0e3)") << 1000.0 << 0.0 << 2000.0;
+    // the default is checked as written: its float rounds past the bound it equals
+    QTest::newRow("float default at max")
+        << QByteArray(R"("type": "float", "default": 0.1, "max": 0.1)") << 0.1 << 0.0 << 0.1;
+    QTest::newRow("float default at min")
+        << QByteArray(R"("type": "float", "default": -0.1, "min": -0.1)") << -0.1 << -0.1 << 0.0;
+    QTest::newRow("float range of the whole float")
+        << QByteArray(R"("type": "float", "default": 3.4028234663852886e38, "min": -3.4028234663852886e38,
+                         "max": 3.4028234663852886e38)")
+        << 3.4028234663852886e38 << -3.4028234663852886e38 << 3.4028234663852886e38;
+    QTest::newRow("float default of one point")
+        << QByteArray(R"("type": "float", "default": 12345.678, "min": 12345.678, "max": 12345.678)")
+        << 12345.678 << 12345.678 << 12345.678;
+}
+
+void tst_Kast::loadJsonNumbersAtTheirLimits()
+{
+    QFETCH(QByteArray, attribute);
+    QFETCH(double, expectedDefault);
+    QFETCH(double, expectedMin);
+    QFETCH(double, expectedMax);
+
+    QString error;
+    QVERIFY2(Kast::loadJsonData("[{\"name\": \"n\", " + attribute + "}]", QStringLiteral("limits.json"), &error),
+             qPrintable(error));
+    QCOMPARE(kast__cat_count(), 1);
+    int cursor = 0;
+    OrvQt::AttributeDefinition *record = nullptr;
+    QCOMPARE(kast__atr_next(0, 1, OrvQt::AllEntities, &cursor, &record), 0);
+    QVERIFY(record);
+    if (record->type == OrvQt::Integer) {
+        QCOMPARE(record->integer.intDefault, int(expectedDefault));
+        QCOMPARE(record->integer.minInt, int(expectedMin));
+        QCOMPARE(record->integer.maxInt, int(expectedMax));
+    } else {
+        QCOMPARE(record->type, int(OrvQt::Float));
+        QCOMPARE(record->floating.floatDefault, float(expectedDefault));
+        QCOMPARE(record->floating.minFloat, expectedMin);
+        QCOMPARE(record->floating.maxFloat, expectedMax);
+    }
+}
+
+// Messages go to terminals and logs: what the file or its name holds is echoed escaped, as
+// a JSON string would hold it, never acting as a terminal command.
+void tst_Kast::loadJsonMessagesEscaped_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("names alike once stored")
+        << QByteArray(R"([{"name": "size\ud800", "type": "boolean"}, {"name": "size\udc00", "type": "boolean"}])")
+        << "c.json"
+        << R"(c.json: attribute 1 ("size\udc00"): field "name": also the name of attribute 0, as stored: ")";
+    QTest::newRow("name with BEL and ESC")
+        << QByteArray(R"([{"name": "a\u0007\u001b[31m", "type": "boolean"}])") << "c.json"
+        << R"(c.json: attribute 0 ("a\u0007\u001b[31m"): field "name": holds the control character \u0007)";
+    QTest::newRow("ESC and BEL in the file name, quote and backslash in the value")
+        << QByteArray(R"([{"name": "a", "type": "x\"y\\z"}])") << "cat\x1b]0;t\x07.json"
+        << R"(cat\u001b]0;t\u0007.json: attribute 0 ("a"): field "type": unknown type "x\"y\\z")";
+    QTest::newRow("C1 control in an entity word")
+        << QByteArray(R"([{"name": "a", "type": "boolean", "entities": ["\u009b2J"]}])") << "c.json"
+        << R"(c.json: attribute 0 ("a"): field "entities": unknown entity "\u009b2J")";
+    QTest::newRow("control characters in an unknown top-level key, cut after 64")
+        << ("{\"attributes\": [], \"" + QByteArray("\\u001b").repeated(70) + "\": 1}") << "c.json"
+        << "c.json: unknown key \"" + QString(QStringLiteral("\\u001b")).repeated(64) + QChar(0x2026)
+               + "\" beside \"attributes\"";
+}
+
+void tst_Kast::loadJsonMessagesEscaped()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    QString error;
+    QVERIFY(!Kast::loadJsonData(json, source, &error));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    for (const QChar c : qAsConst(error))
+        QVERIFY2(c.category() != QChar::Other_Control && !c.isSurrogate(), qPrintable(error));
+    QCOMPARE(kast__cat_count(), 0);
 }
 
 void tst_Kast::loadJsonDocumentFaults_data()
