@@ -42,6 +42,15 @@ inline void ensureApplication()
     (void)application;
 }
 
+// The checks that held in this process, told when it ends (run_fuzzers.sh reports them).
+struct CheckCount
+{
+    unsigned long long passed = 0;
+    ~CheckCount() { std::fprintf(stderr, "checks passed: %llu\n", passed); }
+};
+
+inline CheckCount checkCount;
+
 // A broken promise of the library: stop as a crash does, so that libFuzzer keeps the input.
 #define FUZZ_CHECK(condition)                                                               \
     do {                                                                                    \
@@ -49,6 +58,7 @@ inline void ensureApplication()
             std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
             std::abort();                                                                   \
         }                                                                                   \
+        ++FuzzSupport::checkCount.passed;                                                   \
     } while (0)
 
 // Every role a row answers, Qt's and the library's, and a few no one answers.
