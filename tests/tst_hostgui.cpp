@@ -153,6 +153,7 @@ private slots:
     void addKeepsPlace_data();
     void addKeepsPlace();
     void hiddenRowsAndCurrentItem();
+    void typedLettersFindShownRows();
     void filterRunsOnChangesAndRefill();
     void contextMenuItems();
     void editCurrentItemOpensColumnOne();
@@ -503,6 +504,32 @@ void tst_HostGui::hiddenRowsAndCurrentItem()
     QVERIFY(!top->isRowHidden(0));
     dialog.setFirstVisibleItemAsCurrent();
     QCOMPARE(top->currentItem(), top->item(0, 1));
+}
+
+// A letter typed in the upper table moves to a row starting with it, as in any view, but never
+// to a row the filter hides: that row would be current, and selected, unseen.
+void tst_HostGui::typedLettersFindShownRows()
+{
+    RecordingDialog dialog;
+    dialog.connectSignal2Slots();
+    fillNames(&dialog, {"apple", "berry", "cherry", "cocoa"});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget *top = dialog.topTable();
+    dialog.findChild<QLineEdit *>(QStringLiteral("filterText"))->setText(QStringLiteral("a"));
+    QVERIFY(top->isRowHidden(1) && top->isRowHidden(2));
+    top->setFocus();
+    top->setCurrentCell(0, 0);
+    top->selectRow(0);
+
+    QTest::keyClick(top, Qt::Key_B); // only "berry", hidden
+    QCOMPARE(top->currentRow(), 0);
+    QCOMPARE(top->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(top->selectionModel()->selectedRows().first().row(), 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(top, Qt::Key_C); // "cherry" hidden, "cocoa" shown
+    QVERIFY(!top->isRowHidden(top->currentRow()));
+    QVERIFY(top->currentRow() == 0 || top->currentRow() == 3);
 }
 
 void tst_HostGui::filterRunsOnChangesAndRefill()
