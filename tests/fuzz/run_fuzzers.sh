@@ -7,7 +7,8 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?build folder}" && pwd)"
 seconds="${2:-60}"
-harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json fuzz_restore_state)
+harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json fuzz_restore_state
+           fuzz_window_keys)
 [ $# -gt 2 ] && harnesses=("${@:3}")
 
 export QT_QPA_PLATFORM=offscreen
