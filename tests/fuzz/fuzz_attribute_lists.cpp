@@ -292,7 +292,9 @@ bool fillOffers(const AttributeDefinition &record, const Fill &fill, const QByte
 // catalogue order; a row shows when it shares the selected entity, its label field holds a
 // match of "*text*" (a wildcard QRegExp ignoring case; long texts through the reference
 // above), its group is the selected one exactly or all groups are, and, in the assign
-// dialog, its attribute is not chosen.
+// dialog, its attribute is not chosen. (The filter hides every attribute of a chosen name; the
+// add button hides the row added and no other, so a table checked after adds and removes,
+// before the next filter, shows an unchosen namesake: the chosen are told by their record.)
 void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const Fill &fill,
                      const QString &text, bool byPrompt, bool hideChosen)
 {
@@ -321,12 +323,10 @@ void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const
         if (!reference->usable())
             return;
     }
-    QSet<QByteArray> chosenNames;
+    QSet<const AttributeDefinition *> chosen;
     if (hideChosen) {
-        for (const QTableWidgetItem *item : window.getChosenList()) {
-            if (const AttributeDefinition *chosen = KastAttrLWI::recordOf(item->data(AttrDefinitionRole)))
-                chosenNames.insert(fieldBytes(chosen->name, AttributeDefinition::NameWidth));
-        }
+        for (const QTableWidgetItem *item : window.getChosenList())
+            chosen.insert(KastAttrLWI::recordOf(item->data(AttrDefinitionRole)));
     }
     const unsigned int mask = unsigned(window.getSelectedEntityMask());
     const QString group = window.getSelectedGroupName();
@@ -338,7 +338,7 @@ void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const
             && (text.isEmpty() || (reference ? reference->matches(label) : expression.indexIn(label) != -1))
             && (group == AllGroups
                 || group == QString::fromUtf8(fieldBytes(shown.group, AttributeDefinition::GroupWidth)))
-            && !chosenNames.contains(fieldBytes(shown.name, AttributeDefinition::NameWidth));
+            && !chosen.contains(&shown);
         if (top.isRowHidden(row) == expected) {
             std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, expected %d\n",
                          qPrintable(text), qPrintable(label), !top.isRowHidden(row), expected);
