@@ -61,7 +61,8 @@ void buildCatalogue()
         for (int type = Boolean; type <= Float; ++type) {
             Kast::AttributeSpec attribute;
             attribute.type = AttributeType(type);
-            attribute.name = name.isEmpty() ? name : name.left(60) + QString::number(type);
+            // names fill their field: the fill's pattern is cut where they end
+            attribute.name = name.isEmpty() ? name : name.left(63) + QString::number(type);
             attribute.prompt = (n % 3 == 0) ? QString() : name + QStringLiteral(" prompt");
             attribute.group = groups.at(n % groups.size());
             attribute.entityMask = masks[n % (sizeof(masks) / sizeof(masks[0]))];
@@ -392,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const bool showObsolete = data.ConsumeBool();
     const int refill = data.ConsumeIntegralInRange<int>(0, 7);
     const int units = fuzzedUnits(data);
-    const QString text = fuzzedText(data, 512);
+    QString text = fuzzedText(data, 512);
 
     auto *filterText = child<QLineEdit>(window, "filterText");
     auto *top = child<QTableWidget>(window, "topTable");
@@ -411,6 +412,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     pick(data, entities);
     pick(data, groups);
+    // often the user types a label they see, or its start and a star
+    if (top->rowCount() > 0 && data.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        const QTableWidgetItem *item = top->item(data.ConsumeIntegralInRange<int>(0, top->rowCount() - 1), 1);
+        text = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
+        if (data.ConsumeBool())
+            text = text.left(data.ConsumeIntegralInRange<int>(0, text.size())) + QLatin1Char('*');
+    }
     // now and then the table is filled anew for this selection and these units
     const auto refillNow = [&] {
         window->setDisplayUnits(units);

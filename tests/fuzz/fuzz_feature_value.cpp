@@ -241,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     FuzzedDataProvider data(bytes, size);
     FuzzedRecord record;
     record.build(data);
+    giveHostRange(data, *record.get());
     const int displayUnits = fuzzedUnits(data);
     const QString text = valueText(data);
 

@@ -164,6 +164,13 @@ void typeIntoEditor(QWidget *editor, FuzzedDataProvider &data, const AttributeDe
             const QString opened = edit->text();
             // nobody types a NUL
             QString text = fuzzedText(data, 300).remove(QChar(0));
+            // often about as long as the block holds, where it is cut
+            if (!text.isEmpty() && data.ConsumeBool()) {
+                const int length = data.ConsumeIntegralInRange<int>(150, 260);
+                while (text.size() < length)
+                    text += text;
+                text.truncate(length);
+            }
             if (data.ConsumeBool())
                 text.prepend(opened);
             edit->setText(text);
@@ -238,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     FuzzedDataProvider data(bytes, size);
     FuzzedRecord record;
     record.build(data);
+    giveHostRange(data, *record.get());
     FilterCondition source;
     const std::vector<unsigned char> blockBytes = data.ConsumeBytes<unsigned char>(sizeof source);
     std::memset(&source, 0, sizeof source);

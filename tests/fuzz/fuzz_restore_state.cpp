@@ -250,7 +250,7 @@ struct Target
 
     SavedState base;    // `start` as read here
 
-    // Every attribute of the catalogue chosen once, each with a condition or value.
+    // Every attribute of every type chosen once, each with a condition or value.
     void open(quint8 kind)
     {
         dialog = new Dialog(0);
@@ -263,6 +263,9 @@ struct Target
         while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
             StateRow row;
             row.name = QByteArray(record->name, int(qstrnlen(record->name, sizeof record->name)));
+            // the hostile records hold no choice to change
+            if (row.name.startsWith("hostile"))
+                continue;
             row.type = record->type;
             row.present = true;
             switch (row.type) {

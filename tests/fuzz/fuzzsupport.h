@@ -214,6 +214,28 @@ private:
     std::deque<std::unique_ptr<const char *[]>> m_arrays;
 };
 
+// Half the time, the range a host really gives an Integer or Float record: bounds in order,
+// whole or in thousandths, the default between them, so that numbers typed inside are taken.
+inline void giveHostRange(FuzzedDataProvider &data, OrvQt::AttributeDefinition &record)
+{
+    if ((record.type != OrvQt::Integer && record.type != OrvQt::Float) || !data.ConsumeBool())
+        return;
+    const int a = data.ConsumeIntegralInRange<int>(-100000, 100000);
+    const int b = data.ConsumeIntegralInRange<int>(-100000, 100000);
+    const int low = a < b ? a : b;
+    const int high = a < b ? b : a;
+    if (record.type == OrvQt::Integer) {
+        record.integer.minInt = low;
+        record.integer.maxInt = high;
+        record.integer.intDefault = low + (high - low) / 2;
+        return;
+    }
+    const double scale = data.ConsumeBool() ? 1.0 : 1000.0;
+    record.floating.minFloat = low / scale;
+    record.floating.maxFloat = high / scale;
+    record.floating.floatDefault = float((low + high) / 2.0 / scale);
+}
+
 // Adds records the catalogue's builder cannot make: types outside 0 to 4, counts and
 // indices out of range, missing texts, numbers that are no numbers. Each is named
 // "hostile_TYPE"; `n` (its parity) decides which of the two Option records has labels.
