@@ -412,12 +412,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     pick(data, entities);
     pick(data, groups);
-    // often the user types a label they see, or its start and a star
+    // often the user types a label they see, its start and a star, or more after it (the
+    // fill reads the first 64 bytes only)
     if (top->rowCount() > 0 && data.ConsumeIntegralInRange<int>(0, 3) == 0) {
         const QTableWidgetItem *item = top->item(data.ConsumeIntegralInRange<int>(0, top->rowCount() - 1), 1);
         text = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
         if (data.ConsumeBool())
             text = text.left(data.ConsumeIntegralInRange<int>(0, text.size())) + QLatin1Char('*');
+        else if (data.ConsumeBool())
+            text += fuzzedText(data, 16);
     }
     // now and then the table is filled anew for this selection and these units
     const auto refillNow = [&] {

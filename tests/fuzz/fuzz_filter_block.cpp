@@ -164,9 +164,12 @@ void typeIntoEditor(QWidget *editor, FuzzedDataProvider &data, const AttributeDe
             const QString opened = edit->text();
             // nobody types a NUL
             QString text = fuzzedText(data, 300).remove(QChar(0));
-            // often about as long as the block holds, where it is cut
-            if (!text.isEmpty() && data.ConsumeBool()) {
-                const int length = data.ConsumeIntegralInRange<int>(150, 260);
+            // often about as long as the block holds, where it is cut (and so when the
+            // input is spent)
+            if (!data.ConsumeBool()) {
+                const int length = 260 - data.ConsumeIntegralInRange<int>(0, 110);
+                if (text.isEmpty())
+                    text = QString::fromUtf8("a\xc3\xa9\xe2\x82\xac");
                 while (text.size() < length)
                     text += text;
                 text.truncate(length);
