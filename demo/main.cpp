@@ -30,6 +30,21 @@ static bool loadCatalogue(const QString &fileName, QString *error)
     return Kast::loadJsonData(sample.readAll(), sample.fileName(), error);
 }
 
+// `text` as the terminal is to show it: control characters written as \uXXXX, so that a
+// file name or a catalogue's text echoed in a message never acts as a terminal command.
+static QByteArray printable(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown.toLocal8Bit();
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -39,7 +54,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
             QStringLiteral("Opens the attribute filter and assignment dialogs on a catalogue."));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption catalogueOption(QStringLiteral("catalogue"),
             QStringLiteral("Load the attribute catalogue from <file> (JSON) instead of the built-in sample."),
             QStringLiteral("file"));
@@ -48,12 +63,17 @@ int main(int argc, char *argv[])
             QStringLiteral("dir"));
     parser.addOption(catalogueOption);
     parser.addOption(screenshotOption);
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "orv-demo: %s\n", printable(parser.errorText()).constData());
+        return 1;
+    }
+    if (parser.isSet(helpOption))
+        parser.showHelp();
 
     const QString catalogueFile = parser.value(catalogueOption);
     QString error;
     if (!loadCatalogue(catalogueFile, &error)) {
-        std::fprintf(stderr, "orv-demo: %s\n", qPrintable(error));
+        std::fprintf(stderr, "orv-demo: %s\n", printable(error).constData());
         return 1;
     }
 

@@ -218,6 +218,20 @@ public:
         scrollTo(index);
     }
 
+    // Typed letters find a row by its text; the view's own search knows nothing of hidden
+    // rows, and a hidden row found stays where it was: current and selected only if shown.
+    void keyboardSearch(const QString &search) override
+    {
+        const QModelIndex before = currentIndex();
+        const QItemSelection selected = selectionModel()->selection();
+        QTableWidget::keyboardSearch(search);
+        const QModelIndex found = currentIndex();
+        if (found.isValid() && isRowHidden(found.row())) {
+            selectionModel()->setCurrentIndex(before, QItemSelectionModel::NoUpdate);
+            selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+        }
+    }
+
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 

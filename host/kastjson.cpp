@@ -11,29 +11,33 @@
 //   ]}
 //
 // Keys of an attribute object:
-//   "name"      string, required, not empty, at most 64 bytes of UTF-8
+//   "name"      string, required, not blank, without control characters, at most 64 bytes
+//               of UTF-8
 //   "prompt"    string, default ""; cut to 64 bytes
 //   "group"     string, default ""; cut to 65 bytes
 //   "type"      required: "boolean", "text", "option", "integer" or "float"
 //   "entities"  array of "job", "step", "symbol", "layer", "wheel", "feature", "component",
-//               "net" or "all"; default all entities
+//               "net" or "all", at least one; default all entities
 //   "default"   boolean: true or false (default false)
 //               text: a string, or null or absent for no default text
 //               option: one of the "options" labels; absent for no default
 //               integer: a whole number (default 0); float: a number (default 0)
 //   "min", "max"          integer and float only: the range, default 0 and 0, min <= max
-//   "options"             option only: array of label strings
+//   "options"             option only: array of label strings, none blank, none twice
 //   "textChoices"         text only: array of strings offered with the value
 //   "offerTextChoices"    text only: true to edit the value in a combo box of the choices
 //   "units"               float only: "inch", "mm", "mil" or "micron"; absent for no units
 //
 // Any other key, a key that the attribute's type does not use, or a key given twice in one
 // object is a fault. So are a string holding a NUL character, a name that an earlier
-// attribute of the file already has (names are compared case-sensitively),
-// a float default or bound beyond the float range, and an integer or float default outside
-// min..max (an absent default is 0). Every fault names the file, the attribute's index
-// (counted from 0) and the field, with values cut to 64 characters, and the whole file is
-// refused: nothing is added unless every attribute is valid.
+// attribute of the file already has, an option label given twice (names and labels are
+// compared case-sensitively, in the UTF-8 form the catalogue stores, where every unpaired
+// surrogate reads alike), a float default or bound beyond the float range, and an integer or
+// float default outside min..max (an absent default is 0). Every fault names the file, the
+// attribute's index (counted from 0) and the field, with values cut to 64 characters and
+// quoted as JSON strings are: control characters and unpaired surrogates as \u001b, quotes
+// and backslashes escaped. Control characters of the file name are escaped alike. The whole
+// file is refused: nothing is added unless every attribute is valid.
 //
 // loadJson reads regular files only, of at most 256 MB (MaxFileBytes).
 
@@ -128,16 +132,57 @@ QSet<QString> allowedKeys(OrvQt::AttributeType type)
 // Echoed values are cut, so that a message stays readable whatever the file holds.
 const int MaxEchoedCharacters = 64;
 
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+// `text` with its control characters and unpaired surrogates written as \uXXXX, so that a
+// message shown on a terminal or in a log shows them instead of acting on them (ESC starts
+// a terminal's commands); `inQuotes` also escapes quotes and backslashes, as in JSON.
+QString printable(const QString &text, bool inQuotes)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            shown += c;
+            shown += text.at(++i);
+        } else if (isControl(c) || c.isSurrogate()) {
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            if (inQuotes && (c == QLatin1Char('"') || c == QLatin1Char('\\')))
+                shown += QLatin1Char('\\');
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 QString quoted(const QString &text)
 {
     QString shown = text;
+    QString cutMark;
     if (shown.size() > MaxEchoedCharacters) {
         int cut = MaxEchoedCharacters;
-        if (shown.at(cut).isLowSurrogate())
+        if (shown.at(cut).isLowSurrogate() && shown.at(cut - 1).isHighSurrogate())
             --cut;
-        shown = shown.left(cut) + QChar(0x2026);
+        shown.truncate(cut);
+        cutMark = QChar(0x2026);
     }
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return QLatin1Char('"') + printable(shown, true) + cutMark + QLatin1Char('"');
+}
+
+// The form in which the catalogue stores a text, to compare texts that must differ.
+QByteArray storedForm(const QString &text)
+{
+    return text.toUtf8();
+}
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
 }
 
 // A record's texts end at their first NUL: a NUL inside a string would hide the rest.
@@ -178,6 +223,7 @@ private:
     bool checkKeys();
     bool readOfferTextChoices();
     bool readEntities();
+    bool readOptions();
     bool readDefault();
     bool readRange();
     bool readUnits();
@@ -281,7 +327,29 @@ bool AttributeReader::readEntities()
         if (!known)
             return fail(field, QStringLiteral("unknown entity %1").arg(quoted(word)));
     }
+    if (words.isEmpty())
+        return fail(field, QStringLiteral("empty: no dialog would list the attribute"));
     m_spec->entityMask = mask;
+    return true;
+}
+
+// Assign Attributes keeps an option by its label, so every label must be told apart.
+bool AttributeReader::readOptions()
+{
+    const QString field = QStringLiteral("options");
+    if (!readStringList(field, &m_spec->options))
+        return false;
+    QHash<QByteArray, int> labels; // stored label -> its entry
+    for (int i = 0; i < m_spec->options.size(); ++i) {
+        const QString &label = m_spec->options.at(i);
+        if (isBlank(label))
+            return fail(field, QStringLiteral("entry %1 is blank").arg(i));
+        const auto earlier = labels.constFind(storedForm(label));
+        if (earlier != labels.constEnd())
+            return fail(field, QStringLiteral("entry %1 %2 is also entry %3")
+                                   .arg(QString::number(i), quoted(label), QString::number(*earlier)));
+        labels.insert(storedForm(label), i);
+    }
     return true;
 }
 
@@ -397,6 +465,13 @@ bool AttributeReader::readName()
         return false;
     if (m_spec->name.isEmpty())
         return fail(field, QStringLiteral("empty"));
+    if (isBlank(m_spec->name))
+        return fail(field, QStringLiteral("white space only"));
+    for (const QChar c : qAsConst(m_spec->name)) {
+        if (isControl(c))
+            return fail(field, QStringLiteral("holds the control character %1")
+                                   .arg(printable(QString(c), false)));
+    }
     if (m_spec->name.toUtf8().size() > MaxNameBytes)
         return fail(field, QStringLiteral("longer than %1 bytes").arg(MaxNameBytes));
     return true;
@@ -437,7 +512,7 @@ bool AttributeReader::read()
         && readString(QStringLiteral("prompt"), &m_spec->prompt, false)
         && readString(QStringLiteral("group"), &m_spec->group, false)
         && readEntities()
-        && readStringList(QStringLiteral("options"), &m_spec->options)
+        && readOptions()
         && readStringList(QStringLiteral("textChoices"), &m_spec->textChoices)
         && readOfferTextChoices()
         && readDefault()
@@ -607,7 +682,7 @@ bool readDocument(const QByteArray &json, const QString &source,
         attributes = root.value(key).toArray();
     }
 
-    QHash<QString, int> names; // name -> index of the attribute that has it
+    QHash<QByteArray, int> names; // stored name -> index of the attribute that has it
     for (int index = 0; index < attributes.size(); ++index) {
         const QJsonValue value = attributes.at(index);
         if (!value.isObject()) {
@@ -619,10 +694,13 @@ bool readDocument(const QByteArray &json, const QString &source,
         QString fault;
         if (!reader.read()) {
             fault = reader.fault();
-        } else if (names.contains(described.name)) {
+        } else if (names.contains(storedForm(described.name))) {
             // the feature dialog keys its chosen rows by name
-            fault = QStringLiteral("field \"name\": also the name of attribute %1")
-                        .arg(names.value(described.name));
+            const int other = names.value(storedForm(described.name));
+            fault = QStringLiteral("field \"name\": also the name of attribute %1").arg(other);
+            if (specs->at(size_t(other)).name != described.name)
+                fault += QStringLiteral(", as stored: %1")
+                             .arg(quoted(QString::fromUtf8(storedForm(described.name))));
         }
         if (!fault.isEmpty()) {
             const QString name = described.name.isEmpty() ? QString()
@@ -631,7 +709,7 @@ bool readDocument(const QByteArray &json, const QString &source,
                          .arg(source, QString::number(index), name, fault);
             return false;
         }
-        names.insert(described.name, index);
+        names.insert(storedForm(described.name), index);
         specs->push_back(described);
     }
     return true;
@@ -645,7 +723,7 @@ bool loadJsonData(const QByteArray &json, const QString &sourceName, QString *er
 {
     QString message;
     std::vector<AttributeSpec> specs;
-    if (!readDocument(json, sourceName, &specs, &message)) {
+    if (!readDocument(json, printable(sourceName, false), &specs, &message)) {
         if (error)
             *error = message;
         return false;
@@ -661,7 +739,7 @@ bool loadJson(const QString &fileName, QString *error)
 {
     auto refuse = [&](const QString &what) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, what);
+            *error = QStringLiteral("%1: %2").arg(printable(fileName, false), what);
         return false;
     };
     // checked before opening: opening a FIFO waits for a writer, a device reads for ever

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void keyboardAndScreen();
     void badCatalogue_data();
     void badCatalogue();
+    void badOptionEscaped();
 
 private:
     static QProcess *runDemo(const QStringList &arguments);
@@ -350,20 +351,30 @@ void tst_Demo::keyboardAndScreen()
 void tst_Demo::badCatalogue_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::newRow("syntax") << QByteArray("{\"attributes\": [");
-    QTest::newRow("unknown type") << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})");
+    QTest::addColumn<QString>("name");
+    const QString plain = QStringLiteral("catalogue.json");
+    QTest::newRow("syntax") << QByteArray("{\"attributes\": [") << plain;
+    QTest::newRow("unknown type") << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})") << plain;
     QTest::newRow("default outside options")
-            << QByteArray(R"({"attributes": [{"name": "a", "type": "option", "options": ["x"], "default": "y"}]})");
-    QTest::newRow("missing file") << QByteArray();
+            << QByteArray(R"({"attributes": [{"name": "a", "type": "option", "options": ["x"], "default": "y"}]})")
+            << plain;
+    QTest::newRow("missing file") << QByteArray() << plain;
+    QTest::newRow("ESC and BEL in a name")
+            << QByteArray(R"({"attributes": [{"name": "a\u001b[31m\u0007", "type": "boolean"}]})") << plain;
+    QTest::newRow("ESC and BEL in the file name")
+            << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})")
+            << QStringLiteral("cat\x1b[31m\x07.json");
+    QTest::newRow("ESC in the file name of a missing file") << QByteArray() << QStringLiteral("cat\x1b[2J.json");
 }
 
 // A catalogue the loader refuses ends the program with the loader's own message.
 void tst_Demo::badCatalogue()
 {
     QFETCH(QByteArray, json);
+    QFETCH(QString, name);
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
-    const QString fileName = directory.filePath(QStringLiteral("catalogue.json"));
+    const QString fileName = directory.filePath(name);
     if (!json.isNull()) {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -376,8 +387,24 @@ void tst_Demo::badCatalogue()
     QScopedPointer<QProcess> demo(runDemo({QStringLiteral("--catalogue"), fileName}));
     QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
     QVERIFY(demo->exitCode() != 0);
-    const QString errors = QString::fromLocal8Bit(demo->readAllStandardError());
+    const QByteArray bytes = demo->readAllStandardError();
+    const QString errors = QString::fromLocal8Bit(bytes);
     QVERIFY2(errors.contains(message), qPrintable(errors));
+    // what the file or its name holds reaches the terminal escaped, never as its commands
+    for (const char byte : bytes)
+        QVERIFY2(uchar(byte) >= 0x20 || byte == '\n', bytes.toHex().constData());
+}
+
+// The command line's own refusal echoes what was typed, escaped as the loader's messages are.
+void tst_Demo::badOptionEscaped()
+{
+    QScopedPointer<QProcess> demo(runDemo({QStringLiteral("--x\x1b[2J\x07")}));
+    QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
+    QVERIFY(demo->exitCode() != 0);
+    const QByteArray bytes = demo->readAllStandardError();
+    QVERIFY2(bytes.contains("x\\u001b[2J\\u0007"), bytes.constData());
+    for (const char byte : bytes)
+        QVERIFY2(uchar(byte) >= 0x20 || byte == '\n', bytes.toHex().constData());
 }
 
 QTEST_MAIN(tst_Demo)

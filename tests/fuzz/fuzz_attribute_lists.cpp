@@ -3,7 +3,9 @@
 // field, with random entity, group, switches and display units. Run with libFuzzer's
 // -timeout so that a text that makes either step hang counts as a failure. Each dialog's
 // table is filled once with a standard selection; an input starts from it, and only an input
-// that refills the table costs a fill of the next one.
+// that refills the table costs a fill of the next one. After each step the whole upper table
+// is compared with a reference computed straight from the catalogue's records: the rows the
+// last fill made, in catalogue order, and which of them the filter shows.
 
 #include "fuzzsupport.h"
 
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegExp>
+#include <QSet>
 #include <QStyleOptionViewItem>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -58,7 +61,8 @@ void buildCatalogue()
         for (int type = Boolean; type <= Float; ++type) {
             Kast::AttributeSpec attribute;
             attribute.type = AttributeType(type);
-            attribute.name = name.isEmpty() ? name : name.left(60) + QString::number(type);
+            // names fill their field: the fill's pattern is cut where they end
+            attribute.name = name.isEmpty() ? name : name.left(63) + QString::number(type);
             attribute.prompt = (n % 3 == 0) ? QString() : name + QStringLiteral(" prompt");
             attribute.group = groups.at(n % groups.size());
             attribute.entityMask = masks[n % (sizeof(masks) / sizeof(masks[0]))];
@@ -75,11 +79,22 @@ void buildCatalogue()
     addHostileRecords(n);
 }
 
+// What the last fill of a window's upper table read.
+struct Fill
+{
+    unsigned int mask = AllEntities;
+    QString group;                      // the selected group entry's text
+    bool byPrompt = false;
+    bool showObsolete = true;
+    QString text;
+};
+
 struct Windows
 {
-    AttributesFilterDialog *filter;
-    FeatureAttributesDialog *feature;
+    AttributesFilterDialog *filter = nullptr;
+    FeatureAttributesDialog *feature = nullptr;
     bool refilled[2] = {true, true};    // the table differs from the standard one
+    Fill fills[2];
 };
 
 Windows &windows()
@@ -87,7 +102,10 @@ Windows &windows()
     static Windows instance = [] {
         ensureApplication();
         buildCatalogue();
-        return Windows{new AttributesFilterDialog(0), new FeatureAttributesDialog(0)};
+        Windows opened;
+        opened.filter = new AttributesFilterDialog(0);
+        opened.feature = new FeatureAttributesDialog(0);
+        return opened;
     }();
     return instance;
 }
@@ -235,36 +253,95 @@ void pick(FuzzedDataProvider &data, QComboBox *combo)
         combo->setCurrentIndex(data.ConsumeIntegralInRange<int>(0, combo->count() - 1));
 }
 
-// The filter answers as a wildcard QRegExp searching for "*text*" ignoring case would.
-// QRegExp takes exponential time on many stars: longer texts are compared with the
-// reference above.
-void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, const QString &text,
-                         bool byPrompt)
+const QString AllGroups = QStringLiteral("All Groups");
+
+// A record's fixed text field, which may fill its width without a terminator.
+QByteArray fieldBytes(const char *field, int width)
+{
+    return QByteArray(field, int(qstrnlen(field, uint(width))));
+}
+
+// The fill's pattern: "*" for no text, else its UTF-8 (the records' encoding) cut to 64
+// bytes at a whole character.
+QByteArray fillPattern(const QString &text)
 {
     if (text.isEmpty())
-        return;
+        return QByteArrayLiteral("*");
+    const QByteArray utf8 = text.toUtf8();
+    return utf8.left(utf8CutLength(utf8.constData(), utf8.size(), 64));
+}
+
+// Whether the fill offers the record: its entity, its group (ignoring case), "Obsolete"
+// only when shown, and the whole candidate label matching the pattern.
+bool fillOffers(const AttributeDefinition &record, const Fill &fill, const QByteArray &pattern)
+{
+    if ((quint32(record.entityMask) & fill.mask) == 0)
+        return false;
+    const QByteArray group = fieldBytes(record.group, AttributeDefinition::GroupWidth);
+    if (fill.group != AllGroups && pim__str_cmp_nc(group.constData(), fill.group.toUtf8().constData()) != 0)
+        return false;
+    if (!fill.showObsolete && pim__str_cmp_nc(group.constData(), "Obsolete") == 0)
+        return false;
+    const QByteArray name = fieldBytes(record.name, AttributeDefinition::NameWidth);
+    const QByteArray prompt = fieldBytes(record.prompt, AttributeDefinition::PromptWidth);
+    const char *candidate = fill.byPrompt ? pim__nls_nlsa_get_att_prompt(name.constData(), prompt.constData())
+                                          : name.constData();
+    return (pim__str_cmp_reg(candidate, pattern.constData()) & 0xFF) != 0;
+}
+
+// The whole upper table against the records: the rows are those the last fill offers, in
+// catalogue order; a row shows when it shares the selected entity, its label field holds a
+// match of "*text*" (a wildcard QRegExp ignoring case; long texts through the reference
+// above), its group is the selected one exactly or all groups are, and, in the assign
+// dialog, its attribute is not chosen. (The filter hides every attribute of a chosen name; the
+// add button hides the row added and no other, so a table checked after adds and removes,
+// before the next filter, shows an unchosen namesake: the chosen are told by their record.)
+void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const Fill &fill,
+                     const QString &text, bool byPrompt, bool hideChosen)
+{
+    std::vector<const AttributeDefinition *> offered;
+    const QByteArray pattern = fillPattern(fill.text);
+    int cursor = 0;
+    AttributeDefinition *record = nullptr;
+    while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
+        if (fillOffers(*record, fill, pattern))
+            offered.push_back(record);
+    }
+    FUZZ_CHECK(size_t(top.rowCount()) == offered.size());
+    for (int row = 0; row < top.rowCount(); ++row) {
+        const QTableWidgetItem *item = top.item(row, 1);
+        FUZZ_CHECK(item && KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) == offered[size_t(row)]);
+    }
+
     const bool short_ = text.size() <= 24 && text.count(QLatin1Char('*')) <= 3;
     const QRegExp expression(short_ ? QLatin1Char('*') + text + QLatin1Char('*') : QString(),
                              Qt::CaseInsensitive, QRegExp::Wildcard);
     std::unique_ptr<LongTextReference> reference;
-    if (!short_) {
+    if (!text.isEmpty() && !short_) {
         if (text.size() > 2000)
             return;
         reference.reset(new LongTextReference(text));
         if (!reference->usable())
             return;
     }
+    QSet<const AttributeDefinition *> chosen;
+    if (hideChosen) {
+        for (const QTableWidgetItem *item : window.getChosenList())
+            chosen.insert(KastAttrLWI::recordOf(item->data(AttrDefinitionRole)));
+    }
     const unsigned int mask = unsigned(window.getSelectedEntityMask());
     const QString group = window.getSelectedGroupName();
     for (int row = 0; row < top.rowCount(); ++row) {
-        const QTableWidgetItem *item = top.item(row, 1);
-        const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
-        const QString label = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
-        const bool expected = (quint32(record->entityMask) & mask) != 0
-            && (reference ? reference->matches(label) : expression.indexIn(label) != -1)
-            && (group == QLatin1String("All Groups") || group == recordGroup(*record));
+        const AttributeDefinition &shown = *offered[size_t(row)];
+        const QString label = QString::fromUtf8(byPrompt ? fieldBytes(shown.prompt, AttributeDefinition::PromptWidth)
+                                                         : fieldBytes(shown.name, AttributeDefinition::NameWidth));
+        const bool expected = (quint32(shown.entityMask) & mask) != 0
+            && (text.isEmpty() || (reference ? reference->matches(label) : expression.indexIn(label) != -1))
+            && (group == AllGroups
+                || group == QString::fromUtf8(fieldBytes(shown.group, AttributeDefinition::GroupWidth)))
+            && !chosen.contains(&shown);
         if (top.isRowHidden(row) == expected) {
-            std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, QRegExp %d\n",
+            std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, expected %d\n",
                          qPrintable(text), qPrintable(label), !top.isRowHidden(row), expected);
             std::abort();
         }
@@ -275,7 +352,7 @@ void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, c
 // group listed and shown, nothing chosen, no filter text, no call still queued. A finding then
 // does not depend on the inputs before it, and what an input allocates it frees, so that
 // libFuzzer's count of allocations and frees points at real leaks only.
-void restoreStandardTable(AttributesSelectionDialog &window, bool &refilled)
+void restoreStandardTable(AttributesSelectionDialog &window, bool &refilled, Fill &fill)
 {
     auto *filterText = child<QLineEdit>(&window, "filterText");
     auto *entities = child<QComboBox>(&window, "entityList");
@@ -291,10 +368,14 @@ void restoreStandardTable(AttributesSelectionDialog &window, bool &refilled)
     }
     pim__cfg_set(ByPrompt, false);
     pim__cfg_set(ShowObsolete, true);
-    if (refilled)
+    if (refilled) {
         window.setDisplayUnits(-1);
-    else
+        fill = Fill();
+        fill.mask = unsigned(window.getSelectedEntityMask());
+        fill.group = window.getSelectedGroupName();
+    } else {
         window.filterAttributeList();
+    }
     refilled = false;
     QCoreApplication::sendPostedEvents();
 }
@@ -312,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const bool showObsolete = data.ConsumeBool();
     const int refill = data.ConsumeIntegralInRange<int>(0, 7);
     const int units = fuzzedUnits(data);
-    const QString text = fuzzedText(data, 512);
+    QString text = fuzzedText(data, 512);
 
     auto *filterText = child<QLineEdit>(window, "filterText");
     auto *top = child<QTableWidget>(window, "topTable");
@@ -320,27 +401,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     auto *entities = child<QComboBox>(window, "entityList");
     auto *groups = child<QComboBox>(window, "groupList");
 
-    bool &refilled = all.refilled[window == all.filter ? 0 : 1];
+    const int which = window == all.filter ? 0 : 1;
+    const bool hideChosen = window == all.feature;
+    bool &refilled = all.refilled[which];
+    Fill &fill = all.fills[which];
     if (refilled)
-        restoreStandardTable(*window, refilled);
+        restoreStandardTable(*window, refilled, fill);
     pim__cfg_set(ByPrompt, byPrompt);
     pim__cfg_set(ShowObsolete, showObsolete);
 
     pick(data, entities);
     pick(data, groups);
+    // often the user types a label they see, its start and a star, or more after it (the
+    // fill reads the first 64 bytes only)
+    if (top->rowCount() > 0 && data.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        const QTableWidgetItem *item = top->item(data.ConsumeIntegralInRange<int>(0, top->rowCount() - 1), 1);
+        text = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
+        if (data.ConsumeBool())
+            text = text.left(data.ConsumeIntegralInRange<int>(0, text.size())) + QLatin1Char('*');
+        else if (data.ConsumeBool())
+            text += fuzzedText(data, 16);
+    }
     // now and then the table is filled anew for this selection and these units
-    if (refill == 0) {
+    const auto refillNow = [&] {
         window->setDisplayUnits(units);
         refilled = true;
-    }
+        fill.mask = unsigned(window->getSelectedEntityMask());
+        fill.group = window->getSelectedGroupName();
+        fill.byPrompt = byPrompt;
+        fill.showObsolete = showObsolete;
+        fill.text = window->getUserFilterText();
+    };
+    if (refill == 0)
+        refillNow();
 
     // the user types the text: the base filters the upper table on the change
     filterText->setText(text);
-    checkAgainstQRegExp(*window, *top, text, byPrompt);
+    checkWholeTable(*window, *top, fill, text, byPrompt, hideChosen);
     if (refill == 1) {
-        window->setDisplayUnits(units); // fills the table anew with the text as pattern
-        refilled = true;
-        checkAgainstQRegExp(*window, *top, text, byPrompt);
+        refillNow(); // fills the table anew with the text as pattern
+        checkWholeTable(*window, *top, fill, text, byPrompt, hideChosen);
     }
 
     // the first shown row chosen, its condition or value edited and reset through the menu
@@ -382,18 +482,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         }
     }
 
-    // the filter shows or hides rows only, and never shows a row of another entity
-    const int mask = window->getSelectedEntityMask();
+    // adding and removing chosen rows keeps the table the filter would show
+    checkWholeTable(*window, *top, fill, text, byPrompt, hideChosen);
     for (int row = 0; row < top->rowCount(); ++row) {
         const QTableWidgetItem *item = top->item(row, 1);
-        FUZZ_CHECK(item);
-        const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
-        FUZZ_CHECK(record);
-        if (!top->isRowHidden(row))
-            FUZZ_CHECK((quint32(record->entityMask) & quint32(mask)) != 0);
         (void)item->data(Qt::DisplayRole);
         (void)item->data(Qt::ToolTipRole);
     }
-    restoreStandardTable(*window, refilled);
+    restoreStandardTable(*window, refilled, fill);
     return 0;
 }

@@ -1,5 +1,7 @@
 // The catalogue's JSON loader on random files: a refused file adds nothing and names its
-// fault; an accepted one adds records that every row reads without harm.
+// fault with every control character escaped; an accepted one adds records that keep the
+// loader's promises (names and option labels told apart as stored, none blank, names without
+// control characters, an entity each, defaults in range) and that every row reads without harm.
 
 #include "fuzzsupport.h"
 
@@ -37,7 +39,7 @@ QString keyText(const QByteArray &raw)
 // array or an object. The leak is known (lsan.supp), but every input that makes it leaves more
 // allocations than frees, and after a thousand of them libFuzzer stops looking for leaks at
 // all. So the members that repeat a key in their object are cut out before the loader sees
-// the file (the loader's refusal of such keys is tested in tst_host).
+// the file (the loader's refusal of such keys is tested in tst_kast).
 QByteArray withoutDuplicateKeys(const QByteArray &json)
 {
     struct Frame
@@ -107,6 +109,19 @@ QByteArray withoutDuplicateKeys(const QByteArray &json)
     return kept;
 }
 
+// A text shown on a terminal as it is: no control character, no unpaired surrogate.
+bool printable(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.category() == QChar::Other_Control || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -118,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (!loaded) {
         FUZZ_CHECK(kast__cat_count() == 0);
         FUZZ_CHECK(error.startsWith(QLatin1String("fuzz.json: ")));
+        FUZZ_CHECK(printable(error));
         return 0;
     }
     FUZZ_CHECK(error.isEmpty());
@@ -125,8 +141,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     int cursor = 0;
     AttributeDefinition *record = nullptr;
     int records = 0;
+    QSet<QByteArray> names;
     while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
         ++records;
+        const QByteArray name(record->name, int(qstrnlen(record->name, sizeof record->name)));
+        FUZZ_CHECK(!names.contains(name));
+        names.insert(name);
+        FUZZ_CHECK(!QString::fromUtf8(name).trimmed().isEmpty() && printable(QString::fromUtf8(name)));
+        FUZZ_CHECK(record->entityMask != 0);
+        if (record->type == Option) {
+            QSet<QByteArray> labels;
+            for (int i = 0; i < record->option.optionCount; ++i) {
+                const QByteArray label(record->option.optionNames[i]);
+                FUZZ_CHECK(!labels.contains(label) && !QString::fromUtf8(label).trimmed().isEmpty());
+                labels.insert(label);
+            }
+            FUZZ_CHECK(record->option.optionDefault >= -1 && record->option.optionDefault < record->option.optionCount);
+        }
+        if (record->type == Integer)
+            FUZZ_CHECK(record->integer.intDefault >= record->integer.minInt
+                       && record->integer.intDefault <= record->integer.maxInt);
         // the loader's own promises: known types, terminated fields, ranges in order
         FUZZ_CHECK(record->type >= Boolean && record->type <= Float);
         FUZZ_CHECK(std::memchr(record->name, '\0', sizeof record->name));

@@ -1,6 +1,9 @@
-// restoreState on random bytes, in both dialogs: the first byte picks the dialog, the rest is
-// the state. A state refused leaves the dialog exactly as it was; a state taken restores the
-// same choice again from what saveState then writes.
+// restoreState in both dialogs, on random bytes or on the dialog's own state with one field
+// changed: the first byte picks the dialog and the kind of input, the rest is the state or
+// the change. A state refused leaves the dialog exactly as it was; a state taken restores the
+// same choice again from what saveState then writes. A state changed in one field is refused,
+// or read with that field changed as the format says and nothing else: saveState then writes
+// the dialog's state with that one change.
 
 #include "fuzzsupport.h"
 
@@ -12,9 +15,12 @@
 #include <host/standin/pim_lowlevel.h>
 #include <host/standin/selectionwindow.h>
 
+#include <QComboBox>
+#include <QDataStream>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cmath>
 
 using namespace OrvQt;
 using namespace FuzzSupport;
@@ -47,6 +53,195 @@ void buildCatalogue()
     addHostileRecords(0);
 }
 
+// The saved state as the format describes it, read and written here on its own terms.
+struct StateRow
+{
+    QByteArray name;
+    qint32 type = 0;
+    bool present = false;
+    quint8 flag = 0;        // feature Boolean value, feature Float's "held as double"
+    QByteArray text;        // Text, Option label
+    qint32 index = -1;      // filter Option
+    qint32 low = 0;         // filter Integer bounds, feature Integer
+    qint32 high = 0;
+    double lowFloat = 0.0;  // filter Float bounds, feature Float
+    double highFloat = 0.0;
+};
+
+struct SavedState
+{
+    quint8 kind = 1;
+    quint32 mask = 0;
+    QByteArray group;
+    QByteArray filterText;
+    std::vector<StateRow> rows;
+};
+
+void prepare(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+}
+
+void writeText(QDataStream &out, const QByteArray &text)
+{
+    out << quint32(text.size());
+    out.writeRawData(text.constData(), text.size());
+}
+
+QByteArray written(const SavedState &state)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out);
+    out << quint32(0x4F525653) << quint16(1) << state.kind << state.mask;
+    writeText(out, state.group);
+    writeText(out, state.filterText);
+    out << quint32(state.rows.size());
+    for (const StateRow &row : state.rows) {
+        writeText(out, row.name);
+        out << row.type << quint8(row.present ? 1 : 0);
+        if (!row.present)
+            continue;
+        if (state.kind == 1) {
+            switch (row.type) {
+            case Text: writeText(out, row.text); break;
+            case Option: out << row.index; writeText(out, row.text); break;
+            case Integer: out << row.low << row.high; break;
+            case Float: out << row.lowFloat << row.highFloat; break;
+            default: break;
+            }
+        } else {
+            switch (row.type) {
+            case Boolean: out << row.flag; break;
+            case Text: case Option: writeText(out, row.text); break;
+            case Integer: out << row.low; break;
+            case Float: out << row.flag << row.lowFloat; break;
+            default: break;
+            }
+        }
+    }
+    return bytes;
+}
+
+// Reads a state that saveState wrote; false when it is not one.
+bool readState(const QByteArray &bytes, SavedState &state)
+{
+    QDataStream in(bytes);
+    prepare(in);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint32 count = 0;
+    const auto readText = [&in](QByteArray &text) {
+        quint32 size = 0;
+        in >> size;
+        if (in.status() != QDataStream::Ok || size > 1000000)
+            return false;
+        text.resize(int(size));
+        return in.readRawData(text.data(), int(size)) == int(size);
+    };
+    in >> magic >> version >> state.kind >> state.mask;
+    if (magic != 0x4F525653 || version != 1 || !readText(state.group) || !readText(state.filterText))
+        return false;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        StateRow row;
+        quint8 present = 0;
+        if (!readText(row.name))
+            return false;
+        in >> row.type >> present;
+        row.present = present == 1;
+        if (row.present) {
+            if (state.kind == 1) {
+                switch (row.type) {
+                case Text: readText(row.text); break;
+                case Option: in >> row.index; readText(row.text); break;
+                case Integer: in >> row.low >> row.high; break;
+                case Float: in >> row.lowFloat >> row.highFloat; break;
+                default: break;
+                }
+            } else {
+                switch (row.type) {
+                case Boolean: in >> row.flag; break;
+                case Text: case Option: readText(row.text); break;
+                case Integer: in >> row.low; break;
+                case Float: in >> row.flag >> row.lowFloat; break;
+                default: break;
+                }
+            }
+        }
+        state.rows.push_back(row);
+    }
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+// The catalogue's attribute of that name and type, or null.
+const AttributeDefinition *attributeNamed(const QByteArray &name, qint32 type)
+{
+    int cursor = 0;
+    AttributeDefinition *record = nullptr;
+    while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
+        if (QByteArray(record->name, int(qstrnlen(record->name, sizeof record->name))) == name
+            && record->type == type)
+            return record;
+    }
+    return nullptr;
+}
+
+bool namedInCatalogue(const QByteArray &name)
+{
+    for (qint32 type : {-1, 0, 1, 2, 3, 4, 5, INT_MAX}) {
+        if (attributeNamed(name, type))
+            return true;
+    }
+    return false;
+}
+
+// The option a stored choice stands for: its index where the label there is the same, else
+// the first option of that label; -1 when there is none.
+int optionOf(const AttributeDefinition &record, qint32 index, const QByteArray &label)
+{
+    const auto labelAt = [&record](int i) {
+        return QByteArray(record.option.optionNames && record.option.optionNames[i] ? record.option.optionNames[i] : "");
+    };
+    if (index >= 0 && index < record.option.optionCount && record.option.optionNames
+        && record.option.optionNames[index] && labelAt(index) == label)
+        return index;
+    for (int i = 0; i < record.option.optionCount; ++i) {
+        if (record.option.optionNames && record.option.optionNames[i] && labelAt(i) == label)
+            return i;
+    }
+    return -1;
+}
+
+// The row of the same attribute without a condition or value.
+StateRow withoutChoice(const StateRow &row)
+{
+    StateRow bare;
+    bare.name = row.name;
+    bare.type = row.type;
+    return bare;
+}
+
+// Reads an option row's choice as the dialog does: the label of the option found, or no choice.
+void resolveOption(StateRow &row, const AttributeDefinition &record, bool filter)
+{
+    const int found = optionOf(record, filter ? row.index : -1, row.text);
+    if (found < 0) {
+        row = withoutChoice(row);
+        return;
+    }
+    row.index = found;
+    row.text = QByteArray(record.option.optionNames[found]);
+}
+
+QByteArray fuzzedBytes(FuzzedDataProvider &data, size_t most)
+{
+    const std::string bytes = data.ConsumeRandomLengthString(most);
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
 // One dialog and the choice every input starts from.
 template <typename Dialog>
 struct Target
@@ -54,18 +249,165 @@ struct Target
     Dialog *dialog = nullptr;
     QByteArray start;
 
-    void open()
+    SavedState base;    // `start` as read here
+
+    // Every attribute of every type chosen once, each with a condition or value.
+    void open(quint8 kind)
     {
         dialog = new Dialog(0);
-        auto *top = HostGui::topTable(dialog);
-        auto *add = dialog->template findChild<QPushButton *>(QStringLiteral("addButton"));
-        FUZZ_CHECK(top && add);
-        for (int row = 0; row < top->rowCount(); row += 3) {
-            top->clearSelection();
-            top->selectRow(row);
-            add->click();
+        SavedState wanted;
+        wanted.kind = kind;
+        wanted.mask = kind == 1 ? quint32(AllEntities) : quint32(FeatureEntity);
+        wanted.group = "All Groups";
+        int cursor = 0;
+        AttributeDefinition *record = nullptr;
+        while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
+            StateRow row;
+            row.name = QByteArray(record->name, int(qstrnlen(record->name, sizeof record->name)));
+            // the hostile records hold no choice to change
+            if (row.name.startsWith("hostile"))
+                continue;
+            row.type = record->type;
+            row.present = true;
+            switch (row.type) {
+            case Boolean: row.flag = 1; break;
+            case Text: row.text = "abc"; break;
+            case Option: row.index = 1; row.text = "Approved"; break;
+            case Integer: row.low = -2; row.high = 3; break;
+            case Float: row.lowFloat = -0.5; row.highFloat = 0.25; break;
+            default: break;
+            }
+            wanted.rows.push_back(row);
         }
+        int skipped = -1;
+        FUZZ_CHECK(dialog->restoreState(written(wanted), &skipped));
         start = dialog->saveState();
+        FUZZ_CHECK(readState(start, base) && base.rows.size() >= 8);
+    }
+
+    // Changes one field of the start state; `expected` receives the state the dialog must then
+    // save, `expectedSkipped` the rows it must count as not restored (-1: not foreseen).
+    QByteArray changeOneField(FuzzedDataProvider &data, SavedState &expected, int &expectedSkipped)
+    {
+        SavedState changed = base;
+        expected = base;
+        expectedSkipped = 0;
+        const bool filter = base.kind == 1;
+        const int field = data.ConsumeIntegralInRange<int>(0, 2 + int(base.rows.size()) * 4);
+        if (field == 0) {
+            auto *entities = dialog->template findChild<QComboBox *>(QStringLiteral("entityList"));
+            const bool listed = data.ConsumeBool() && entities->count() > 0;
+            changed.mask = listed
+                ? entities->itemData(data.ConsumeIntegralInRange<int>(0, entities->count() - 1)).toUInt()
+                : data.ConsumeIntegral<quint32>();
+            bool known = false;
+            for (int i = 0; i < entities->count(); ++i)
+                known = known || entities->itemData(i).toUInt() == changed.mask;
+            expected.mask = known ? changed.mask : base.mask;
+        } else if (field == 1) {
+            auto *groups = dialog->template findChild<QComboBox *>(QStringLiteral("groupList"));
+            changed.group = data.ConsumeBool() && groups->count() > 0
+                ? groups->itemText(data.ConsumeIntegralInRange<int>(0, groups->count() - 1)).toUtf8()
+                : fuzzedBytes(data, 40);
+            const bool listed = groups->findText(QString::fromUtf8(changed.group),
+                                                 Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+            expected.group = listed ? QString::fromUtf8(changed.group).toUtf8() : base.group;
+        } else if (field == 2) {
+            changed.filterText = fuzzedBytes(data, 200);
+            expected.filterText = QString::fromUtf8(changed.filterText).toUtf8();
+        } else {
+            const size_t r = size_t(field - 3) / 4;
+            const int part = (field - 3) % 4;
+            StateRow &row = changed.rows[r];
+            StateRow &result = expected.rows[r];
+            const AttributeDefinition *record = attributeNamed(row.name, row.type);
+            FUZZ_CHECK(record);
+            if (part == 0) {
+                row.name = fuzzedBytes(data, 70);
+                if (namedInCatalogue(row.name))
+                    expectedSkipped = -1;
+                else {
+                    expectedSkipped = 1;
+                    expected.rows.erase(expected.rows.begin() + long(r));
+                }
+            } else if (part == 1) {
+                row.type = data.ConsumeIntegral<qint32>();
+                if (row.type == base.rows[r].type)
+                    return QByteArray(); // not a change
+                // the payload stays that of the old type: the state is refused or the row skipped
+                expectedSkipped = 1;
+                expected.rows.erase(expected.rows.begin() + long(r));
+            } else if (part == 2 || !row.present) {
+                if (!row.present)
+                    return QByteArray();
+                row = withoutChoice(row);
+                result = row;
+            } else {
+                switch (row.type) {
+                case Boolean:
+                    if (filter)
+                        return QByteArray();
+                    row.flag = data.ConsumeIntegralInRange<quint8>(0, 2);
+                    result.flag = row.flag;
+                    break;
+                case Text:
+                    row.text = fuzzedBytes(data, 220);
+                    result.text = filter ? row.text : QString::fromUtf8(row.text).toUtf8();
+                    break;
+                case Option:
+                    if (filter && data.ConsumeBool())
+                        row.index = data.ConsumeIntegralInRange<qint32>(-2, 4);
+                    else
+                        row.text = data.ConsumeBool() ? QByteArray("Open") : fuzzedBytes(data, 12);
+                    result = row;
+                    resolveOption(result, *record, filter);
+                    break;
+                case Integer:
+                    (data.ConsumeBool() ? row.low : row.high) = data.ConsumeIntegral<qint32>();
+                    if (!filter)
+                        row.high = 0;
+                    result = row;
+                    break;
+                case Float:
+                    if (!filter && data.ConsumeBool()) {
+                        row.flag = data.ConsumeIntegralInRange<quint8>(0, 2);
+                    } else {
+                        (data.ConsumeBool() || !filter ? row.lowFloat : row.highFloat) = fuzzedDouble(data);
+                    }
+                    result = row;
+                    if (!filter && row.flag == 0)
+                        result.lowFloat = double(float(row.lowFloat));
+                    break;
+                default:
+                    return QByteArray();
+                }
+            }
+        }
+        return written(changed);
+    }
+
+    void runChanged(FuzzedDataProvider &data)
+    {
+        int skipped = -1;
+        FUZZ_CHECK(dialog->restoreState(start, &skipped) && skipped == 0);
+        SavedState expected;
+        int expectedSkipped = 0;
+        const QByteArray state = changeOneField(data, expected, expectedSkipped);
+        if (state.isEmpty())
+            return;
+        if (!dialog->restoreState(state, &skipped)) {
+            FUZZ_CHECK(dialog->saveState() == start);
+            return;
+        }
+        if (expectedSkipped < 0)
+            return;
+        FUZZ_CHECK(skipped == expectedSkipped);
+        if (dialog->saveState() != written(expected)) {
+            SavedState saved;
+            readState(dialog->saveState(), saved);
+            std::fprintf(stderr, "restored %d rows, expected %d\n", int(saved.rows.size()), int(expected.rows.size()));
+            FUZZ_CHECK(dialog->saveState() == written(expected));
+        }
     }
 
     void run(const QByteArray &state)
@@ -105,8 +447,8 @@ Targets &targets()
         ensureApplication();
         buildCatalogue();
         Targets opened;
-        opened.filter.open();
-        opened.feature.open();
+        opened.filter.open(1);
+        opened.feature.open(2);
         return opened;
     }();
     return instance;
@@ -120,10 +462,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (size == 0)
         return 0;
     const QByteArray state(reinterpret_cast<const char *>(bytes) + 1, int(size - 1));
-    if (bytes[0] & 1)
+    if (bytes[0] & 2) {
+        FuzzedDataProvider data(bytes + 1, size - 1);
+        if (bytes[0] & 1)
+            all.feature.runChanged(data);
+        else
+            all.filter.runChanged(data);
+    } else if (bytes[0] & 1) {
         all.feature.run(state);
-    else
+    } else {
         all.filter.run(state);
+    }
     (void)all.filter.dialog->getFiltersAsStringList();
     return 0;
 }

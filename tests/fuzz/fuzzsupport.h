@@ -42,6 +42,15 @@ inline void ensureApplication()
     (void)application;
 }
 
+// The checks that held in this process, told when it ends (run_fuzzers.sh reports them).
+struct CheckCount
+{
+    unsigned long long passed = 0;
+    ~CheckCount() { std::fprintf(stderr, "checks passed: %llu\n", passed); }
+};
+
+inline CheckCount checkCount;
+
 // A broken promise of the library: stop as a crash does, so that libFuzzer keeps the input.
 #define FUZZ_CHECK(condition)                                                               \
     do {                                                                                    \
@@ -49,6 +58,7 @@ inline void ensureApplication()
             std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
             std::abort();                                                                   \
         }                                                                                   \
+        ++FuzzSupport::checkCount.passed;                                                   \
     } while (0)
 
 // Every role a row answers, Qt's and the library's, and a few no one answers.
@@ -203,6 +213,28 @@ private:
     std::deque<std::string> m_texts;                // a deque keeps every text in place
     std::deque<std::unique_ptr<const char *[]>> m_arrays;
 };
+
+// Half the time, the range a host really gives an Integer or Float record: bounds in order,
+// whole or in thousandths, the default between them, so that numbers typed inside are taken.
+inline void giveHostRange(FuzzedDataProvider &data, OrvQt::AttributeDefinition &record)
+{
+    if ((record.type != OrvQt::Integer && record.type != OrvQt::Float) || !data.ConsumeBool())
+        return;
+    const int a = data.ConsumeIntegralInRange<int>(-100000, 100000);
+    const int b = data.ConsumeIntegralInRange<int>(-100000, 100000);
+    const int low = a < b ? a : b;
+    const int high = a < b ? b : a;
+    if (record.type == OrvQt::Integer) {
+        record.integer.minInt = low;
+        record.integer.maxInt = high;
+        record.integer.intDefault = low + (high - low) / 2;
+        return;
+    }
+    const double scale = data.ConsumeBool() ? 1.0 : 1000.0;
+    record.floating.minFloat = low / scale;
+    record.floating.maxFloat = high / scale;
+    record.floating.floatDefault = float((low + high) / 2.0 / scale);
+}
 
 // Adds records the catalogue's builder cannot make: types outside 0 to 4, counts and
 // indices out of range, missing texts, numbers that are no numbers. Each is named

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs every harness of BUILD_DIR for SECONDS each, starting from its seed corpus (copied to
-# a scratch folder, so the committed seeds never grow). A crash, a leak, a failed check or an
-# input slower than 10 s fails the run; the input is kept under BUILD_DIR/fuzz-findings.
+# a scratch folder, so the committed seeds never grow), and tells for each the inputs it ran
+# and the checks that held. A crash, a leak, a failed check or an input slower than 10 s
+# fails the run; the input is kept under BUILD_DIR/fuzz-findings.
 #   run_fuzzers.sh BUILD_DIR SECONDS [HARNESS...]   (default: every harness)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?build folder}" && pwd)"
 seconds="${2:-60}"
-harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json fuzz_restore_state)
+harnesses=(fuzz_feature_value fuzz_filter_block fuzz_attribute_lists fuzz_catalogue_json fuzz_restore_state
+           fuzz_window_keys)
 [ $# -gt 2 ] && harnesses=("${@:3}")
 
 export QT_QPA_PLATFORM=offscreen
@@ -41,7 +43,11 @@ for harness in "${harnesses[@]}"; do
     if ASAN_OPTIONS="$options" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
             -artifact_prefix="$findings/$harness/" -print_final_stats=1 "${flags[@]}" \
             "$corpus" > "$scratch/$harness.log" 2>&1; then
-        grep -E '^(Done |stat::slowest_unit_time_sec)' "$scratch/$harness.log" | sed "s/^/  /"
+        # what the harness ran: libFuzzer's count of inputs, the harness's of checks that held
+        runs="$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$scratch/$harness.log" | tail -1)"
+        checks="$(sed -n 's/^checks passed: \([0-9]*\)$/\1/p' "$scratch/$harness.log" | tail -1)"
+        slowest="$(sed -n 's/^stat::slowest_unit_time_sec: *\([0-9.]*\)$/\1/p' "$scratch/$harness.log" | tail -1)"
+        echo "  $harness: ${runs:-?} inputs run, ${checks:-?} checks passed, slowest input ${slowest:-?} s"
     else
         echo "run_fuzzers: $harness FAILED; the input is under $findings/$harness"
         grep -v -E '^#[0-9]+' "$scratch/$harness.log" | tail -60
