@@ -507,9 +507,11 @@ void tst_Dialogs::filter_data()
         << "d?i" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
     QTest::newRow("whole text of 70 characters") << false << false << "All Entities"
         << "All Groups" << QString(70, QLatin1Char('r')) << QStringList();
-    // by prompt the field itself is searched, without the name as fall-back
+    // by prompt the prompt field is searched, and the name only where there is no prompt
     QTest::newRow("prompt field, not the name") << false << true << "All Entities" << "All Groups" << "cou"
-                                  << QStringList{ "drill_count", "netname" };
+                                  << QStringList{ "drill_count", "netname", "count_other" };
+    QTest::newRow("name of an attribute without a prompt") << false << true << "All Entities" << "All Groups"
+                                  << "size" << QStringList{ "DRILL_size" };
     QTest::newRow("group, case-sensitive") << false << false << "All Entities" << "Drill" << ""
                                            << QStringList{ "drill_count", "rout_drill" };
     QTest::newRow("entity, group and text") << false << false << "Layer" << "Drill" << "count"

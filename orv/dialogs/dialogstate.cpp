@@ -413,7 +413,7 @@ void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     if (widgets.groups->count() > 0)
         widgets.groups->setCurrentIndex(0); // "All Groups" leads the list
     widgets.filterText->clear();
-    AttributeLists::fillAttributeList(dialog, kind);
+    AttributeLists::offerEveryAttribute(dialog, kind);
 }
 
 // Selects the upper rows of `items` and presses the add button once, as a user adding them
@@ -527,20 +527,6 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
 
     startOver(dialog, kind, widgets);
 
-    // the upper rows by their attribute's name; the first row of a name is the one offered
-    QHash<QByteArray, QTableWidgetItem *> offered;
-    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
-    offered.reserve(topItems.size());
-    for (QTableWidgetItem *item : topItems) {
-        if (!kind.isRowItem(item))
-            continue;
-        if (const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole))) {
-            const QByteArray name = nameBytes(*record);
-            if (!offered.contains(name))
-                offered.insert(name, item);
-        }
-    }
-
     // The first row of each attribute comes through the add path, all in one press, so that
     // the dialog's add handling runs for each attribute. Its further rows (the filter dialog
     // may hold an attribute several times) are copies of the added row: a press for each would
@@ -555,7 +541,10 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     int notRestored = 0;
     for (int i = 0; i < state.rows.size(); ++i) {
         const Row &row = state.rows.at(i);
-        QTableWidgetItem *item = offered.value(row.name);
+        // the first upper row of a name is the one offered
+        QTableWidgetItem *item = AttributeLists::upperRowNamed(dialog, row.name);
+        if (!kind.isRowItem(item))
+            item = nullptr;
         const AttributeDefinition *record =
             item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
         if (!record || record->type != row.type) {

@@ -62,7 +62,7 @@ protected:
     const AttributeDefinition *record() const { return recordOf(m_attribute); }
     bool displaysValue() const { return m_displayValue; }
     int unitsForDisplay() const { return m_displayUnits; }
-    // the label: the prompt when displayPrompt, else the name
+    // the label: the prompt when displayPrompt and the record has one, else the name
     QString label(const AttributeDefinition &record) const;
     // The answer of the roles every row with a record gives alike (name, prompt, type, the
     // record itself, and the tool tip as accessible description); an invalid QVariant for
