@@ -96,6 +96,8 @@ private Q_SLOTS:
     void refillKeepsFilter();
     void nonAsciiGroupRefill_data();
     void nonAsciiGroupRefill();
+    void refillLosesNoAttribute_data();
+    void refillLosesNoAttribute();
     void failedGroupIteration_data();
     void failedGroupIteration();
     void chosenRowsFollowDisplayUnits_data();
@@ -753,6 +755,115 @@ void tst_Dialogs::nonAsciiGroupRefill()
     window.dialog->setDisplayUnits(2);
     QCOMPARE(window.topNames(false), QStringList({ "a" }));
     QCOMPARE(window.topNames(true), QStringList({ "a" }));
+}
+
+void tst_Dialogs::refillLosesNoAttribute_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("shown");
+
+    // the refill's text is matched against the whole name, the filter's anywhere in it
+    QTest::newRow("filter: text") << false << "" << "" << "drill"
+                                  << QStringList{ "drill" } << QStringList{ "drill" };
+    QTest::newRow("filter: wildcard text") << false << "" << "" << "drill*"
+                                           << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("filter: entity") << false << "Layer" << "" << ""
+                                    << QStringList{ "drill", "pad" } << QStringList{ "drill", "pad" };
+    QTest::newRow("filter: group") << false << "" << "Drill" << ""
+                                   << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("filter: entity, group and text") << false << "Layer" << "Drill" << "dr*"
+                                                    << QStringList{ "drill" } << QStringList{ "drill" };
+    // the chosen attribute (net) stays out of the upper table throughout
+    QTest::newRow("feature: text") << true << "" << "" << "drill"
+                                   << QStringList{ "drill" } << QStringList{ "drill" };
+    QTest::newRow("feature: group") << true << "" << "Drill" << ""
+                                    << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("feature: group and text") << true << "" << "Net" << "n"
+                                             << QStringList{} << QStringList{};
+}
+
+// A refill by setDisplayUnits lists what the fill lists for the selection of the moment; a
+// later change that would show an attribute left out fills the table again, so that every
+// change shows what a dialog just opened with that selection shows. The current row, the
+// selection and the chosen rows stay as they were.
+void tst_Dialogs::refillLosesNoAttribute()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, entity);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, shown);
+
+    addAll({ attr("drill", "Drill", LayerEntity | FeatureEntity),
+             attr("drill_size", "Drill", FeatureEntity),
+             attr("pad", "Pad", LayerEntity | FeatureEntity),
+             attr("net", "Net", NetEntity | FeatureEntity),
+             attr("via", "Via", FeatureEntity) });
+    const QStringList all = { "drill", "drill_size", "pad", "net", "via" };
+    QStringList offered = all;
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    if (feature) {
+        QVERIFY(window.addByButton(QStringLiteral("net")));
+        offered.removeAll(QStringLiteral("net"));
+    }
+    const QStringList chosen = window.chosenNames();
+
+    if (!entity.isEmpty())
+        QVERIFY(Window::selectText(window.entities, entity));
+    if (!group.isEmpty())
+        QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    if (!shown.isEmpty()) {
+        // the user's place: the last shown row, current and alone selected
+        const int row = Window::rowOf(window.top, shown.last());
+        window.top->setCurrentCell(row, 0);
+        window.top->selectRow(row);
+    }
+
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), listed);
+    QCOMPARE(window.topNames(true), shown);
+    if (!shown.isEmpty())
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
+
+    // each cleared in turn, every attribute of the selection shows again
+    window.filterText->clear();
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("All Groups")));
+    QVERIFY(Window::selectText(window.entities, window.entities->itemText(window.entities->count() - 1)));
+    QCOMPARE(window.topNames(true), offered);
+    QCOMPARE(window.topNames(false), all);
+    QCOMPARE(window.chosenNames(), chosen);
+    if (!shown.isEmpty()) {
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
+        QList<int> selectedRows;
+        for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
+            selectedRows.append(index.row());
+        QCOMPARE(selectedRows, QList<int>({ Window::rowOf(window.top, shown.last()) }));
+    }
+    // and the display units hold in every row the refills made
+    for (int row = 0; feature && row < window.top->rowCount(); ++row) {
+        auto *item = dynamic_cast<KastAttrLWI *>(window.top->item(row, 1));
+        QVERIFY(item);
+        QCOMPARE(item->displayUnits(), 2);
+    }
+
+    // narrowing a refilled table further shows nothing it left out: the table stays
+    if (!entity.isEmpty())
+        QVERIFY(Window::selectText(window.entities, entity));
+    if (!group.isEmpty())
+        QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    window.dialog->setDisplayUnits(1);
+    QCOMPARE(window.topNames(false), listed);
+    window.filterText->setText(text + QStringLiteral("zz"));
+    QCOMPARE(window.topNames(false), listed);
+    QCOMPARE(window.topNames(true), QStringList());
 }
 
 void tst_Dialogs::failedGroupIteration_data()
