@@ -318,6 +318,7 @@ private:
 
     void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items, const AttributeListKind &kind);
     void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind, bool byPrompt);
+    void take(RowsBuild &build, const QList<QTableWidgetItem *> &items);
     void relabel(bool byPrompt);
     void forgetIndexes();
     void buildNameIndex();
@@ -430,9 +431,16 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items, 
         return;
     }
     forgetIndexes();
+    take(build, items);
+}
+
+void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
+{
     m_items = items.toVector();
     m_rows.swap(build.rows);
+    m_rows.shrink_to_fit();
     m_labels.swap(build.labels);
+    m_labels.squeeze();
     m_groupNames.swap(build.groupNames);
     m_labelsByPrompt = build.labelsByPrompt;
     m_built = true;
@@ -459,12 +467,7 @@ void UpperRows::rebuild(const QList<QTableWidgetItem *> &items, const AttributeL
         maxRow = qMax(maxRow, row.row);
     }
     forgetIndexes();
-    m_items = items.toVector();
-    m_rows.swap(build.rows);
-    m_labels.swap(build.labels);
-    m_groupNames.swap(build.groupNames);
-    m_labelsByPrompt = byPrompt;
-    m_built = true;
+    take(build, items);
     if (!identity) {
         m_entryOfRow.assign(size_t(maxRow + 1), -1);
         for (size_t e = 0; e < m_rows.size(); ++e) {
