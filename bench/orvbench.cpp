@@ -230,7 +230,9 @@ struct ProxyReference
 // plain items holding the texts a dialog's upper rows show (the label; the value text of an
 // assign row), decoded from the catalogue's UTF-8 as the table is filled, and below it a
 // second table of the chosen rows. Its filter reads each row's text and hides rows with
-// setRowHidden; Add and Remove do the same table work as the dialogs in one batch.
+// setRowHidden; Add and Remove do the same table work as the dialogs, in one batch. Like the
+// selection window, it turns the upper table's updates off while it shows and hides rows:
+// with updates on, every hidden row lays out the rows below it again.
 struct BareWindow
 {
     QDialog dialog;
@@ -293,8 +295,10 @@ struct BareWindow
 
     void filter(const QString &text)
     {
+        top->setUpdatesEnabled(false);
         for (int row = 0; row < top->rowCount(); ++row)
             top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
+        top->setUpdatesEnabled(true);
     }
 
     // Every shown upper row joins the chosen table at once and leaves the upper one.
@@ -306,6 +310,7 @@ struct BareWindow
                 rows.push_back(row);
         }
         const int first = chosen->rowCount();
+        top->setUpdatesEnabled(false);
         chosen->setRowCount(first + int(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) {
             for (int column = 0; column < 2; ++column)
@@ -313,13 +318,16 @@ struct BareWindow
             top->setRowHidden(rows[i], true);
             chosenFrom.push_back(rows[i]);
         }
+        top->setUpdatesEnabled(true);
     }
 
     // Every chosen row leaves at once; its upper row shows again.
     void removeAll()
     {
+        top->setUpdatesEnabled(false);
         for (const int row : chosenFrom)
             top->setRowHidden(row, false);
+        top->setUpdatesEnabled(true);
         chosenFrom.clear();
         chosen->setRowCount(0);
     }

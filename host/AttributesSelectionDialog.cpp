@@ -853,12 +853,23 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
     // The hooks' requests for the current row each cost a pass over the upper table; in a
     // batch they are carried out once, at its end.
     beginBatch();
+    // the chosen rows are inserted at once, and their cells announced as changed once: row by
+    // row, every insertion would cost the views a relayout
+    const bool sorting = m_chosenTable->isSortingEnabled();
+    m_chosenTable->setSortingEnabled(false);
+    const int first = m_chosenTable->rowCount();
+    m_chosenTable->setRowCount(first + items.size());
+    QAbstractItemModel *chosenModel = m_chosenTable->model();
+    int row = first;
     for (QTableWidgetItem *item : qAsConst(items)) {
-        const int row = m_chosenTable->rowCount();
-        m_chosenTable->insertRow(row);
-        setRowItems(m_chosenTable, row, item);
+        {
+            const QSignalBlocker quiet(chosenModel);
+            setRowItems(m_chosenTable, row++, item);
+        }
         q->addButtonClickedCB(item);
     }
+    emit chosenModel->dataChanged(chosenModel->index(first, 0), chosenModel->index(row - 1, ColumnCount - 1));
+    m_chosenTable->setSortingEnabled(sorting);
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
     const int rows = m_topTable->rowCount();

@@ -656,11 +656,18 @@ void UpperRows::restore(AttributesSelectionDialog &dialog, const Place &place)
 {
     if (!place.table || (!place.current && place.selected.isEmpty()))
         return;
-    QHash<const AttributeDefinition *, int> entries;
-    entries.reserve(int(m_rows.size()));
-    for (size_t e = m_rows.size(); e-- > 0;)
-        entries.insert(m_rows[e].record, int(e));
-    const int current = entries.value(place.current, -1);
+    // one pass finds the rows of the kept attributes, the first row of each
+    QSet<const AttributeDefinition *> selected(place.selected.cbegin(), place.selected.cend());
+    std::vector<int> rows;
+    rows.reserve(size_t(selected.size()));
+    int current = -1;
+    for (size_t e = 0; e < m_rows.size(); ++e) {
+        const AttributeDefinition *record = m_rows[e].record;
+        if (record == place.current && current < 0)
+            current = int(e);
+        if (!selected.isEmpty() && selected.remove(record))
+            rows.push_back(m_rows[e].row);
+    }
     if (current >= 0 && m_rows[size_t(current)].shown)
         dialog.setTopViewCurrentItem(m_items.at(m_rows[size_t(current)].item));
 
@@ -673,13 +680,6 @@ void UpperRows::restore(AttributesSelectionDialog &dialog, const Place &place)
     }
     if (!table)
         return;
-    std::vector<int> rows;
-    rows.reserve(size_t(place.selected.size()));
-    for (const AttributeDefinition *record : place.selected) {
-        const int entry = entries.value(record, -1);
-        if (entry >= 0)
-            rows.push_back(m_rows[size_t(entry)].row);
-    }
     std::sort(rows.begin(), rows.end());
     const QAbstractItemModel *model = table->model();
     const int lastColumn = table->columnCount() - 1;
