@@ -986,14 +986,24 @@ void AttributesSelectionDialogPrivate::updateShownCount()
 // window that takes chosen attributes off the list says that the others are not there.
 QString AttributesSelectionDialogPrivate::emptyReason() const
 {
-    QSet<QString> chosen;
-    for (const QTableWidgetItem *item : getChosenList())
-        chosen.insert(item->data(AttrNameRole).toString());
+    // a row is chosen when the chosen table holds its attribute: the same record, read without
+    // making a text of every row's name; a row without a record goes by its name
+    QSet<const void *> chosenRecords;
+    QSet<QString> chosenNames;
+    for (const QTableWidgetItem *item : getChosenList()) {
+        if (const void *record = item->data(OrvQt::AttrDefinitionRole).value<void *>())
+            chosenRecords.insert(record);
+        else
+            chosenNames.insert(item->data(AttrNameRole).toString());
+    }
     bool allChosen = m_topTable->rowCount() > 0;
     bool hidesChosen = false;
-    for (int row = 0; row < m_topTable->rowCount(); ++row) {
+    for (int row = 0; row < m_topTable->rowCount() && (allChosen || !hidesChosen); ++row) {
         const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
-        const bool isChosen = item && chosen.contains(item->data(AttrNameRole).toString());
+        const void *record = item ? item->data(OrvQt::AttrDefinitionRole).value<void *>() : nullptr;
+        const bool isChosen = item
+                              && (record ? chosenRecords.contains(record)
+                                         : chosenNames.contains(item->data(AttrNameRole).toString()));
         allChosen = allChosen && isChosen;
         hidesChosen = hidesChosen || isChosen;
     }

@@ -101,6 +101,15 @@ QByteArray nameKey(const AttributeDefinition &record)
     return recordName(record).toUtf8();
 }
 
+// The name index's key of a chosen row: its record's name, or where it has no record, the
+// name it answers.
+QByteArray chosenKey(QTableWidgetItem *item)
+{
+    if (const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole)))
+        return nameKey(*record);
+    return item->data(AttrNameRole).toString().toUtf8();
+}
+
 // What a fill lists by: the entity, the group and the filter text.
 struct FillSelection
 {
@@ -340,7 +349,7 @@ private:
     // Whether the selection would show an attribute of the catalogue that an earlier, narrower
     // fill left out.
     bool leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const ShowRule &rule,
-                   const QStringList &chosenNames);
+                   const QVector<QByteArray> &chosenNames);
     Place place() const;
     void restore(AttributesSelectionDialog &dialog, const Place &place);
 
@@ -357,8 +366,14 @@ private:
     std::vector<qint32> m_entryOfRow;   // by table row, where rows and entries differ
     QByteArray m_labels;
     QVector<QString> m_groupNames;
-    // first entry of each name, by open addressing; and the next entry of the same name
-    std::vector<qint32> m_nameSlots;
+    // first entry of each name, by open addressing, with the name's hash, so that a probe
+    // reads a record only where the hashes agree; and the next entry of the same name
+    struct NameSlot
+    {
+        qint32 entry;
+        quint32 hash;
+    };
+    std::vector<NameSlot> m_nameSlots;
     std::vector<qint32> m_nextSameName;
 
     ShowRule m_rule;
@@ -513,25 +528,24 @@ void UpperRows::buildNameIndex()
     size_t slotCount = 16;
     while (slotCount < 2 * count)
         slotCount *= 2;
-    m_nameSlots.assign(slotCount, -1);
+    m_nameSlots.assign(slotCount, NameSlot{-1, 0});
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
     for (size_t e = 0; e < count; ++e) {
         const QByteArray key = nameKey(*m_rows[e].record);
-        size_t slot = qHash(key) & (slotCount - 1);
-        for (;;) {
-            const qint32 head = m_nameSlots[slot];
-            if (head < 0) {
-                m_nameSlots[slot] = qint32(e);
+        const quint32 hash = quint32(qHash(key));
+        for (size_t slot = hash & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
+            NameSlot &taken = m_nameSlots[slot];
+            if (taken.entry < 0) {
+                taken = NameSlot{qint32(e), hash};
                 lastOfName[e] = qint32(e);
                 break;
             }
-            if (nameKey(*m_rows[size_t(head)].record) == key) {
-                m_nextSameName[size_t(lastOfName[size_t(head)])] = qint32(e);
-                lastOfName[size_t(head)] = qint32(e);
+            if (taken.hash == hash && nameKey(*m_rows[size_t(taken.entry)].record) == key) {
+                m_nextSameName[size_t(lastOfName[size_t(taken.entry)])] = qint32(e);
+                lastOfName[size_t(taken.entry)] = qint32(e);
                 break;
             }
-            slot = (slot + 1) & (slotCount - 1);
         }
     }
 }
@@ -543,12 +557,13 @@ int UpperRows::rowNamed(const QByteArray &name)
     if (m_nameSlots.empty())
         buildNameIndex();
     const size_t mask = m_nameSlots.size() - 1;
-    for (size_t slot = qHash(name) & mask;; slot = (slot + 1) & mask) {
-        const qint32 head = m_nameSlots[slot];
-        if (head < 0)
+    const quint32 hash = quint32(qHash(name));
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const NameSlot &taken = m_nameSlots[slot];
+        if (taken.entry < 0)
             return -1;
-        if (nameKey(*m_rows[size_t(head)].record) == name)
-            return head;
+        if (taken.hash == hash && nameKey(*m_rows[size_t(taken.entry)].record) == name)
+            return taken.entry;
     }
 }
 
@@ -595,7 +610,7 @@ const ShowRule *UpperRows::rule(AttributesSelectionDialog &dialog, const Attribu
 }
 
 bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const ShowRule &rule,
-                          const QStringList &chosenNames)
+                          const QVector<QByteArray> &chosenNames)
 {
     bool showObsolete = false;
     // a switch that cannot be read leaves the table as it is; the next fill reports it
@@ -606,7 +621,7 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
     held.reserve(int(m_rows.size()));
     for (const UpperRow &row : m_rows)
         held.insert(row.record);
-    const QSet<QString> chosen(chosenNames.cbegin(), chosenNames.cend());
+    const QSet<QByteArray> chosen(chosenNames.cbegin(), chosenNames.cend());
     CatalogueIteration iteration(AllEntities);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
@@ -615,7 +630,7 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
         const AttributeDefinition &record = *iteration.record();
         if (held.contains(&record) || !rule.shows(record) || !widest.lists(record))
             continue;
-        if (kind.hideChosen && chosen.contains(recordName(record)))
+        if (kind.hideChosen && chosen.contains(nameKey(record)))
             continue;
         return true;
     }
@@ -760,12 +775,12 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
     if (!holds(topItems))
         rebuild(topItems, kind, m_labelsByPrompt);
 
-    QStringList chosenNames;
+    QVector<QByteArray> chosenNames;
     if (kind.hideChosen) {
         const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
         for (QTableWidgetItem *item : chosen) {
             if (kind.isRowItem(item))
-                chosenNames.append(item->data(AttrNameRole).toString());
+                chosenNames.append(chosenKey(item));
         }
     }
 
@@ -780,8 +795,8 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
     std::vector<char> chosen;
     if (!chosenNames.isEmpty()) {
         chosen.assign(m_rows.size(), 0);
-        for (const QString &name : qAsConst(chosenNames)) {
-            for (int entry = rowNamed(name.toUtf8()); entry >= 0; entry = m_nextSameName[size_t(entry)])
+        for (const QByteArray &name : qAsConst(chosenNames)) {
+            for (int entry = rowNamed(name); entry >= 0; entry = m_nextSameName[size_t(entry)])
                 chosen[size_t(entry)] = 1;
         }
     }
@@ -812,10 +827,9 @@ void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *u
 void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
                             QTableWidgetItem *chosenItem)
 {
-    const QString name = chosenItem->data(AttrNameRole).toString();
     if (!m_built) {
         // no fill or filter has read the upper table yet: the base searches it
-        QTableWidgetItem *top = dialog.findItemByAttrName(name);
+        QTableWidgetItem *top = dialog.findItemByAttrName(chosenItem->data(AttrNameRole).toString());
         if (!kind.isRowItem(top))
             return;
         const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));
@@ -826,7 +840,7 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
         dialog.setTopViewCurrentItem(top);
         return;
     }
-    const int entry = rowNamed(name.toUtf8());
+    const int entry = rowNamed(chosenKey(chosenItem));
     if (entry < 0)
         return;
     UpperRow &row = m_rows[size_t(entry)];
