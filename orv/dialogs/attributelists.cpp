@@ -580,6 +580,7 @@ const ShowRule *UpperRows::rule(AttributesSelectionDialog &dialog, const Attribu
     bool byPrompt = false;
     if (!readSwitch(ByPromptKey, &byPrompt)) {
         pim__log_status_check(SourceFile, __LINE__);
+        m_ruleValid = false;
         return nullptr;
     }
     const QString text = dialog.getUserFilterText();
@@ -844,7 +845,9 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
     if (entry < 0)
         return;
     UpperRow &row = m_rows[size_t(entry)];
-    const ShowRule *rule = this->rule(dialog, kind);
+    // The base filters after every change of entity, group or text, so the last filter's rule
+    // is the selection's: a selection of many rows reads it once, not once a row.
+    const ShowRule *rule = m_ruleValid ? &m_rule : this->rule(dialog, kind);
     // a rule that cannot be read hides nothing
     if (rule && !shows(*rule, row))
         return;
