@@ -332,6 +332,7 @@ private:
     void forgetIndexes();
     void buildNameIndex();
     int rowNamed(const QByteArray &name);
+    int rowOf(QTableWidgetItem *chosenItem);
     int entryOf(QTableWidgetItem *item) const;
     int entryAtRow(int row) const;
     // The rule of the dialog's present selection, or null (reported) when the by-prompt switch
@@ -374,6 +375,8 @@ private:
         quint32 hash;
     };
     std::vector<NameSlot> m_nameSlots;
+    // the entry of each record, by open addressing on the record's address
+    std::vector<qint32> m_recordSlots;
     std::vector<qint32> m_nextSameName;
 
     ShowRule m_rule;
@@ -423,6 +426,7 @@ void UpperRows::forgetIndexes()
     m_entryOfRow.clear();
     m_nameSlots.clear();
     m_nextSameName.clear();
+    m_recordSlots.clear();
     m_ruleValid = false;
     m_settled = false;
 }
@@ -565,6 +569,42 @@ int UpperRows::rowNamed(const QByteArray &name)
         if (taken.hash == hash && nameKey(*m_rows[size_t(taken.entry)].record) == name)
             return taken.entry;
     }
+}
+
+namespace {
+inline size_t recordHash(const AttributeDefinition *record)
+{
+    const quint64 bits = quint64(reinterpret_cast<quintptr>(record));
+    return size_t((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32);
+}
+} // namespace
+
+// The entry of a chosen row's attribute: found by its record, which reads no record's bytes,
+// else by its name.
+int UpperRows::rowOf(QTableWidgetItem *chosenItem)
+{
+    const AttributeDefinition *record = KastAttrLWI::recordOf(chosenItem->data(AttrDefinitionRole));
+    if (record && !m_rows.empty()) {
+        if (m_recordSlots.empty()) {
+            size_t slotCount = 16;
+            while (slotCount < 2 * m_rows.size())
+                slotCount *= 2;
+            m_recordSlots.assign(slotCount, -1);
+            for (size_t e = 0; e < m_rows.size(); ++e) {
+                size_t slot = recordHash(m_rows[e].record) & (slotCount - 1);
+                while (m_recordSlots[slot] >= 0 && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
+                    slot = (slot + 1) & (slotCount - 1);
+                if (m_recordSlots[slot] < 0)
+                    m_recordSlots[slot] = qint32(e);
+            }
+        }
+        const size_t mask = m_recordSlots.size() - 1;
+        for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0; slot = (slot + 1) & mask) {
+            if (m_rows[size_t(m_recordSlots[slot])].record == record)
+                return m_recordSlots[slot];
+        }
+    }
+    return rowNamed(chosenKey(chosenItem));
 }
 
 QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name)
@@ -841,7 +881,7 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
         dialog.setTopViewCurrentItem(top);
         return;
     }
-    const int entry = rowNamed(chosenKey(chosenItem));
+    const int entry = rowOf(chosenItem);
     if (entry < 0)
         return;
     UpperRow &row = m_rows[size_t(entry)];
