@@ -768,7 +768,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
-    RowsBuild build(byPrompt);
+    // the records listed; the table that describes them is built once the base holds its
+    // copies and the handed rows are gone, so that it never adds to the fill's peak
+    std::vector<const AttributeDefinition *> listed;
     QList<QTableWidgetItem *> rows;
     CatalogueIteration iteration(AllEntities);
     for (;;) {
@@ -790,7 +792,7 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         row->setKastAttribute(
             QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
         rows.append(row);
-        build.append(record);
+        listed.push_back(&record);
     }
 
     const Place kept = place();
@@ -800,7 +802,13 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
     qDeleteAll(rows);
+    rows.clear();
 
+    RowsBuild build(byPrompt);
+    build.rows.reserve(listed.size());
+    for (const AttributeDefinition *record : listed)
+        build.append(*record);
+    listed = std::vector<const AttributeDefinition *>();
     adopt(build, dialog.getTopListItems(false), kind);
     m_narrowed = !isWidest(selection, kind);
     filter(dialog, kind, false);
