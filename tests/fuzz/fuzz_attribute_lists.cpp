@@ -259,7 +259,9 @@ void checkAgainstQRegExp(AttributesSelectionDialog &window, QTableWidget &top, c
     for (int row = 0; row < top.rowCount(); ++row) {
         const QTableWidgetItem *item = top.item(row, 1);
         const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
-        const QString label = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
+        // by prompt, an attribute without a prompt is matched by its name
+        const QString prompt = item->data(AttrPromptRole).toString();
+        const QString label = byPrompt && !prompt.isEmpty() ? prompt : item->data(AttrNameRole).toString();
         const bool expected = (quint32(record->entityMask) & mask) != 0
             && (reference ? reference->matches(label) : expression.indexIn(label) != -1)
             && (group == QLatin1String("All Groups") || group == recordGroup(*record));
