@@ -836,10 +836,10 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
     const ShowRule *rule = this->rule(dialog, kind);
     if (!rule)
         return;
-    if (mayRefill && m_narrowed && leavesOut(dialog, kind, *rule, chosenNames)) {
-        fill(dialog, kind, widestSelection(kind));
+    // a fill that fails leaves the table as it was, to be filtered as it stands
+    if (mayRefill && m_narrowed && leavesOut(dialog, kind, *rule, chosenNames)
+        && fill(dialog, kind, widestSelection(kind)))
         return;
-    }
 
     std::vector<char> chosen;
     if (!chosenNames.isEmpty()) {
