@@ -101,11 +101,12 @@ QByteArray nameKey(const AttributeDefinition &record)
     return recordName(record).toUtf8();
 }
 
-// The name index's key of a chosen row: its record's name, or where it has no record, the
-// name it answers.
+// The name index's key of a chosen row of the dialog's class: its record's name, or where it
+// has no record, the name it answers.
 QByteArray chosenKey(QTableWidgetItem *item)
 {
-    if (const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole)))
+    // a row item of the dialog's class answers AttrDefinitionRole with its attribute
+    if (const AttributeDefinition *record = KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
         return nameKey(*record);
     return item->data(AttrNameRole).toString().toUtf8();
 }
@@ -213,6 +214,7 @@ struct UpperRow
     quint32 labelOffset;        // into the label buffer
     quint32 group;              // index into the group names
     qint32 item;                // index into the upper items
+    quint32 nameHash;           // of the name index's key, taken while the fill reads the record
     quint8 labelLength;
     bool shown;
 };
@@ -233,6 +235,7 @@ struct RowsBuild
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint8(label.length);
         labels.append(label.bytes, label.length);
+        row.nameHash = quint32(qHash(nameKey(record)));
         const int groupLength = fieldLength(record.group, AttributeDefinition::GroupWidth);
         const auto found = groupIds.constFind(QByteArray::fromRawData(record.group, groupLength));
         if (found != groupIds.constEnd()) {
@@ -535,9 +538,9 @@ void UpperRows::buildNameIndex()
     m_nameSlots.assign(slotCount, NameSlot{-1, 0});
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
+    // the hashes come from the fill: only names whose hashes agree are read
     for (size_t e = 0; e < count; ++e) {
-        const QByteArray key = nameKey(*m_rows[e].record);
-        const quint32 hash = quint32(qHash(key));
+        const quint32 hash = m_rows[e].nameHash;
         for (size_t slot = hash & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
             NameSlot &taken = m_nameSlots[slot];
             if (taken.entry < 0) {
@@ -545,7 +548,8 @@ void UpperRows::buildNameIndex()
                 lastOfName[e] = qint32(e);
                 break;
             }
-            if (taken.hash == hash && nameKey(*m_rows[size_t(taken.entry)].record) == key) {
+            if (taken.hash == hash
+                && nameKey(*m_rows[size_t(taken.entry)].record) == nameKey(*m_rows[e].record)) {
                 m_nextSameName[size_t(lastOfName[size_t(taken.entry)])] = qint32(e);
                 lastOfName[size_t(taken.entry)] = qint32(e);
                 break;
@@ -579,11 +583,11 @@ inline size_t recordHash(const AttributeDefinition *record)
 }
 } // namespace
 
-// The entry of a chosen row's attribute: found by its record, which reads no record's bytes,
-// else by its name.
+// The entry of a chosen row of the dialog's class: found by its record, which reads no
+// record's bytes, else by its name.
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
 {
-    const AttributeDefinition *record = KastAttrLWI::recordOf(chosenItem->data(AttrDefinitionRole));
+    const AttributeDefinition *record = KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
     if (record && !m_rows.empty()) {
         if (m_recordSlots.empty()) {
             size_t slotCount = 16;
