@@ -103,6 +103,8 @@ private Q_SLOTS:
     void chosenRowsFollowDisplayUnits_data();
     void chosenRowsFollowDisplayUnits();
     void chosenNamesCaseSensitive();
+    void promptlessAttributeByName_data();
+    void promptlessAttributeByName();
     void messageCatalogueKeys_data();
     void messageCatalogueKeys();
     void titlesAndMenu_data();
@@ -969,6 +971,38 @@ void tst_Dialogs::chosenRowsFollowDisplayUnits()
 
 // The feature dialog keys its chosen rows by name, case-sensitively: choosing "dup" keeps
 // "Dup" in the upper table, and removing it brings back "dup" itself.
+void tst_Dialogs::promptlessAttributeByName_data()
+{
+    bothDialogs();
+}
+
+// Shown by prompt, an attribute without a prompt is listed, labelled and found by its name,
+// in the upper table and once chosen.
+void tst_Dialogs::promptlessAttributeByName()
+{
+    QFETCH(bool, feature);
+
+    pim__cfg_set(ByPrompt, true);
+    addAll({ attr("drill_count", "G", FeatureEntity, "Count"), attr("pad_size", "G", FeatureEntity) });
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QCOMPARE(window.top->rowCount(), 2);
+    QCOMPARE(window.top->item(0, 0)->text(), QStringLiteral("Count"));
+    QCOMPARE(window.top->item(1, 0)->text(), QStringLiteral("pad_size"));
+
+    window.type(QStringLiteral("size"));
+    QCOMPARE(window.topNames(true), QStringList({ "pad_size" }));
+    window.type(QStringLiteral("drill"));
+    QCOMPARE(window.topNames(true), QStringList());
+
+    // a refill matches the whole label, here the name
+    window.filterText->setText(QStringLiteral("pad_s*"));
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), QStringList({ "pad_size" }));
+    QVERIFY(window.addByButton(QStringLiteral("pad_size")));
+    QCOMPARE(window.chosen->item(0, 0)->text(), QStringLiteral("pad_size"));
+}
+
 void tst_Dialogs::chosenNamesCaseSensitive()
 {
     addAll({ attr("Dup", "G", FeatureEntity), attr("dup", "G", FeatureEntity) });
