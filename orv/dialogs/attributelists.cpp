@@ -212,12 +212,15 @@ struct UpperRow
     quint32 entityMask;
     qint32 row;                 // in the upper table
     quint32 labelOffset;        // into the label buffer
-    quint32 group;              // index into the group names
+    quint32 group : 24;         // index into the group names
+    quint32 labelLength : 7;    // a label field holds at most 65 bytes
+    quint32 shown : 1;
     qint32 item;                // index into the upper items
     quint32 nameHash;           // of the name index's key, taken while the fill reads the record
-    quint8 labelLength;
-    bool shown;
 };
+static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
+static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
+              "a label's length fits its field");
 
 // The rows a fill hands the base, described while the fill reads each record.
 struct RowsBuild
@@ -233,7 +236,7 @@ struct RowsBuild
         row.item = row.row;
         const LabelField label = labelField(record, labelsByPrompt);
         row.labelOffset = quint32(labels.size());
-        row.labelLength = quint8(label.length);
+        row.labelLength = quint32(label.length);
         labels.append(label.bytes, label.length);
         row.nameHash = quint32(qHash(nameKey(record)));
         const int groupLength = fieldLength(record.group, AttributeDefinition::GroupWidth);
@@ -245,7 +248,7 @@ struct RowsBuild
             groupIds.insert(QByteArray(record.group, groupLength), row.group);
             groupNames.append(recordGroup(record));
         }
-        row.shown = true;
+        row.shown = 1;
         rows.push_back(row);
     }
 
@@ -507,7 +510,7 @@ void UpperRows::relabel(bool byPrompt)
     for (UpperRow &row : m_rows) {
         const LabelField label = labelField(*row.record, byPrompt);
         row.labelOffset = quint32(labels.size());
-        row.labelLength = quint8(label.length);
+        row.labelLength = quint32(label.length);
         labels.append(label.bytes, label.length);
     }
     m_labels.swap(labels);
@@ -861,7 +864,7 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
         const bool visible = shows(*rule, row) && (chosen.empty() || !chosen[e]);
         if (settled && visible == row.shown)
             continue;
-        row.shown = visible;
+        row.shown = visible ? 1 : 0;
         dialog.setTopViewRowsVisiblity(row.row, visible);
     }
     m_settled = true;
@@ -872,7 +875,7 @@ void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *u
 {
     const int entry = entryOf(upperItem);
     if (entry >= 0)
-        m_rows[size_t(entry)].shown = false;
+        m_rows[size_t(entry)].shown = 0;
     dialog.setTopViewRowsVisiblity(upperItem->row(), false);
     dialog.setFirstVisibleItemAsCurrent();
 }
@@ -903,7 +906,7 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
     // a rule that cannot be read hides nothing
     if (rule && !shows(*rule, row))
         return;
-    row.shown = true;
+    row.shown = 1;
     dialog.setTopViewRowsVisiblity(row.row, true);
     dialog.setTopViewCurrentItem(m_items.at(row.item));
 }
