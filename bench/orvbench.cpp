@@ -321,13 +321,16 @@ struct BareWindow
         top->setUpdatesEnabled(true);
     }
 
-    // Every chosen row leaves at once; its upper row shows again.
+    // Every chosen row leaves at once; its upper row shows again, and the last one shown is
+    // current, as a removed attribute's row is in the dialogs.
     void removeAll()
     {
         top->setUpdatesEnabled(false);
         for (const int row : chosenFrom)
             top->setRowHidden(row, false);
         top->setUpdatesEnabled(true);
+        if (!chosenFrom.empty())
+            top->setCurrentCell(chosenFrom.back(), 1);
         chosenFrom.clear();
         chosen->setRowCount(0);
     }
@@ -798,7 +801,8 @@ void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, con
     }
 }
 
-// The bare window's Add of every row, or Remove of every chosen row.
+// The bare window's Add of every row, or Remove of every chosen row, each from a selection of
+// every row as the user makes it in the dialog.
 void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
 {
     fixture().use(count);
@@ -810,12 +814,14 @@ void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
             state.PauseTiming();
             window.addShown();
             settle();
+            window.chosen->selectAll();
             state.ResumeTiming();
             timer.start();
             window.removeAll();
             settle();
             timings.add(secondsSince(timer));
         } else {
+            window.top->selectAll();
             timer.start();
             window.addShown();
             settle();
