@@ -812,6 +812,7 @@ void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
         QElapsedTimer timer;
         if (remove) {
             state.PauseTiming();
+            window.top->selectAll();
             window.addShown();
             settle();
             window.chosen->selectAll();
