@@ -381,8 +381,10 @@ private:
         quint32 hash;
     };
     std::vector<NameSlot> m_nameSlots;
-    // the entry of each record, by open addressing on the record's address
+    // the entry of each record, by open addressing on the record's address, and the entry
+    // found last
     std::vector<qint32> m_recordSlots;
+    qint32 m_lastFound = -1;
     std::vector<qint32> m_nextSameName;
 
     ShowRule m_rule;
@@ -433,6 +435,7 @@ void UpperRows::forgetIndexes()
     m_nameSlots.clear();
     m_nextSameName.clear();
     m_recordSlots.clear();
+    m_lastFound = -1;
     m_ruleValid = false;
     m_settled = false;
 }
@@ -591,6 +594,12 @@ inline size_t recordHash(const AttributeDefinition *record)
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
 {
     const AttributeDefinition *record = KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
+    // a selection of chosen rows is removed in table order, which is mostly the upper table's
+    const size_t guess = size_t(m_lastFound + 1);
+    if (record && guess < m_rows.size() && m_rows[guess].record == record) {
+        m_lastFound = qint32(guess);
+        return m_lastFound;
+    }
     if (record && !m_rows.empty()) {
         if (m_recordSlots.empty()) {
             size_t slotCount = 16;
@@ -607,8 +616,10 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
         }
         const size_t mask = m_recordSlots.size() - 1;
         for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0; slot = (slot + 1) & mask) {
-            if (m_rows[size_t(m_recordSlots[slot])].record == record)
-                return m_recordSlots[slot];
+            if (m_rows[size_t(m_recordSlots[slot])].record == record) {
+                m_lastFound = m_recordSlots[slot];
+                return m_lastFound;
+            }
         }
     }
     return rowNamed(chosenKey(chosenItem));
