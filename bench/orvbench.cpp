@@ -92,19 +92,19 @@ double secondsSince(const QElapsedTimer &timer)
 
 // The measured time of each iteration, handed to Google Benchmark and kept for the median,
 // which the summary uses: on a shared machine one slow iteration would move a mean.
+// A case whose target is a ratio to a reference also times the reference in each of its
+// iterations, right after its own run (addReference): both then meet the same load of a shared
+// machine, which a reference run minutes apart does not.
 class Timings
 {
 public:
     explicit Timings(benchmark::State &state) : m_state(state) {}
     ~Timings()
     {
-        if (m_seconds.empty())
-            return;
-        std::sort(m_seconds.begin(), m_seconds.end());
-        const std::size_t middle = m_seconds.size() / 2;
-        const double median = m_seconds.size() % 2 ? m_seconds[middle]
-                                                    : (m_seconds[middle - 1] + m_seconds[middle]) / 2;
-        m_state.counters["median_ms"] = median * 1e3;
+        if (!m_seconds.empty())
+            m_state.counters["median_ms"] = median(m_seconds) * 1e3;
+        if (!m_reference.empty())
+            m_state.counters["ref_median_ms"] = median(m_reference) * 1e3;
     }
 
     void add(double seconds)
@@ -113,9 +113,19 @@ public:
         m_seconds.push_back(seconds);
     }
 
+    void addReference(double seconds) { m_reference.push_back(seconds); }
+
 private:
+    static double median(std::vector<double> &values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
     benchmark::State &m_state;
     std::vector<double> m_seconds;
+    std::vector<double> m_reference;
 };
 
 // One dialog, constructed on the catalogue, shown and painted, with its widgets found by name.
@@ -334,6 +344,31 @@ struct BareWindow
         chosenFrom.clear();
         chosen->setRowCount(0);
     }
+
+    // One Add of every row, or one Remove of every chosen row, from a selection of every row
+    // as the user makes it; answers the seconds it took, what comes before and after it aside.
+    double addOrRemoveAll(bool remove)
+    {
+        QElapsedTimer timer;
+        if (remove) {
+            top->selectAll();
+            addShown();
+            settle();
+            chosen->selectAll();
+            timer.start();
+            removeAll();
+            settle();
+            return secondsSince(timer);
+        }
+        top->selectAll();
+        timer.start();
+        addShown();
+        settle();
+        const double seconds = secondsSince(timer);
+        removeAll();
+        settle();
+        return seconds;
+    }
 };
 
 // What the cases of one catalogue size share; rebuilt when the size changes.
@@ -435,7 +470,19 @@ void openDialog(benchmark::State &state, Kind kind, int count)
     fixture().use(count);
     Timings timings(state);
     int rows = 0;
+    int round = 0;
     for (auto _ : state) {
+        // the two take turns at going first, so that neither always finds the memory the
+        // other has just given back
+        const bool bareFirst = round++ % 2 == 1;
+        state.PauseTiming();
+        if (bareFirst) {
+            QElapsedTimer bareTimer;
+            bareTimer.start();
+            std::unique_ptr<BareWindow> bare(new BareWindow(kind));
+            timings.addReference(secondsSince(bareTimer));
+        }
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         std::unique_ptr<Window> window(new Window(kind));
@@ -443,6 +490,12 @@ void openDialog(benchmark::State &state, Kind kind, int count)
         rows = window->top->rowCount();
         state.PauseTiming();
         window.reset();
+        if (!bareFirst) {
+            QElapsedTimer bareTimer;
+            bareTimer.start();
+            std::unique_ptr<BareWindow> bare(new BareWindow(kind));
+            timings.addReference(secondsSince(bareTimer));
+        }
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
@@ -474,6 +527,21 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
         state.counters["shown_rows"] = window.shownRows();
         window.filterText->clear();
         settle();
+        if (text == PlainText) {
+            // the bare window's filter box, typed into the same way
+            BareWindow &bare = fixture().bareWindow(kind, count);
+            double bareTotal = 0;
+            for (const QChar c : text) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::keyClick(bare.filterText, c.toLatin1());
+                settle();
+                bareTotal += secondsSince(timer);
+            }
+            timings.addReference(bareTotal / text.size());
+            bare.filterText->clear();
+            settle();
+        }
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst * 1e3;
@@ -553,6 +621,7 @@ void addOrRemoveAll(benchmark::State &state, int count, bool remove)
 {
     fixture().use(count);
     Window window(Kind::Feature);
+    BareWindow bare(Kind::Feature);
     const int rows = window.top->rowCount();
     Timings timings(state);
     for (auto _ : state) {
@@ -584,6 +653,9 @@ void addOrRemoveAll(benchmark::State &state, int count, bool remove)
             settle();
             state.ResumeTiming();
         }
+        state.PauseTiming();
+        timings.addReference(bare.addOrRemoveAll(remove));
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
@@ -708,6 +780,13 @@ void restoreEveryRow(benchmark::State &state, int count)
         timings.add(secondsSince(timer));
         if (!read || window.chosen->rowCount() != rows)
             state.SkipWithError("the chosen rows did not come back");
+        state.PauseTiming();
+        QElapsedTimer openTimer;
+        openTimer.start();
+        std::unique_ptr<Window> opened(new Window(Kind::Filter));
+        timings.addReference(secondsSince(openTimer));
+        opened.reset();
+        state.ResumeTiming();
     }
     state.counters["chosen_rows"] = rows;
 }
@@ -809,32 +888,12 @@ void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
     BareWindow window(Kind::Feature);
     Timings timings(state);
     for (auto _ : state) {
-        QElapsedTimer timer;
-        if (remove) {
-            state.PauseTiming();
-            window.top->selectAll();
-            window.addShown();
-            settle();
-            window.chosen->selectAll();
-            state.ResumeTiming();
-            timer.start();
-            window.removeAll();
-            settle();
-            timings.add(secondsSince(timer));
-        } else {
-            window.top->selectAll();
-            timer.start();
-            window.addShown();
-            settle();
-            timings.add(secondsSince(timer));
-            state.PauseTiming();
-            window.removeAll();
-            settle();
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        const double seconds = window.addOrRemoveAll(remove);
+        state.ResumeTiming();
+        timings.add(seconds);
     }
 }
-
 
 void floorReference(benchmark::State &state, int count, const QString &text)
 {
@@ -893,6 +952,7 @@ struct Check
     double limit;
     int size;               // the catalogue size the target holds at
     bool worst = false;
+    bool paired = false;    // the reference is also timed within the case, side by side
 };
 
 struct CaseInfo
@@ -953,11 +1013,11 @@ void registerCases()
             const std::string group = kindName(kind);
             const std::string rows = kind == Kind::Filter ? "filter" : "feature";
             const std::string bareKeystrokes = "reference/bare_keystroke_" + rows;
-            add(group, "open", size, iterationsFor(size, 10), "", openDialog, kind, size).checks = {
-                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000},
+            add(group, "open", size, iterationsFor(size, 20), "", openDialog, kind, size).checks = {
+                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000, false, true},
                 {"", 100.0, 10000}};
             add(group, "keystroke_plain", size, iterationsFor(size, 30), "", typeText, kind, size, PlainText)
-                .checks = {{bareKeystrokes, 1.3, 100000},
+                .checks = {{bareKeystrokes, 1.3, 100000, false, true},
                            {"reference/floor_plain", 2.0, 100000},
                            {"reference/proxy_plain", 0.1, 100000},
                            {"", 16.0, 10000, true}};
@@ -976,7 +1036,7 @@ void registerCases()
                 add(group, "restore_10000_repeats", size, iterationsFor(size, 10), group + "/open", restoreRepeats,
                     size);
                 add(group, "restore_every_row", size, iterationsFor(size, 10), "", restoreEveryRow, size).checks = {
-                    {group + "/open", 1.5, 100000}};
+                    {group + "/open", 1.5, 100000, false, true}};
                 add(group, "restore_small", size, iterationsFor(size, 20), "", restoreSmall, size).checks = {
                     {group + "/keystroke_plain", 2.0, 100000}};
             }
@@ -986,9 +1046,9 @@ void registerCases()
         add("reference", "bare_add_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, false);
         add("reference", "bare_remove_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, true);
         add("feature_dialog", "add_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, false).checks = {
-            {"reference/bare_add_all", 1.5, 100000}, {"", 1000.0, 100000}};
+            {"reference/bare_add_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
         add("feature_dialog", "remove_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, true).checks = {
-            {"reference/bare_remove_all", 1.5, 100000}, {"", 1000.0, 100000}};
+            {"reference/bare_remove_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
         // ASCII labels first, then accented ones: one change of catalogue per size
         for (const bool nonAscii : {false, true}) {
             const std::string labels = nonAscii ? "_accented" : "_ascii";
@@ -1116,9 +1176,10 @@ void printSummary(const std::map<std::string, Result> &results)
     std::printf("\nSummary: ms per operation, the median of the iterations (keystrokes: the mean over the\n"
                 "typed text, and the worst keystroke of all), its reference of the same size (typing \"%s\",\n"
                 "or \"%s\" for the wildcard cases), the ratio, the target, and the growth from 10,000 to\n"
-                "100,000 attributes (target: at most 12). A case with several targets has a line for each.\n\n",
+                "100,000 attributes (target: at most 12). A case with several targets has a line for each;\n"
+                "\"side by side\": the reference as timed within the case's own iterations, under the same load.\n\n",
                 qPrintable(PlainText), qPrintable(WildcardText));
-    std::printf("%-40s %7s %9s %9s  %-34s %9s %7s %9s %6s %6s\n", "case", "N", "time", "worst", "reference",
+    std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s %6s\n", "case", "N", "time", "worst", "reference",
                 "ref time", "ratio", "target", "", "growth");
 
     int checked = 0;
@@ -1155,13 +1216,19 @@ void printSummary(const std::map<std::string, Result> &results)
             double measured = check.worst && worst != result->counters.end() ? worst->second : result->ms;
             if (!check.reference.empty()) {
                 const Result *ref = find(check.reference + "/" + std::to_string(info.size));
-                if (ref && ref->ms > 0) {
-                    refTime = number(ref->ms, "%.3f");
-                    ratio = number(measured / ref->ms, "%.2f");
+                double refMs = ref ? ref->ms : 0;
+                const auto sideBySide = result->counters.find("ref_median_ms");
+                if (check.paired && sideBySide != result->counters.end()) {
+                    refMs = sideBySide->second;
+                    reference += " (side by side)";
+                }
+                if (refMs > 0) {
+                    refTime = number(refMs, "%.3f");
+                    ratio = number(measured / refMs, "%.2f");
                     if (check.limit > 0) {
                         target = "<= " + number(check.limit, "%.1f") + "x";
                         ++checked;
-                        const bool met = measured <= check.limit * ref->ms;
+                        const bool met = measured <= check.limit * refMs;
                         verdict = met ? "met" : "MISSED";
                         if (!met)
                             misses += "  " + name + "/" + std::to_string(info.size) + ": " + ratio + " x "
@@ -1179,13 +1246,13 @@ void printSummary(const std::map<std::string, Result> &results)
                               + " ms > " + number(check.limit, "%.0f") + " ms\n";
             }
             if (first) {
-                std::printf("%-40s %7d %9s %9s  %-34s %9s %7s %9s %6s %6s\n", name.c_str(), info.size,
+                std::printf("%-40s %7d %9s %9s  %-50s %9s %7s %9s %6s %6s\n", name.c_str(), info.size,
                             number(result->ms, "%.3f").c_str(),
                             worst != result->counters.end() ? number(worst->second, "%.3f").c_str() : "",
                             reference.c_str(), refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str(),
                             growthText.c_str());
             } else {
-                std::printf("%-40s %7s %9s %9s  %-34s %9s %7s %9s %6s\n", "", "", "", "", reference.c_str(),
+                std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s\n", "", "", "", "", reference.c_str(),
                             refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str());
             }
             first = false;

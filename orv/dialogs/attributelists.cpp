@@ -337,6 +337,7 @@ private:
     void relabel(bool byPrompt);
     void forgetIndexes();
     void buildNameIndex();
+    void buildRecordIndex();
     int rowNamed(const QByteArray &name);
     int rowOf(QTableWidgetItem *chosenItem);
     int entryOf(QTableWidgetItem *item) const;
@@ -381,11 +382,11 @@ private:
         quint32 hash;
     };
     std::vector<NameSlot> m_nameSlots;
+    std::vector<qint32> m_nextSameName;
     // the entry of each record, by open addressing on the record's address, and the entry
     // found last
     std::vector<qint32> m_recordSlots;
     qint32 m_lastFound = -1;
-    std::vector<qint32> m_nextSameName;
 
     ShowRule m_rule;
     bool m_ruleValid = false;
@@ -582,12 +583,29 @@ int UpperRows::rowNamed(const QByteArray &name)
 }
 
 namespace {
+// Spreads records' addresses, which lie a record's size apart, over the slots.
 inline size_t recordHash(const AttributeDefinition *record)
 {
     const quint64 bits = quint64(reinterpret_cast<quintptr>(record));
     return size_t((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32);
 }
 } // namespace
+
+void UpperRows::buildRecordIndex()
+{
+    size_t slotCount = 16;
+    while (slotCount < 2 * m_rows.size())
+        slotCount *= 2;
+    m_recordSlots.assign(slotCount, -1);
+    for (size_t e = 0; e < m_rows.size(); ++e) {
+        size_t slot = recordHash(m_rows[e].record) & (slotCount - 1);
+        while (m_recordSlots[slot] >= 0 && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
+            slot = (slot + 1) & (slotCount - 1);
+        // the first entry of a record is the one found
+        if (m_recordSlots[slot] < 0)
+            m_recordSlots[slot] = qint32(e);
+    }
+}
 
 // The entry of a chosen row of the dialog's class: found by its record, which reads no
 // record's bytes, else by its name.
@@ -601,19 +619,8 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
         return m_lastFound;
     }
     if (record && !m_rows.empty()) {
-        if (m_recordSlots.empty()) {
-            size_t slotCount = 16;
-            while (slotCount < 2 * m_rows.size())
-                slotCount *= 2;
-            m_recordSlots.assign(slotCount, -1);
-            for (size_t e = 0; e < m_rows.size(); ++e) {
-                size_t slot = recordHash(m_rows[e].record) & (slotCount - 1);
-                while (m_recordSlots[slot] >= 0 && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
-                    slot = (slot + 1) & (slotCount - 1);
-                if (m_recordSlots[slot] < 0)
-                    m_recordSlots[slot] = qint32(e);
-            }
-        }
+        if (m_recordSlots.empty())
+            buildRecordIndex();
         const size_t mask = m_recordSlots.size() - 1;
         for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0; slot = (slot + 1) & mask) {
             if (m_rows[size_t(m_recordSlots[slot])].record == record) {
@@ -786,9 +793,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
-    // the records listed; the table that describes them is built once the base holds its
-    // copies and the handed rows are gone, so that it never adds to the fill's peak
-    std::vector<const AttributeDefinition *> listed;
+    // the table that describes the rows, built while each record is at hand
+    RowsBuild build(byPrompt);
     QList<QTableWidgetItem *> rows;
     CatalogueIteration iteration(AllEntities);
     for (;;) {
@@ -810,8 +816,12 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         row->setKastAttribute(
             QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
         rows.append(row);
-        listed.push_back(&record);
+        build.append(record);
     }
+    // without spare capacity before the base makes its copies, the table adds to the fill's
+    // peak no more than it keeps
+    build.rows.shrink_to_fit();
+    build.labels.squeeze();
 
     const Place kept = place();
     // a base that filters after its fill reaches filterAttributeList from inside the call:
@@ -821,12 +831,6 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = false;
     qDeleteAll(rows);
     rows.clear();
-
-    RowsBuild build(byPrompt);
-    build.rows.reserve(listed.size());
-    for (const AttributeDefinition *record : listed)
-        build.append(*record);
-    listed = std::vector<const AttributeDefinition *>();
     adopt(build, dialog.getTopListItems(false), kind);
     m_narrowed = !isWidest(selection, kind);
     filter(dialog, kind, false);
