@@ -314,7 +314,9 @@ public:
     ~UpperRows() override;
 
     bool fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const FillSelection &selection);
-    void filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill);
+    // `topItems`: what getTopListItems(false) answers, where the caller has just asked.
+    void filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill,
+                const QList<QTableWidgetItem *> *topItems = nullptr);
     bool isWide() const { return m_built && !m_narrowed; }
     bool holds(const QList<QTableWidgetItem *> &items) const;
     // Reads the base's items again where they are not those the rows describe.
@@ -831,20 +833,26 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = false;
     qDeleteAll(rows);
     rows.clear();
-    adopt(build, dialog.getTopListItems(false), kind);
+    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
+    adopt(build, topItems, kind);
     m_narrowed = !isWidest(selection, kind);
-    filter(dialog, kind, false);
+    filter(dialog, kind, false, &topItems);
     restore(dialog, kept);
     return true;
 }
 
-void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill)
+void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill,
+                       const QList<QTableWidgetItem *> *topItems)
 {
     if (m_filling)
         return;
-    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
-    if (!holds(topItems))
-        rebuild(topItems, kind, m_labelsByPrompt);
+    if (!topItems) {
+        const QList<QTableWidgetItem *> items = dialog.getTopListItems(false);
+        if (!holds(items))
+            rebuild(items, kind, m_labelsByPrompt);
+    } else if (!holds(*topItems)) {
+        rebuild(*topItems, kind, m_labelsByPrompt);
+    }
 
     QVector<QByteArray> chosenNames;
     if (kind.hideChosen) {
