@@ -1125,6 +1125,8 @@ void printHeap(const char *program)
 {
     if (qEnvironmentVariableIsSet("ORVBENCH_NO_HEAP"))
         return;
+    // what the summary printed goes out before anything the heap run says on its error channel
+    std::fflush(stdout);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(program)), QStringList());
