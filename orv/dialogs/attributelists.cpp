@@ -164,6 +164,8 @@ public:
           // compared with the record's UTF-8 group, so in UTF-8 whatever the code page
           m_group(selection.group.toUtf8()),
           m_pattern(matchPattern(selection.text)),
+          // "*" matches every candidate: the matcher need not be asked about each
+          m_everyCandidate(m_pattern == "*"),
           m_byPrompt(byPrompt),
           m_showObsolete(showObsolete)
     {
@@ -179,6 +181,8 @@ public:
             return false;
         if (!m_showObsolete && pim__str_cmp_nc(group, "Obsolete") == 0)
             return false;
+        if (m_everyCandidate)
+            return true;
         QByteArray nameCopy;
         const char *name = terminatedField(record.name, AttributeDefinition::NameWidth, nameCopy);
         const char *candidate = name;
@@ -199,6 +203,7 @@ private:
     bool m_groupFilter;
     QByteArray m_group;
     QByteArray m_pattern;
+    bool m_everyCandidate;
     bool m_byPrompt;
     bool m_showObsolete;
 };
