@@ -1,30 +1,38 @@
 // orv-bench: both dialogs over generated catalogues of 1,000, 10,000 and 100,000 attributes,
 // shown in the offscreen platform (names in ASCII, and with accented letters for the pasted
-// texts), beside two references over the same labels: a
-// QSortFilterProxyModel in a shown QTableView filtered by the same wildcard pattern (what a
-// Qt developer would write instead), and a case-insensitive QString::contains (the floor).
-// After the runs a summary gives every case's time, its ratios to both references, its growth
-// from 10,000 to 100,000 attributes and the heap each attribute row costs.
+// texts), beside references over the same labels: a bare Qt window (a QLineEdit and a
+// two-column QTableWidget of plain items holding the same texts, decoded from UTF-8 as it is
+// filled, whose filter hides rows with setRowHidden), a QSortFilterProxyModel in a shown
+// QTableView filtered by the same wildcard pattern, and a case-insensitive QString::contains
+// alone (the floor). After the runs a summary gives every case's time, its reference, the
+// ratio and the target, its growth from 10,000 to 100,000 attributes, and the heap each row
+// costs, counted in a run of its own (orv-bench-heap) so that no timed run pays for counting.
 //
 // Run through `./dev bench`; Google Benchmark's flags apply, e.g. --benchmark_filter=/10000/.
 
 #include "benchcatalogue.h"
+#ifdef ORVBENCH_HEAP
 #include "heapcounter.h"
+#endif
 
 #include <orv/orv_qt.h>
 
 #include <host/AttributesSelectionDialog.h>
+#include <host/pim_lowlevel.h>
 #include <host/standin/kast.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegExp>
 #include <QSortFilterProxyModel>
@@ -32,6 +40,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QtEndian>
 
 #include <algorithm>
@@ -83,19 +92,19 @@ double secondsSince(const QElapsedTimer &timer)
 
 // The measured time of each iteration, handed to Google Benchmark and kept for the median,
 // which the summary uses: on a shared machine one slow iteration would move a mean.
+// A case whose target is a ratio to a reference also times the reference in each of its
+// iterations, right after its own run (addReference): both then meet the same load of a shared
+// machine, which a reference run minutes apart does not.
 class Timings
 {
 public:
     explicit Timings(benchmark::State &state) : m_state(state) {}
     ~Timings()
     {
-        if (m_seconds.empty())
-            return;
-        std::sort(m_seconds.begin(), m_seconds.end());
-        const std::size_t middle = m_seconds.size() / 2;
-        const double median = m_seconds.size() % 2 ? m_seconds[middle]
-                                                    : (m_seconds[middle - 1] + m_seconds[middle]) / 2;
-        m_state.counters["median_ms"] = median * 1e3;
+        if (!m_seconds.empty())
+            m_state.counters["median_ms"] = median(m_seconds) * 1e3;
+        if (!m_reference.empty())
+            m_state.counters["ref_median_ms"] = median(m_reference) * 1e3;
     }
 
     void add(double seconds)
@@ -104,9 +113,19 @@ public:
         m_seconds.push_back(seconds);
     }
 
+    void addReference(double seconds) { m_reference.push_back(seconds); }
+
 private:
+    static double median(std::vector<double> &values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
     benchmark::State &m_state;
     std::vector<double> m_seconds;
+    std::vector<double> m_reference;
 };
 
 // One dialog, constructed on the catalogue, shown and painted, with its widgets found by name.
@@ -217,6 +236,141 @@ struct ProxyReference
     }
 };
 
+// The bare Qt window the dialogs are measured against: a line edit over a two-column table of
+// plain items holding the texts a dialog's upper rows show (the label; the value text of an
+// assign row), decoded from the catalogue's UTF-8 as the table is filled, and below it a
+// second table of the chosen rows. Its filter reads each row's text and hides rows with
+// setRowHidden; Add and Remove do the same table work as the dialogs, in one batch. Like the
+// selection window, it turns the upper table's updates off while it shows and hides rows:
+// with updates on, every hidden row lays out the rows below it again.
+struct BareWindow
+{
+    QDialog dialog;
+    QLineEdit *filterText = nullptr;
+    QTableWidget *top = nullptr;
+    QTableWidget *chosen = nullptr;
+    std::vector<int> chosenFrom;        // the upper row of each chosen row
+
+    explicit BareWindow(Kind kind)
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        filterText = new QLineEdit(&dialog);
+        top = new QTableWidget(0, 2, &dialog);
+        chosen = new QTableWidget(0, 2, &dialog);
+        layout->addWidget(filterText);
+        layout->addWidget(top);
+        layout->addWidget(chosen);
+        fill(kind);
+        QObject::connect(filterText, &QLineEdit::textChanged, &dialog, [this](const QString &text) {
+            filter(text);
+        });
+        dialog.resize(WindowSize);
+        dialog.show();
+        settle();
+    }
+
+    static QString valueText(const OrvQt::AttributeDefinition &record)
+    {
+        switch (record.type) {
+        case OrvQt::Text:
+            return record.text.textDefault ? QString::fromUtf8(record.text.textDefault) : QString();
+        case OrvQt::Option:
+            return record.option.optionDefault >= 0 && record.option.optionDefault < record.option.optionCount
+                       ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
+                       : QString();
+        case OrvQt::Integer:
+            return QString::number(record.integer.intDefault);
+        case OrvQt::Float:
+            return QString::number(double(record.floating.floatDefault), 'f', 3);
+        default:
+            return QString();
+        }
+    }
+
+    void fill(Kind kind)
+    {
+        const unsigned int mask = kind == Kind::Filter ? OrvQt::AllEntities : OrvQt::FeatureEntity;
+        std::vector<const OrvQt::AttributeDefinition *> records;
+        int cursor = 0;
+        OrvQt::AttributeDefinition *record = nullptr;
+        while (kast__atr_next(0, 1, mask, &cursor, &record) == 0 && record)
+            records.push_back(record);
+        top->setRowCount(int(records.size()));
+        for (int row = 0; row < int(records.size()); ++row) {
+            const OrvQt::AttributeDefinition &r = *records[size_t(row)];
+            top->setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
+            top->setItem(row, 1, new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+        }
+    }
+
+    void filter(const QString &text)
+    {
+        top->setUpdatesEnabled(false);
+        for (int row = 0; row < top->rowCount(); ++row)
+            top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
+        top->setUpdatesEnabled(true);
+    }
+
+    // Every shown upper row joins the chosen table at once and leaves the upper one.
+    void addShown()
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < top->rowCount(); ++row) {
+            if (!top->isRowHidden(row))
+                rows.push_back(row);
+        }
+        const int first = chosen->rowCount();
+        top->setUpdatesEnabled(false);
+        chosen->setRowCount(first + int(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (int column = 0; column < 2; ++column)
+                chosen->setItem(first + int(i), column, top->item(rows[i], column)->clone());
+            top->setRowHidden(rows[i], true);
+            chosenFrom.push_back(rows[i]);
+        }
+        top->setUpdatesEnabled(true);
+    }
+
+    // Every chosen row leaves at once; its upper row shows again, and the last one shown is
+    // current, as a removed attribute's row is in the dialogs.
+    void removeAll()
+    {
+        top->setUpdatesEnabled(false);
+        for (const int row : chosenFrom)
+            top->setRowHidden(row, false);
+        top->setUpdatesEnabled(true);
+        if (!chosenFrom.empty())
+            top->setCurrentCell(chosenFrom.back(), 1);
+        chosenFrom.clear();
+        chosen->setRowCount(0);
+    }
+
+    // One Add of every row, or one Remove of every chosen row, from a selection of every row
+    // as the user makes it; answers the seconds it took, what comes before and after it aside.
+    double addOrRemoveAll(bool remove)
+    {
+        QElapsedTimer timer;
+        if (remove) {
+            top->selectAll();
+            addShown();
+            settle();
+            chosen->selectAll();
+            timer.start();
+            removeAll();
+            settle();
+            return secondsSince(timer);
+        }
+        top->selectAll();
+        timer.start();
+        addShown();
+        settle();
+        const double seconds = secondsSince(timer);
+        removeAll();
+        settle();
+        return seconds;
+    }
+};
+
 // What the cases of one catalogue size share; rebuilt when the size changes.
 struct Fixture
 {
@@ -225,6 +379,7 @@ struct Fixture
     QStringList labels;
     std::unique_ptr<Window> windows[2];
     std::unique_ptr<ProxyReference> proxy;
+    std::unique_ptr<BareWindow> bareWindows[2];
 
     void use(int count, bool accented = false)
     {
@@ -233,6 +388,8 @@ struct Fixture
         windows[0].reset();
         windows[1].reset();
         proxy.reset();
+        bareWindows[0].reset();
+        bareWindows[1].reset();
         BenchCatalogue::fill(count, accented);
         labels = BenchCatalogue::names(count, accented);
         size = count;
@@ -247,6 +404,15 @@ struct Fixture
             window.reset(new Window(kind));
             window->choose(kind == Kind::Filter ? FilterChosen : FeatureChosen);
         }
+        return *window;
+    }
+
+    BareWindow &bareWindow(Kind kind, int count, bool accented = false)
+    {
+        use(count, accented);
+        std::unique_ptr<BareWindow> &window = bareWindows[kind == Kind::Filter ? 0 : 1];
+        if (!window)
+            window.reset(new BareWindow(kind));
         return *window;
     }
 
@@ -302,24 +468,37 @@ void longTextEdit(benchmark::State &state)
 void openDialog(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
-    double peakPerRow = 0;
-    double retainedPerRow = 0;
     Timings timings(state);
+    int rows = 0;
+    int round = 0;
     for (auto _ : state) {
-        HeapCounter::resetPeak();
-        const std::size_t before = HeapCounter::live();
+        // the two take turns at going first, so that neither always finds the memory the
+        // other has just given back
+        const bool bareFirst = round++ % 2 == 1;
+        state.PauseTiming();
+        if (bareFirst) {
+            QElapsedTimer bareTimer;
+            bareTimer.start();
+            std::unique_ptr<BareWindow> bare(new BareWindow(kind));
+            timings.addReference(secondsSince(bareTimer));
+        }
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         std::unique_ptr<Window> window(new Window(kind));
         timings.add(secondsSince(timer));
-        const int rows = qMax(1, window->top->rowCount());
-        peakPerRow = qMax(peakPerRow, double(HeapCounter::peak() - before) / rows);
-        retainedPerRow = qMax(retainedPerRow, double(HeapCounter::live() - before) / rows);
-        state.counters["rows"] = rows;
+        rows = window->top->rowCount();
+        state.PauseTiming();
         window.reset();
+        if (!bareFirst) {
+            QElapsedTimer bareTimer;
+            bareTimer.start();
+            std::unique_ptr<BareWindow> bare(new BareWindow(kind));
+            timings.addReference(secondsSince(bareTimer));
+        }
+        state.ResumeTiming();
     }
-    state.counters["peak_B/row"] = peakPerRow;
-    state.counters["kept_B/row"] = retainedPerRow;
+    state.counters["rows"] = rows;
 }
 
 // Typing the text one keystroke at a time; each keystroke filters and repaints.
@@ -348,6 +527,21 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
         state.counters["shown_rows"] = window.shownRows();
         window.filterText->clear();
         settle();
+        if (text == PlainText) {
+            // the bare window's filter box, typed into the same way
+            BareWindow &bare = fixture().bareWindow(kind, count);
+            double bareTotal = 0;
+            for (const QChar c : text) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::keyClick(bare.filterText, c.toLatin1());
+                settle();
+                bareTotal += secondsSince(timer);
+            }
+            timings.addReference(bareTotal / text.size());
+            bare.filterText->clear();
+            settle();
+        }
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst * 1e3;
@@ -427,6 +621,7 @@ void addOrRemoveAll(benchmark::State &state, int count, bool remove)
 {
     fixture().use(count);
     Window window(Kind::Feature);
+    BareWindow bare(Kind::Feature);
     const int rows = window.top->rowCount();
     Timings timings(state);
     for (auto _ : state) {
@@ -458,6 +653,9 @@ void addOrRemoveAll(benchmark::State &state, int count, bool remove)
             settle();
             state.ResumeTiming();
         }
+        state.PauseTiming();
+        timings.addReference(bare.addOrRemoveAll(remove));
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
@@ -557,7 +755,145 @@ void restoreRepeats(benchmark::State &state, int count)
     state.counters["chosen_rows"] = window.chosen->rowCount();
 }
 
+
+// Restoring a filter state that chooses every attribute, on a dialog that holds none; between
+// iterations, restoring an empty choice clears them.
+void restoreEveryRow(benchmark::State &state, int count)
+{
+    fixture().use(count);
+    Window window(Kind::Filter);
+    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
+    const QByteArray empty = dialog->saveState();
+    window.choose(window.top->rowCount());
+    const QByteArray every = dialog->saveState();
+    const int rows = window.chosen->rowCount();
+    Timings timings(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dialog->restoreState(empty);
+        settle();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = dialog->restoreState(every);
+        settle();
+        timings.add(secondsSince(timer));
+        if (!read || window.chosen->rowCount() != rows)
+            state.SkipWithError("the chosen rows did not come back");
+        state.PauseTiming();
+        QElapsedTimer openTimer;
+        openTimer.start();
+        std::unique_ptr<Window> opened(new Window(Kind::Filter));
+        timings.addReference(secondsSince(openTimer));
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chosen_rows"] = rows;
+}
+
+// Restoring a state of three chosen rows on a dialog that shows the widest selection.
+void restoreSmall(benchmark::State &state, int count)
+{
+    fixture().use(count);
+    Window window(Kind::Filter);
+    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
+    window.choose(3);
+    const QByteArray small = dialog->saveState();
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = dialog->restoreState(small);
+        settle();
+        timings.add(secondsSince(timer));
+        if (!read || window.chosen->rowCount() != 3)
+            state.SkipWithError("the chosen rows did not come back");
+    }
+}
+
 // --- references -----------------------------------------------------------------------------
+
+// The bare window opened: constructed, filled, shown and painted.
+void bareOpen(benchmark::State &state, Kind kind, int count)
+{
+    fixture().use(count);
+    Timings timings(state);
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<BareWindow> window(new BareWindow(kind));
+        timings.add(secondsSince(timer));
+        rows = window->top->rowCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The bare window's filter box, typed into key by key.
+void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString &text)
+{
+    BareWindow &window = fixture().bareWindow(kind, count);
+    window.filterText->clear();
+    settle();
+    double worst = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        double total = 0;
+        for (const QChar c : text) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(window.filterText, c.toLatin1());
+            settle();
+            const double seconds = secondsSince(timer);
+            total += seconds;
+            worst = qMax(worst, seconds);
+        }
+        timings.add(total / text.size());
+        state.PauseTiming();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// A long text pasted into the bare window's filter box.
+void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+{
+    BareWindow &window = fixture().bareWindow(kind, count, nonAscii);
+    window.filterText->clear();
+    settle();
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        window.filterText->setText(text);
+        settle();
+        timings.add(secondsSince(timer));
+        state.PauseTiming();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// The bare window's Add of every row, or Remove of every chosen row, each from a selection of
+// every row as the user makes it in the dialog.
+void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
+{
+    fixture().use(count);
+    BareWindow window(Kind::Feature);
+    Timings timings(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double seconds = window.addOrRemoveAll(remove);
+        state.ResumeTiming();
+        timings.add(seconds);
+    }
+}
 
 void floorReference(benchmark::State &state, int count, const QString &text)
 {
@@ -608,12 +944,24 @@ void proxyReference(benchmark::State &state, int count, const QString &text)
 
 // --- registration and summary ---------------------------------------------------------------
 
+// One target of a case: at most `limit` times the reference case of the same size, or, with no
+// reference, at most `limit` ms (of the worst keystroke where `worst`).
+struct Check
+{
+    std::string reference;  // "group/name", or empty for a time
+    double limit;
+    int size;               // the catalogue size the target holds at
+    bool worst = false;
+    bool paired = false;    // the reference is also timed within the case, side by side
+};
+
 struct CaseInfo
 {
     std::string group;      // "filter_dialog", "feature_dialog" or "reference"
     std::string name;       // the case within its group
     int size;
-    bool wildcard;          // compared with the references of the wildcard text
+    std::string shownReference; // the reference shown where the case has no target
+    std::vector<Check> checks;
 };
 
 std::vector<CaseInfo> &cases()
@@ -633,60 +981,94 @@ int iterationsFor(int size, int atThousand)
 }
 
 template <typename Function, typename... Args>
-void add(const std::string &group, const std::string &name, int size, int iterations,
-         bool wildcard, Function function, Args... args)
+CaseInfo &add(const std::string &group, const std::string &name, int size, int iterations,
+              const std::string &reference, Function function, Args... args)
 {
     const std::string full = group + "/" + name + "/" + std::to_string(size);
     benchmark::RegisterBenchmark(full.c_str(), function, args...)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);
-    cases().push_back({group, name, size, wildcard});
+    cases().push_back({group, name, size, reference, {}});
+    return cases().back();
 }
 
+#ifndef ORVBENCH_HEAP
 void registerCases()
 {
     for (const int size : Sizes) {
         // the slowest reference runs once at the largest size
         const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
-        add("reference", "floor_plain", size, iterationsFor(size, 50), false, floorReference, size, PlainText);
-        add("reference", "floor_wildcard", size, iterationsFor(size, 50), true, floorReference, size, WildcardText);
-        add("reference", "proxy_plain", size, proxyIterations, false, proxyReference, size, PlainText);
-        add("reference", "proxy_wildcard", size, proxyIterations, true, proxyReference, size, WildcardText);
+        add("reference", "floor_plain", size, iterationsFor(size, 50), "", floorReference, size, PlainText);
+        add("reference", "floor_wildcard", size, iterationsFor(size, 50), "", floorReference, size, WildcardText);
+        add("reference", "proxy_plain", size, proxyIterations, "", proxyReference, size, PlainText);
+        add("reference", "proxy_wildcard", size, proxyIterations, "", proxyReference, size, WildcardText);
+        for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+            const std::string rows = kind == Kind::Filter ? "filter" : "feature";
+            add("reference", "bare_open_" + rows, size, iterationsFor(size, 10), "", bareOpen, kind, size);
+            add("reference", "bare_keystroke_" + rows, size, iterationsFor(size, 30), "", bareKeystroke, kind,
+                size, PlainText);
+        }
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string group = kindName(kind);
-            add(group, "open", size, iterationsFor(size, 10), false, openDialog, kind, size);
-            add(group, "keystroke_plain", size, iterationsFor(size, 30), false, typeText, kind, size, PlainText);
-            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), true, typeText, kind, size, WildcardText);
-            add(group, "clear", size, iterationsFor(size, 20), false, clearText, kind, size);
+            const std::string rows = kind == Kind::Filter ? "filter" : "feature";
+            const std::string bareKeystrokes = "reference/bare_keystroke_" + rows;
+            add(group, "open", size, iterationsFor(size, 20), "", openDialog, kind, size).checks = {
+                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000, false, true},
+                {"", 100.0, 10000}};
+            add(group, "keystroke_plain", size, iterationsFor(size, 30), "", typeText, kind, size, PlainText)
+                .checks = {{bareKeystrokes, 1.3, 100000, false, true},
+                           {"reference/floor_plain", 2.0, 100000},
+                           {"reference/proxy_plain", 0.1, 100000},
+                           {"", 16.0, 10000, true}};
+            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), "", typeText, kind, size, WildcardText)
+                .checks = {{"reference/floor_wildcard", 4.0, 100000},
+                           {"reference/proxy_wildcard", 0.1, 100000},
+                           {"", 16.0, 10000, true}};
+            add(group, "clear", size, iterationsFor(size, 20), bareKeystrokes, clearText, kind, size);
             if (kind == Kind::Filter)
-                add(group, "entity", size, iterationsFor(size, 20), false, changeEntity, kind, size);
-            add(group, "group", size, iterationsFor(size, 20), false, changeGroup, kind, size);
-            add(group, "display_units", size, iterationsFor(size, 10), false, changeUnits, kind, size);
-            add(group, "paint", size, iterationsFor(size, 50), false, paintTables, kind, size);
+                add(group, "entity", size, iterationsFor(size, 20), bareKeystrokes, changeEntity, kind, size);
+            add(group, "group", size, iterationsFor(size, 20), bareKeystrokes, changeGroup, kind, size);
+            add(group, "display_units", size, iterationsFor(size, 10), group + "/open", changeUnits, kind, size);
+            add(group, "paint", size, iterationsFor(size, 50), "", paintTables, kind, size);
             if (kind == Kind::Filter) {
-                add(group, "filter_strings", size, iterationsFor(size, 50), false, readFilters, kind, size);
-                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), false, restoreRepeats, size);
+                add(group, "filter_strings", size, iterationsFor(size, 50), "", readFilters, kind, size);
+                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), group + "/open", restoreRepeats,
+                    size);
+                add(group, "restore_every_row", size, iterationsFor(size, 10), "", restoreEveryRow, size).checks = {
+                    {group + "/open", 1.5, 100000, false, true}};
+                add(group, "restore_small", size, iterationsFor(size, 20), "", restoreSmall, size).checks = {
+                    {group + "/keystroke_plain", 2.0, 100000}};
             }
         }
         if (size < 10000)
             continue;
-        add("feature_dialog", "add_all", size, iterationsFor(size, 10), false, addOrRemoveAll, size, false);
-        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), false, addOrRemoveAll, size, true);
+        add("reference", "bare_add_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, false);
+        add("reference", "bare_remove_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, true);
+        add("feature_dialog", "add_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, false).checks = {
+            {"reference/bare_add_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
+        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, true).checks = {
+            {"reference/bare_remove_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
         // ASCII labels first, then accented ones: one change of catalogue per size
         for (const bool nonAscii : {false, true}) {
             const std::string labels = nonAscii ? "_accented" : "_ascii";
-            for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-                add(kindName(kind), "paste_plain" + labels, size, iterationsFor(size, 10), false, pasteText,
-                    kind, size, nonAscii, pasted(QStringLiteral("drill_")));
-                add(kindName(kind), "paste_wildcards" + labels, size, iterationsFor(size, 10), true, pasteText,
-                    kind, size, nonAscii, pasted(QStringLiteral("p?d*dia")));
-                add(kindName(kind), "paste_questions" + labels, size, iterationsFor(size, 10), true, pasteText,
-                    kind, size, nonAscii, pasted(QStringLiteral("?")));
+            const std::pair<std::string, QString> texts[] = {
+                {"paste_plain", pasted(QStringLiteral("drill_"))},
+                {"paste_wildcards", pasted(QStringLiteral("p?d*dia"))},
+                {"paste_questions", pasted(QStringLiteral("?"))},
+            };
+            for (const auto &text : texts) {
+                add("reference", "bare_" + text.first + labels, size, iterationsFor(size, 10), "", barePaste,
+                    Kind::Filter, size, nonAscii, text.second);
+                for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+                    add(kindName(kind), text.first + labels, size, iterationsFor(size, 10), "", pasteText, kind,
+                        size, nonAscii, text.second)
+                        .checks = {{"reference/bare_" + text.first + labels, 0, 0}, {"", 100.0, 100000}};
+                }
             }
         }
     }
-    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, false, longTextEdit);
+    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, "", longTextEdit).checks = {{"", 100.0, 1}};
 }
 
 struct Result
@@ -730,128 +1112,198 @@ std::string key(const std::string &group, const std::string &name, int size)
     return group + "/" + name + "/" + std::to_string(size);
 }
 
+std::string number(double value, const char *format)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return std::string(text);
+}
+
+// The heap each upper row costs, from orv-bench-heap: "heap <case> <size> <rows> <peak> <kept>"
+// per line, bytes per row; and "block <bytes>", what one condition block holds.
+void printHeap(const char *program)
+{
+    if (qEnvironmentVariableIsSet("ORVBENCH_NO_HEAP"))
+        return;
+    // what the summary printed goes out before anything the heap run says on its error channel
+    std::fflush(stdout);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(program)), QStringList());
+    if (!run.waitForFinished(600000) || run.exitCode() != 0) {
+        std::printf("\nHeap: %s did not run\n", program);
+        return;
+    }
+    std::map<std::string, std::pair<double, double>> kept; // "group/size": (peak, kept)
+    double block = 0;
+    const QList<QByteArray> lines = run.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 2 && fields.at(0) == "block")
+            block = fields.at(1).toDouble();
+        if (fields.size() == 6 && fields.at(0) == "heap")
+            kept[fields.at(1).toStdString() + "/" + fields.at(2).toStdString()] = {fields.at(4).toDouble(),
+                                                                                fields.at(5).toDouble()};
+    }
+    std::printf("\nHeap per upper-table row, counted in a run of its own: while the window opens (peak)\n"
+                "and once it is open (kept), beside the bare window's rows; target at 100,000: a filter\n"
+                "row keeps no more than a bare row and its two condition blocks (%.0f B each, as the\n"
+                "services hold them).\n", block);
+    std::printf("%-16s %8s %9s %9s %11s %11s %8s\n", "rows of", "N", "peak B", "kept B", "bare peak", "bare kept",
+                "target");
+    for (const int size : Sizes) {
+        for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+            const std::string rows = kind == Kind::Filter ? "filter" : "feature";
+            const auto mine = kept.find(std::string(kindName(kind)) + "/" + std::to_string(size));
+            const auto bare = kept.find("bare_" + rows + "/" + std::to_string(size));
+            if (mine == kept.end() || bare == kept.end())
+                continue;
+            const double limit = bare->second.second + (kind == Kind::Filter ? 2 * block : 0);
+            // the target holds where the rows outweigh what every window costs
+            const bool checked = kind == Kind::Filter && size == 100000;
+            std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s\n", kindName(kind), size, mine->second.first,
+                        mine->second.second, bare->second.first, bare->second.second,
+                        checked ? (mine->second.second <= limit ? "met" : "MISSED") : "");
+        }
+    }
+}
+
 void printSummary(const std::map<std::string, Result> &results)
 {
     auto find = [&results](const std::string &name) -> const Result * {
         const auto it = results.find(name);
         return it == results.end() ? nullptr : &it->second;
     };
-    auto number = [](double value, const char *format) {
-        char text[32];
-        std::snprintf(text, sizeof text, format, value);
-        return std::string(text);
-    };
 
     std::printf("\nSummary: ms per operation, the median of the iterations (keystrokes: the mean over the\n"
-                "typed text, and the worst keystroke of all); x floor, x proxy: ratio to the references\n"
-                "of the same size, typing \"%s\", or \"%s\" for the wildcard cases; growth: time at\n"
-                "100,000 over time at 10,000.\n\n",
+                "typed text, and the worst keystroke of all), its reference of the same size (typing \"%s\",\n"
+                "or \"%s\" for the wildcard cases), the ratio, the target, and the growth from 10,000 to\n"
+                "100,000 attributes (target: at most 12). A case with several targets has a line for each;\n"
+                "\"side by side\": the reference as timed within the case's own iterations, under the same load.\n\n",
                 qPrintable(PlainText), qPrintable(WildcardText));
-    std::printf("%-36s %8s %10s %10s %9s %9s %7s\n", "case", "N", "time", "worst", "x floor", "x proxy", "growth");
+    std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s %6s\n", "case", "N", "time", "worst", "reference",
+                "ref time", "ratio", "target", "", "growth");
 
-    // for each target: cases checked, cases that missed it
-    int checked[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int missed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    auto check = [&checked, &missed](int target, bool met) {
-        ++checked[target];
-        missed[target] += met ? 0 : 1;
-        return !met;
-    };
+    int checked = 0;
     std::string misses;
     for (const CaseInfo &info : cases()) {
         const Result *result = find(key(info.group, info.name, info.size));
         if (!result)
             continue;
-        const std::string suffix = info.wildcard ? "wildcard" : "plain";
-        const Result *floor = find(key("reference", "floor_" + suffix, info.size));
-        const Result *proxy = find(key("reference", "proxy_" + suffix, info.size));
-        const Result *at10k = info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
+        const std::string name = info.group + "/" + info.name;
         const auto worst = result->counters.find("worst_ms");
-        const bool keystroke = info.name.rfind("keystroke", 0) == 0;
+        const Result *at10k = info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
         const double growth = at10k && at10k->ms > 0 ? result->ms / at10k->ms : 0;
-        std::printf("%-36s %8d %10s %10s %9s %9s %7s\n", (info.group + "/" + info.name).c_str(), info.size,
-                    number(result->ms, "%.3f").c_str(),
-                    worst != result->counters.end() ? number(worst->second, "%.3f").c_str() : "",
-                    floor && floor->ms > 0 ? number(result->ms / floor->ms, "%.2f").c_str() : "-",
-                    proxy && proxy->ms > 0 ? number(result->ms / proxy->ms, "%.4f").c_str() : "-",
-                    at10k ? number(growth, "%.1f").c_str() : "");
+        std::string growthText = at10k ? number(growth, "%.1f") : "";
+        if (at10k && info.group != "reference") {
+            ++checked;
+            if (growth > 12.0) {
+                growthText += "!";
+                misses += "  " + name + "/" + std::to_string(info.size) + ": growth " + number(growth, "%.1f")
+                          + " > 12\n";
+            }
+        }
 
-        if (info.group == "reference")
-            continue;
-        const std::string name = info.group + "/" + info.name + "/" + std::to_string(info.size);
-        if (keystroke && info.size == 10000 && worst != result->counters.end()
-            && check(0, worst->second <= 16.0)) {
-            misses += "  " + name + ": worst keystroke " + number(worst->second, "%.1f") + " ms > 16 ms\n";
+        std::vector<Check> lines;
+        for (const Check &check : info.checks) {
+            if (check.size == 0 || check.size == info.size)
+                lines.push_back(check);
         }
-        if (info.name == "open" && info.size == 10000 && check(1, result->ms <= 100.0)) {
-            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
-        }
-        if (keystroke && info.size == 100000 && floor && check(2, result->ms <= 4 * floor->ms)) {
-            misses += "  " + name + ": " + number(result->ms / floor->ms, "%.2f") + " x floor > 4\n";
-        }
-        if (keystroke && info.size == 100000 && proxy && check(3, result->ms <= 0.1 * proxy->ms)) {
-            misses += "  " + name + ": " + number(result->ms / proxy->ms, "%.3f") + " x proxy > 0.1\n";
-        }
-        if (at10k && check(4, growth <= 12.0)) {
-            misses += "  " + name + ": growth " + number(growth, "%.1f") + " > 12\n";
-        }
-        if (info.name == "open_and_edit_1MB_text" && check(5, result->ms <= 100.0)) {
-            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
-        }
-        if ((info.name == "add_all" || info.name == "remove_all") && info.size == 100000
-            && check(6, result->ms <= 1000.0)) {
-            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 1 s\n";
-        }
-        if (info.name.rfind("paste", 0) == 0 && info.size == 100000 && check(7, result->ms <= 100.0)) {
-            misses += "  " + name + ": " + number(result->ms, "%.1f") + " ms > 100 ms\n";
+        if (lines.empty())
+            lines.push_back({info.shownReference, 0, 0});
+        bool first = true;
+        for (const Check &check : lines) {
+            std::string reference = check.reference;
+            std::string refTime, ratio, target, verdict;
+            double measured = check.worst && worst != result->counters.end() ? worst->second : result->ms;
+            if (!check.reference.empty()) {
+                const Result *ref = find(check.reference + "/" + std::to_string(info.size));
+                double refMs = ref ? ref->ms : 0;
+                const auto sideBySide = result->counters.find("ref_median_ms");
+                if (check.paired && sideBySide != result->counters.end()) {
+                    refMs = sideBySide->second;
+                    reference += " (side by side)";
+                }
+                if (refMs > 0) {
+                    refTime = number(refMs, "%.3f");
+                    ratio = number(measured / refMs, "%.2f");
+                    if (check.limit > 0) {
+                        target = "<= " + number(check.limit, "%.1f") + "x";
+                        ++checked;
+                        const bool met = measured <= check.limit * refMs;
+                        verdict = met ? "met" : "MISSED";
+                        if (!met)
+                            misses += "  " + name + "/" + std::to_string(info.size) + ": " + ratio + " x "
+                                      + check.reference + " > " + number(check.limit, "%.1f") + "\n";
+                    }
+                }
+            } else if (check.limit > 0) {
+                reference = check.worst ? "(worst keystroke)" : "(time)";
+                target = "<= " + number(check.limit, "%.0f") + " ms";
+                ++checked;
+                const bool met = measured <= check.limit;
+                verdict = met ? "met" : "MISSED";
+                if (!met)
+                    misses += "  " + name + "/" + std::to_string(info.size) + ": " + number(measured, "%.1f")
+                              + " ms > " + number(check.limit, "%.0f") + " ms\n";
+            }
+            if (first) {
+                std::printf("%-40s %7d %9s %9s  %-50s %9s %7s %9s %6s %6s\n", name.c_str(), info.size,
+                            number(result->ms, "%.3f").c_str(),
+                            worst != result->counters.end() ? number(worst->second, "%.3f").c_str() : "",
+                            reference.c_str(), refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str(),
+                            growthText.c_str());
+            } else {
+                std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s\n", "", "", "", "", reference.c_str(),
+                            refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str());
+            }
+            first = false;
         }
     }
-
-    std::printf("\nHeap per upper-table row while a dialog opens (peak) and once it is open (kept);\n"
-                "\"per added row\": the growth from the next smaller catalogue, which leaves out what\n"
-                "every window costs (its backing store, fonts, widgets):\n");
-    for (const CaseInfo &info : cases()) {
-        if (info.name != "open")
-            continue;
-        const Result *result = find(key(info.group, info.name, info.size));
-        if (!result)
-            continue;
-        const double rows = result->counters.at("rows");
-        const double peak = result->counters.at("peak_B/row") * rows;
-        const double kept = result->counters.at("kept_B/row") * rows;
-        std::printf("  %-16s %8.0f rows: peak %7.0f B, kept %7.0f B", info.group.c_str(), rows,
-                    peak / rows, kept / rows);
-        const Result *smaller = info.size > Sizes[0] ? find(key(info.group, info.name, info.size / 10)) : nullptr;
-        if (smaller) {
-            const double smallerRows = smaller->counters.at("rows");
-            const double added = rows - smallerRows;
-            std::printf("; per added row: peak %5.0f B, kept %5.0f B",
-                        (peak - smaller->counters.at("peak_B/row") * smallerRows) / added,
-                        (kept - smaller->counters.at("kept_B/row") * smallerRows) / added);
-        }
-        std::printf("\n");
-    }
-
-    auto verdict = [&checked, &missed](int target) {
-        if (checked[target] == 0)
-            return std::string("not run");
-        return missed[target] == 0 ? std::string("met")
-                                   : std::to_string(missed[target]) + " of "
-                                         + std::to_string(checked[target]) + " missed";
-    };
-    std::printf("\nTargets:\n"
-                "  N = 10,000: every keystroke within 16 ms: %s\n"
-                "  N = 10,000: both dialogs open within 100 ms: %s\n"
-                "  N = 100,000: a keystroke within 4 x floor: %s, within 0.1 x proxy: %s\n"
-                "  growth from 10,000 to 100,000 at most 12: %s\n"
-                "  a 1 MB text default: the assign dialog open and F2 on its row within 100 ms: %s\n"
-                "  N = 100,000: Add of every row and Remove of every chosen row within 1 s: %s\n"
-                "  N = 100,000: a pasted text of 32,767 characters within 100 ms: %s\n",
-                verdict(0).c_str(), verdict(1).c_str(), verdict(2).c_str(), verdict(3).c_str(),
-                verdict(4).c_str(), verdict(5).c_str(), verdict(6).c_str(), verdict(7).c_str());
+    std::printf("\nTargets checked: %d, missed: %s\n", checked, misses.empty() ? "none" : "");
     if (!misses.empty())
-        std::printf("Missed:\n%s", misses.c_str());
+        std::printf("%s", misses.c_str());
 }
+
+#else
+// One opening of each window at each size, counted; see printHeap.
+int countHeap()
+{
+    const std::size_t beforeBlock = HeapCounter::live();
+    void *block = pim__mem_malloc(224, 1, "orv-bench", __LINE__);
+    std::printf("block %.0f\n", double(HeapCounter::live() - beforeBlock));
+    pim__mem_free(block, 1, "orv-bench", __LINE__);
+    for (const int size : Sizes) {
+        fixture().use(size);
+        for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+            for (const bool bare : {false, true}) {
+                HeapCounter::resetPeak();
+                const std::size_t before = HeapCounter::live();
+                int rows = 0;
+                std::size_t peak = 0;
+                std::size_t kept = 0;
+                if (bare) {
+                    std::unique_ptr<BareWindow> window(new BareWindow(kind));
+                    rows = qMax(1, window->top->rowCount());
+                    peak = HeapCounter::peak() - before;
+                    kept = HeapCounter::live() - before;
+                } else {
+                    std::unique_ptr<Window> window(new Window(kind));
+                    rows = qMax(1, window->top->rowCount());
+                    peak = HeapCounter::peak() - before;
+                    kept = HeapCounter::live() - before;
+                }
+                const std::string name = bare ? std::string("bare_") + (kind == Kind::Filter ? "filter" : "feature")
+                                              : std::string(kindName(kind));
+                std::printf("heap %s %d %d %.1f %.1f\n", name.c_str(), size, rows, double(peak) / rows,
+                            double(kept) / rows);
+            }
+        }
+    }
+    fixture().use(0);
+    return 0;
+}
+#endif
 
 QtMessageHandler defaultMessageHandler = nullptr;
 
@@ -870,6 +1322,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultMessageHandler = qInstallMessageHandler(quietMessages);
+#ifdef ORVBENCH_HEAP
+    QApplication application(argc, argv);
+    return countHeap();
+#else
     benchmark::Initialize(&argc, argv);
     QApplication application(argc, argv);
     registerCases();
@@ -878,6 +1334,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     fixture().use(0);
     printSummary(reporter.results);
+    printHeap("orv-bench-heap");
     benchmark::Shutdown();
     return 0;
+#endif
 }

@@ -1124,16 +1124,27 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
     // The hooks' requests for the current row each cost a pass over the upper table; in a
     // batch they are carried out once, at its end.
     beginBatch();
+    // the chosen rows are inserted at once, and their cells announced as changed once: row by
+    // row, every insertion would cost the views a relayout
+    const bool sorting = m_chosenTable->isSortingEnabled();
+    m_chosenTable->setSortingEnabled(false);
+    const int first = m_chosenTable->rowCount();
+    m_chosenTable->setRowCount(first + items.size());
+    QAbstractItemModel *chosenModel = m_chosenTable->model();
+    int row = first;
     for (QTableWidgetItem *item : qAsConst(items)) {
-        const int row = m_chosenTable->rowCount();
-        m_chosenTable->insertRow(row);
-        setRowItems(m_chosenTable, row, item);
+        {
+            const QSignalBlocker quiet(chosenModel);
+            setRowItems(m_chosenTable, row++, item);
+        }
         const int topRow = item->row();
         const bool wasShown = !m_topTable->isRowHidden(topRow);
         q->addButtonClickedCB(item);
         if (wasShown && topRow < m_topTable->rowCount() && m_topTable->isRowHidden(topRow))
             m_hidesChosen = true;
     }
+    emit chosenModel->dataChanged(chosenModel->index(first, 0), chosenModel->index(row - 1, ColumnCount - 1));
+    m_chosenTable->setSortingEnabled(sorting);
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
     const int rows = m_topTable->rowCount();
@@ -1253,17 +1264,26 @@ void AttributesSelectionDialogPrivate::updateShownCount()
 // window that takes chosen attributes off the list says that the others are not there.
 QString AttributesSelectionDialogPrivate::emptyReason() const
 {
-    // a dialog that keeps chosen attributes on offer has no others to speak of
-    QSet<QString> chosen;
-    if (m_hidesChosen) {
-        for (const QTableWidgetItem *item : getChosenList())
-            chosen.insert(item->data(AttrNameRole).toString());
+    // a dialog that keeps chosen attributes on offer has no others to speak of; a row is
+    // chosen when the chosen table holds its attribute: the same record, read without making a
+    // text of every row's name; a row without a record goes by its name
+    QSet<const void *> chosenRecords;
+    QSet<QString> chosenNames;
+    const QList<QTableWidgetItem *> chosenItems = m_hidesChosen ? getChosenList() : QList<QTableWidgetItem *>();
+    for (const QTableWidgetItem *item : chosenItems) {
+        if (const void *record = item->data(OrvQt::AttrDefinitionRole).value<void *>())
+            chosenRecords.insert(record);
+        else
+            chosenNames.insert(item->data(AttrNameRole).toString());
     }
     bool allChosen = m_topTable->rowCount() > 0;
     bool hidesChosen = false;
-    for (int row = 0; row < m_topTable->rowCount(); ++row) {
+    for (int row = 0; row < m_topTable->rowCount() && (allChosen || !hidesChosen); ++row) {
         const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
-        const bool isChosen = item && chosen.contains(item->data(AttrNameRole).toString());
+        const void *record = item ? item->data(OrvQt::AttrDefinitionRole).value<void *>() : nullptr;
+        const bool isChosen = item
+                              && (record ? chosenRecords.contains(record)
+                                         : chosenNames.contains(item->data(AttrNameRole).toString()));
         allChosen = allChosen && isChosen;
         hidesChosen = hidesChosen || isChosen;
     }

@@ -96,11 +96,15 @@ private Q_SLOTS:
     void refillKeepsFilter();
     void nonAsciiGroupRefill_data();
     void nonAsciiGroupRefill();
+    void refillLosesNoAttribute_data();
+    void refillLosesNoAttribute();
     void failedGroupIteration_data();
     void failedGroupIteration();
     void chosenRowsFollowDisplayUnits_data();
     void chosenRowsFollowDisplayUnits();
     void chosenNamesCaseSensitive();
+    void promptlessAttributeByName_data();
+    void promptlessAttributeByName();
     void messageCatalogueKeys_data();
     void messageCatalogueKeys();
     void titlesAndMenu_data();
@@ -507,9 +511,11 @@ void tst_Dialogs::filter_data()
         << "d?i" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
     QTest::newRow("whole text of 70 characters") << false << false << "All Entities"
         << "All Groups" << QString(70, QLatin1Char('r')) << QStringList();
-    // by prompt the field itself is searched, without the name as fall-back
+    // by prompt the prompt field is searched, and the name only where there is no prompt
     QTest::newRow("prompt field, not the name") << false << true << "All Entities" << "All Groups" << "cou"
-                                  << QStringList{ "drill_count", "netname" };
+                                  << QStringList{ "drill_count", "netname", "count_other" };
+    QTest::newRow("name of an attribute without a prompt") << false << true << "All Entities" << "All Groups"
+                                  << "size" << QStringList{ "DRILL_size" };
     QTest::newRow("group, case-sensitive") << false << false << "All Entities" << "Drill" << ""
                                            << QStringList{ "drill_count", "rout_drill" };
     QTest::newRow("entity, group and text") << false << false << "Layer" << "Drill" << "count"
@@ -757,6 +763,115 @@ void tst_Dialogs::nonAsciiGroupRefill()
     QCOMPARE(window.topNames(true), QStringList({ "a" }));
 }
 
+void tst_Dialogs::refillLosesNoAttribute_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("shown");
+
+    // the refill's text is matched against the whole name, the filter's anywhere in it
+    QTest::newRow("filter: text") << false << "" << "" << "drill"
+                                  << QStringList{ "drill" } << QStringList{ "drill" };
+    QTest::newRow("filter: wildcard text") << false << "" << "" << "drill*"
+                                           << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("filter: entity") << false << "Layer" << "" << ""
+                                    << QStringList{ "drill", "pad" } << QStringList{ "drill", "pad" };
+    QTest::newRow("filter: group") << false << "" << "Drill" << ""
+                                   << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("filter: entity, group and text") << false << "Layer" << "Drill" << "dr*"
+                                                    << QStringList{ "drill" } << QStringList{ "drill" };
+    // the chosen attribute (net) stays out of the upper table throughout
+    QTest::newRow("feature: text") << true << "" << "" << "drill"
+                                   << QStringList{ "drill" } << QStringList{ "drill" };
+    QTest::newRow("feature: group") << true << "" << "Drill" << ""
+                                    << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
+    QTest::newRow("feature: group and text") << true << "" << "Net" << "n"
+                                             << QStringList{} << QStringList{};
+}
+
+// A refill by setDisplayUnits lists what the fill lists for the selection of the moment; a
+// later change that would show an attribute left out fills the table again, so that every
+// change shows what a dialog just opened with that selection shows. The current row, the
+// selection and the chosen rows stay as they were.
+void tst_Dialogs::refillLosesNoAttribute()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, entity);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, shown);
+
+    addAll({ attr("drill", "Drill", LayerEntity | FeatureEntity),
+             attr("drill_size", "Drill", FeatureEntity),
+             attr("pad", "Pad", LayerEntity | FeatureEntity),
+             attr("net", "Net", NetEntity | FeatureEntity),
+             attr("via", "Via", FeatureEntity) });
+    const QStringList all = { "drill", "drill_size", "pad", "net", "via" };
+    QStringList offered = all;
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    if (feature) {
+        QVERIFY(window.addByButton(QStringLiteral("net")));
+        offered.removeAll(QStringLiteral("net"));
+    }
+    const QStringList chosen = window.chosenNames();
+
+    if (!entity.isEmpty())
+        QVERIFY(Window::selectText(window.entities, entity));
+    if (!group.isEmpty())
+        QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    if (!shown.isEmpty()) {
+        // the user's place: the last shown row, current and alone selected
+        const int row = Window::rowOf(window.top, shown.last());
+        window.top->setCurrentCell(row, 0);
+        window.top->selectRow(row);
+    }
+
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), listed);
+    QCOMPARE(window.topNames(true), shown);
+    if (!shown.isEmpty())
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
+
+    // each cleared in turn, every attribute of the selection shows again
+    window.filterText->clear();
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("All Groups")));
+    QVERIFY(Window::selectText(window.entities, window.entities->itemText(window.entities->count() - 1)));
+    QCOMPARE(window.topNames(true), offered);
+    QCOMPARE(window.topNames(false), all);
+    QCOMPARE(window.chosenNames(), chosen);
+    if (!shown.isEmpty()) {
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
+        QList<int> selectedRows;
+        for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
+            selectedRows.append(index.row());
+        QCOMPARE(selectedRows, QList<int>({ Window::rowOf(window.top, shown.last()) }));
+    }
+    // and the display units hold in every row the refills made
+    for (int row = 0; feature && row < window.top->rowCount(); ++row) {
+        auto *item = dynamic_cast<KastAttrLWI *>(window.top->item(row, 1));
+        QVERIFY(item);
+        QCOMPARE(item->displayUnits(), 2);
+    }
+
+    // narrowing a refilled table further shows nothing it left out: the table stays
+    if (!entity.isEmpty())
+        QVERIFY(Window::selectText(window.entities, entity));
+    if (!group.isEmpty())
+        QVERIFY(Window::selectText(window.groups, group));
+    window.filterText->setText(text);
+    window.dialog->setDisplayUnits(1);
+    QCOMPARE(window.topNames(false), listed);
+    window.filterText->setText(text + QStringLiteral("zz"));
+    QCOMPARE(window.topNames(false), listed);
+    QCOMPARE(window.topNames(true), QStringList());
+}
+
 void tst_Dialogs::failedGroupIteration_data()
 {
     QTest::addColumn<bool>("feature");
@@ -860,6 +975,38 @@ void tst_Dialogs::chosenRowsFollowDisplayUnits()
 
 // The feature dialog keys its chosen rows by name, case-sensitively: choosing "dup" keeps
 // "Dup" in the upper table, and removing it brings back "dup" itself.
+void tst_Dialogs::promptlessAttributeByName_data()
+{
+    bothDialogs();
+}
+
+// Shown by prompt, an attribute without a prompt is listed, labelled and found by its name,
+// in the upper table and once chosen.
+void tst_Dialogs::promptlessAttributeByName()
+{
+    QFETCH(bool, feature);
+
+    pim__cfg_set(ByPrompt, true);
+    addAll({ attr("drill_count", "G", FeatureEntity, "Count"), attr("pad_size", "G", FeatureEntity) });
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QCOMPARE(window.top->rowCount(), 2);
+    QCOMPARE(window.top->item(0, 0)->text(), QStringLiteral("Count"));
+    QCOMPARE(window.top->item(1, 0)->text(), QStringLiteral("pad_size"));
+
+    window.type(QStringLiteral("size"));
+    QCOMPARE(window.topNames(true), QStringList({ "pad_size" }));
+    window.type(QStringLiteral("drill"));
+    QCOMPARE(window.topNames(true), QStringList());
+
+    // a refill matches the whole label, here the name
+    window.filterText->setText(QStringLiteral("pad_s*"));
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), QStringList({ "pad_size" }));
+    QVERIFY(window.addByButton(QStringLiteral("pad_size")));
+    QCOMPARE(window.chosen->item(0, 0)->text(), QStringLiteral("pad_size"));
+}
+
 void tst_Dialogs::chosenNamesCaseSensitive()
 {
     addAll({ attr("Dup", "G", FeatureEntity), attr("dup", "G", FeatureEntity) });

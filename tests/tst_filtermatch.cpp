@@ -366,7 +366,9 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
                 const AttributeDefinition *record =
                     KastAttrLWI::recordOf(top->item(row, 1)->data(AttrDefinitionRole));
                 QVERIFY(record);
-                const QString label = byPrompt ? recordPrompt(*record) : recordName(*record);
+                // by prompt, an attribute without a prompt is matched by its name
+                const QString prompt = recordPrompt(*record);
+                const QString label = byPrompt && !prompt.isEmpty() ? prompt : recordName(*record);
                 const bool shown = (quint32(record->entityMask) & quint32(dialog->getSelectedEntityMask())) != 0
                                 && !chosen.contains(recordName(*record))
                                 && (text.isEmpty() || pattern.indexIn(label) != -1)

@@ -5,6 +5,7 @@
 
 #include <orv/orv_global.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -48,18 +49,28 @@ ORVQT_AUTOTEST_EXPORT void fillEntityList(AttributesSelectionDialog &dialog, con
 // before. A failed catalogue iteration keeps the base's list, and when there is none yet
 // gives it "All Groups" alone: with no group entry at all nothing could ever be listed.
 ORVQT_AUTOTEST_EXPORT bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed);
+// Fills the upper table by the dialog's entity, group and filter text, then filters it. The
+// current row and the selection stay on their attributes.
 ORVQT_AUTOTEST_EXPORT void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+// Shows and hides the upper rows by the dialog's entity, group and filter text. Where an
+// earlier fill left out an attribute that the selection would show, fills the table again
+// with every attribute first.
 ORVQT_AUTOTEST_EXPORT void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
 ORVQT_AUTOTEST_EXPORT void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units);
-/*! The upper row item of \a dialog whose AttrNameRole text is \a name (the first such row),
-    else null, as the base's findItemByAttrName answers: from an index that each fill builds,
-    so that a lookup costs no search of the upper table. */
-ORVQT_AUTOTEST_EXPORT QTableWidgetItem *topItemByName(AttributesSelectionDialog &dialog, const QString &name);
-// Whether filterAttributeList would show the upper row of `record` by the dialog's entity,
-// group and filter text, whether it is chosen or not.
-ORVQT_AUTOTEST_EXPORT bool selectionShows(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
-                                          const AttributeDefinition &record);
+// Makes sure that the upper table holds every attribute of the catalogue that any entity and
+// group would list, filling it again only where it does not.
+ORVQT_AUTOTEST_EXPORT void offerEveryAttribute(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+// The first upper row whose attribute's name is `name` (UTF-8), else null; as the upper table
+// stood at the last fill, filter or offerEveryAttribute.
+ORVQT_AUTOTEST_EXPORT QTableWidgetItem *upperRowNamed(AttributesSelectionDialog &dialog, const QByteArray &name);
+
+// The feature dialog's add and remove handlers: the added attribute leaves the upper table;
+// a removed one comes back, current, where the entity, group and filter text would show it.
+ORVQT_AUTOTEST_EXPORT void hideAddedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                                        QTableWidgetItem *upperItem);
+ORVQT_AUTOTEST_EXPORT void showRemovedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                                          QTableWidgetItem *chosenItem);
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace OrvQt {
 namespace DialogState {
@@ -483,7 +484,7 @@ void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     if (widgets.groups)
         widgets.groups->setCurrentIndex(0); // "All Groups" leads the list
     widgets.filterText->clear();
-    AttributeLists::fillAttributeList(dialog, kind);
+    AttributeLists::offerEveryAttribute(dialog, kind);
     widgets.top = Widgets::topTable(dialog);
 }
 
@@ -627,34 +628,29 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
 
     startOver(dialog, kind, widgets);
 
-    // the upper rows by their attribute's name; the first row of a name is the one offered
-    QHash<QByteArray, QTableWidgetItem *> offered;
-    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
-    offered.reserve(topItems.size());
-    for (QTableWidgetItem *item : topItems) {
-        if (!kind.isRowItem(item))
-            continue;
-        if (const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole))) {
-            const QByteArray name = nameBytes(*record);
-            if (!offered.contains(name))
-                offered.insert(name, item);
-        }
-    }
-
     // The first row of each attribute is added as the base's Add adds it, so that the dialog's
     // add handling runs for each attribute. Its further rows (the filter dialog may hold an
     // attribute several times) are copies of the added row, appended together.
     struct Wanted
     {
         QTableWidgetItem *offered = nullptr;
-        QVector<int> rows;              // the state's rows of the attribute
+        int first = -1;                 // the state's first row of the attribute
+        int last = -1;
+        int count = 0;
     };
+    // the state's further rows of an attribute, each after the one before, without a list of
+    // its own for each attribute
+    std::vector<int> nextRow(size_t(state.rows.size()), -1);
     QHash<const AttributeDefinition *, Wanted> waiting;
+    waiting.reserve(state.rows.size());
     QVector<QTableWidgetItem *> firsts;
     int notRestored = 0;
     for (int i = 0; i < state.rows.size(); ++i) {
         const Row &row = state.rows.at(i);
-        QTableWidgetItem *item = offered.value(row.name);
+        // the first upper row of a name is the one offered
+        QTableWidgetItem *item = AttributeLists::upperRowNamed(dialog, row.name);
+        if (!kind.isRowItem(item))
+            item = nullptr;
         const AttributeDefinition *record =
             item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
         if (!record || record->type != row.type || !widgets.top) {
@@ -662,13 +658,17 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
             continue;
         }
         Wanted &wanted = waiting[record];
-        if (wanted.rows.isEmpty()) {
+        if (wanted.count == 0) {
             wanted.offered = item;
+            wanted.first = i;
             // a hidden upper row is not on offer to the add path
             if (!widgets.top->isRowHidden(item->row()))
                 firsts.append(item);
+        } else {
+            nextRow[size_t(wanted.last)] = i;
         }
-        wanted.rows.append(i);
+        wanted.last = i;
+        ++wanted.count;
     }
 
     const int before = widgets.chosen->rowCount();
@@ -677,6 +677,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
 
     // the state's row of each chosen row from `before` on, the added rows' and then the copies'
     QVector<int> order;
+    order.reserve(added - before);
     QList<QTableWidgetItem *> copied;   // a cell of the chosen row each copy repeats
     QVector<int> copyOrder;
     for (int chosenRow = before; chosenRow < added; ++chosenRow) {
@@ -684,23 +685,23 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         QTableWidgetItem *cell = widgets.chosen->item(chosenRow, 0);
         const AttributeDefinition *record = cell ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
         const Wanted wanted = waiting.take(record);
-        if (wanted.rows.isEmpty()) {
+        if (wanted.count == 0) {
             order.append(INT_MAX); // not asked for
             continue;
         }
-        order.append(wanted.rows.first());
+        order.append(wanted.first);
         // where the add path hid the upper row, the dialog holds the attribute once
         if (widgets.top->isRowHidden(wanted.offered->row())) {
-            notRestored += wanted.rows.size() - 1;
+            notRestored += wanted.count - 1;
             continue;
         }
-        for (int i = 1; i < wanted.rows.size(); ++i) {
+        for (int i = nextRow[size_t(wanted.first)]; i >= 0; i = nextRow[size_t(i)]) {
             copied.append(cell);
-            copyOrder.append(wanted.rows.at(i));
+            copyOrder.append(i);
         }
     }
     for (const Wanted &wanted : qAsConst(waiting))
-        notRestored += wanted.rows.size();
+        notRestored += wanted.count;
     appendCopies(widgets, copied);
     order += copyOrder;
 
@@ -721,7 +722,8 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
                 static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
         }
     }
-    if (order.size() == widgets.chosen->rowCount())
+    // rows added in the state's order, as a saved state lists them, stay where they are
+    if (order.size() == widgets.chosen->rowCount() && !std::is_sorted(order.cbegin(), order.cend()))
         sortChosenRows(*widgets.chosen, order, state.rows.size());
     widgets.chosen->clearSelection();
     widgets.chosen->viewport()->update();

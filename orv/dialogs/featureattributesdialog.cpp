@@ -113,28 +113,14 @@ void FeatureAttributesDialog::setDisplayUnits(int units)
 // Replaces the base's handler: the added attribute leaves the upper table.
 void FeatureAttributesDialog::addButtonClickedCB(QTableWidgetItem *item)
 {
-    if (!isFeatureRow(item))
-        return;
-    setTopViewRowsVisiblity(item->row(), false);
-    setFirstVisibleItemAsCurrent();
+    AttributeLists::hideAddedRow(*this, featureLists, item);
 }
 
 // Replaces the base's handler: the removed attribute comes back to the upper table where the
 // entity, group and filter text would show it, and only there.
 void FeatureAttributesDialog::removeButtonClickedCB(QTableWidgetItem *item)
 {
-    if (!isFeatureRow(item))
-        return;
-    // as findItemByAttrName answers, from the index of the last fill: removing a whole
-    // selection costs no search of the upper table per row
-    QTableWidgetItem *top = AttributeLists::topItemByName(*this, item->data(AttrNameRole).toString());
-    if (!isFeatureRow(top))
-        return;
-    const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));
-    if (record && !AttributeLists::selectionShows(*this, featureLists, *record))
-        return;
-    setTopViewRowsVisiblity(top->row(), true);
-    setTopViewCurrentItem(top);
+    AttributeLists::showRemovedRow(*this, featureLists, item);
 }
 
 void FeatureAttributesDialog::contextMenu_triggered(QAction *action)

@@ -29,16 +29,30 @@ bool holdsCondition(const AttributeDefinition &record, const FilterCondition *bl
 AttrFilterLWI::AttrFilterLWI()
     : KastAttrLWI(FilterItem)
 {
-    takeNewBlock();
+    takeNewBlock(nullptr, nullptr);
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
 AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
     : KastAttrLWI(other)
 {
-    // the base copied the source's block address: replace it by a block of our own
-    takeNewBlock();
-    AttrFilterLWI::setAttrValue(other.attrValue());
+    // the base copied the source's block address: replace it by a block of our own, which
+    // takes the source's bytes as it is made
+    takeNewBlock(other.condition(), nullptr);
+}
+
+// What clone() makes: a new row (its flags those of a new row) showing its condition, with
+// the source's attribute and a block of its own holding the source's condition. That is what
+// resetting a new block from the record and then copying the source's block over it would
+// leave, written once.
+AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &source, CloneTag)
+    : KastAttrLWI(FilterItem)
+{
+    KastAttrLWI::setKastAttribute(source.kastAttribute());
+    takeNewBlock(source.condition(), record());
+    setFlags(flags() | Qt::ItemIsEditable);
+    setDisplayValue(true);
+    setDisplayPrompt(source.displayPrompt());
 }
 
 // The base's assignment copies the condition into our own block through setAttrValue.
@@ -50,12 +64,18 @@ AttrFilterLWI::~AttrFilterLWI()
         pim__mem_free(block, 1, "orv_qt", __LINE__);
 }
 
-void AttrFilterLWI::takeNewBlock()
+void AttrFilterLWI::takeNewBlock(const FilterCondition *copyOf, const AttributeDefinition *resetFrom)
 {
-    void *block = pim__mem_malloc(sizeof(FilterCondition), 1, "orv_qt", __LINE__);
-    if (block)
-        std::memset(block, 0, sizeof(FilterCondition));
-    KastAttrLWI::setAttrValue(QVariant::fromValue<void *>(block));
+    auto *block = static_cast<FilterCondition *>(pim__mem_malloc(sizeof(FilterCondition), 1, "orv_qt", __LINE__));
+    if (block) {
+        if (copyOf)
+            std::memcpy(block, copyOf, sizeof(FilterCondition));
+        else if (resetFrom)
+            resetCondition(*block, *resetFrom);
+        else
+            std::memset(block, 0, sizeof(FilterCondition));
+    }
+    KastAttrLWI::setAttrValue(QVariant::fromValue<void *>(static_cast<void *>(block)));
 }
 
 FilterCondition *AttrFilterLWI::conditionOf(const QVariant &value)
@@ -66,12 +86,7 @@ FilterCondition *AttrFilterLWI::conditionOf(const QVariant &value)
 QTableWidgetItem *AttrFilterLWI::clone() const
 {
     // every copy in the tables shows its condition; display units play no part here
-    auto *item = new AttrFilterLWI;
-    item->setDisplayValue(true);
-    item->setKastAttribute(kastAttribute());
-    item->setAttrValue(attrValue());
-    item->setDisplayPrompt(displayPrompt());
-    return item;
+    return new AttrFilterLWI(*this, CloneTag());
 }
 
 void AttrFilterLWI::setKastAttribute(QVariant attribute)

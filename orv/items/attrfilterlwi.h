@@ -76,9 +76,14 @@ public:
     static FilterCondition *conditionOf(const QVariant &value);
 
 private:
+    struct CloneTag {};
+    AttrFilterLWI(const AttrFilterLWI &source, CloneTag);
+
     FilterCondition *condition() const { return conditionOf(attrValue()); }
-    // Allocates a zeroed block and keeps its address as the value; the item owns it.
-    void takeNewBlock();
+    // Allocates a block and keeps its address as the value; the item owns it. The block holds
+    // a copy of `copyOf` where given, else the condition reset from `resetFrom` where given,
+    // else zeros.
+    void takeNewBlock(const FilterCondition *copyOf, const AttributeDefinition *resetFrom);
     // The condition as AttrValueRole answers it; invalid when no condition is set.
     QVariant conditionValue(const AttributeDefinition &record) const;
     // The column-1 cell text, or with `filterString` the filter string.

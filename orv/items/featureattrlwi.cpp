@@ -77,11 +77,12 @@ bool FeatureAttrLWI::defaultValue(const AttributeDefinition &record, QVariant *v
 
 QTableWidgetItem *FeatureAttrLWI::clone() const
 {
-    // every copy in the tables shows its value; the copied value replaces the default
+    // every copy in the tables shows its value; the copied value would replace the default at
+    // once, so none is computed
     auto *item = new FeatureAttrLWI;
     item->setDisplayValue(true);
-    item->setKastAttribute(kastAttribute());
-    item->setAttrValue(attrValue());
+    item->KastAttrLWI::setKastAttribute(kastAttribute());
+    item->KastAttrLWI::setAttrValue(attrValue());
     item->setDisplayPrompt(displayPrompt());
     item->setDisplayUnits(unitsForDisplay());
     return item;

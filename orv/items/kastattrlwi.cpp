@@ -1,6 +1,7 @@
 #include "kastattrlwi.h"
 
 #include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
 
 namespace OrvQt {
 
@@ -99,7 +100,10 @@ const AttributeDefinition *KastAttrLWI::recordOf(const QVariant &attribute)
 
 QString KastAttrLWI::label(const AttributeDefinition &record) const
 {
-    return m_displayPrompt ? recordPrompt(record) : recordName(record);
+    // an attribute without a prompt is shown by its name
+    if (m_displayPrompt && fieldLength(record.prompt, AttributeDefinition::PromptWidth) > 0)
+        return recordPrompt(record);
+    return recordName(record);
 }
 
 QVariant KastAttrLWI::recordData(const AttributeDefinition &record, int role) const

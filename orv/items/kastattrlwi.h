@@ -126,7 +126,8 @@ protected:
     bool displaysValue() const { return m_displayValue; }
     /*! displayUnits(), for the const members of subclasses. */
     int unitsForDisplay() const { return m_displayUnits; }
-    /*! The label: the record's display name when displayPrompt(), else its internal name. */
+    /*! The label: the record's display name when displayPrompt() and the record has one, else
+        its internal name. */
     QString label(const AttributeDefinition &record) const;
     /*!
         The answer of the roles every row with a record gives alike (name, prompt, type, the

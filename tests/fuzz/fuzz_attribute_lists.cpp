@@ -333,8 +333,10 @@ void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const
     const QString group = window.getSelectedGroupName();
     for (int row = 0; row < top.rowCount(); ++row) {
         const AttributeDefinition &shown = *offered[size_t(row)];
-        const QString label = QString::fromUtf8(byPrompt ? fieldBytes(shown.prompt, AttributeDefinition::PromptWidth)
-                                                         : fieldBytes(shown.name, AttributeDefinition::NameWidth));
+        // by prompt, an attribute without a prompt is matched by its name
+        const QByteArray prompt = fieldBytes(shown.prompt, AttributeDefinition::PromptWidth);
+        const QString label = QString::fromUtf8(byPrompt && !prompt.isEmpty()
+                                                    ? prompt : fieldBytes(shown.name, AttributeDefinition::NameWidth));
         const bool expected = (quint32(shown.entityMask) & mask) != 0
             && (text.isEmpty() || (reference ? reference->matches(label) : expression.indexIn(label) != -1))
             && (group == AllGroups

@@ -62,6 +62,7 @@ void checkWrittenBlock(const FilterCondition &block, const AttributeDefinition &
 struct Expected
 {
     bool known = false;             // the edit changed something whose outcome is documented
+    bool refused = false;           // a typed text the editor cannot take: the block stays
     QByteArray text;                // Text: the stored bytes; empty: no condition
     int option = -1;                // Option: the chosen entry
     double bounds[2] = {0.0, 0.0};  // Integer, Float: From and To before ordering
@@ -77,8 +78,8 @@ QByteArray storedText(const QString &text)
 
 // The user types a number into each box of a range editor, or leaves it alone. A number
 // inside the range (clear of its ends, which the editing tests hold) is taken as typed, as
-// a 32-bit float for Float; one clearly beyond it is refused and the box's bound stays the
-// row's own; near an end nothing is expected.
+// a 32-bit float for Float; one clearly beyond it is refused, and the row keeps its whole
+// condition; near an end nothing is expected.
 void typeBounds(QWidget *editor, FuzzedDataProvider &data, const AttributeDefinition &record,
                 const FilterCondition &held, Expected &expected)
 {
@@ -120,11 +121,13 @@ void typeBounds(QWidget *editor, FuzzedDataProvider &data, const AttributeDefini
                 expected.bounds[i] = integer ? typedNumber : double(float(typedNumber));
                 changed = true;
             }
-        } else if (!(typedNumber < low - margin || typedNumber > high + margin)) {
+        } else if (typedNumber < low - margin || typedNumber > high + margin) {
+            expected.refused = true;
+        } else {
             known = false;
         }
     }
-    expected.known = changed && known;
+    expected.known = changed && known && !expected.refused;
 }
 
 // The user changes what the editor shows, as typing or choosing would: more text after what
@@ -306,6 +309,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const FilterCondition &written = *AttrFilterLWI::conditionOf(condition->attrValue());
         if (std::memcmp(&written, &source, sizeof source) != 0)
             checkWrittenBlock(written, *record.get());
+        if (expected.refused)
+            FUZZ_CHECK(std::memcmp(&written, &source, sizeof source) == 0);
         if (expected.known)
             checkTyped(written, *record.get(), expected);
         readEveryRole(*condition);
