@@ -9,27 +9,30 @@ namespace BenchCatalogue {
 namespace {
 
 const char *const Areas[] = {
-    "pad", "drill", "via", "trace", "net", "comp", "layer", "plane", "mask", "paste",
-    "silk", "board", "panel", "fiducial", "testpoint", "thermal", "antipad", "keepout",
-    "route", "stackup", "impedance", "copper", "solder", "hole", "slot", "outline",
-    "cutout", "bga", "smd", "tht",
+    "pad",     "drill",   "via",    "trace",   "net",       "comp",     "layer",     "plane",
+    "mask",    "paste",   "silk",   "board",   "panel",     "fiducial", "testpoint", "thermal",
+    "antipad", "keepout", "route",  "stackup", "impedance", "copper",   "solder",    "hole",
+    "slot",    "outline", "cutout", "bga",     "smd",       "tht",
 };
 const char *const Qualities[] = {
-    "diameter", "width", "height", "clearance", "spacing", "offset", "angle", "count",
-    "type", "class", "tolerance", "finish", "thickness", "depth", "length", "radius",
-    "ratio", "rule", "priority", "status", "flag", "name", "id", "side", "rotation",
-    "shape", "size", "pitch", "margin", "drill",
+    "diameter", "width", "height",    "clearance", "spacing",   "offset", "angle",  "count",
+    "type",     "class", "tolerance", "finish",    "thickness", "depth",  "length", "radius",
+    "ratio",    "rule",  "priority",  "status",    "flag",      "name",   "id",     "side",
+    "rotation", "shape", "size",      "pitch",     "margin",    "drill",
 };
 const char *const Qualifiers[] = {
-    "min", "max", "nominal", "top", "bottom", "inner", "outer", "plated", "unplated",
-    "left", "right", "x", "y", "local", "global", "default",
+    "min",      "max",  "nominal", "top", "bottom", "inner", "outer",  "plated",
+    "unplated", "left", "right",   "x",   "y",      "local", "global", "default",
 };
 const char *const Groups[] = {
-    "Drill", "Fabrication", "Assembly", "Signal integrity", "Power", "Thermal", "Mechanical",
-    "Test", "Documentation", "Routing", "Placement", "Stackup", "Solder mask", "Paste",
-    "Silkscreen", "Panel", "Impedance", "Clearance", "Manufacturing", "DFM", "DFT", "Library",
-    "Package", "Net classes", "Design rules", "Customer", "Quality", "Inspection", "Plating",
-    "Outline",
+    "Drill",         "Fabrication", "Assembly",      "Signal integrity",
+    "Power",         "Thermal",     "Mechanical",    "Test",
+    "Documentation", "Routing",     "Placement",     "Stackup",
+    "Solder mask",   "Paste",       "Silkscreen",    "Panel",
+    "Impedance",     "Clearance",   "Manufacturing", "DFM",
+    "DFT",           "Library",     "Package",       "Net classes",
+    "Design rules",  "Customer",    "Quality",       "Inspection",
+    "Plating",       "Outline",
 };
 const unsigned int Masks[] = {
     OrvQt::FeatureEntity,
@@ -44,7 +47,7 @@ const unsigned int Masks[] = {
     OrvQt::AllEntities,
 };
 
-template <typename T, int Size>
+template<typename T, int Size>
 constexpr int countOf(const T (&)[Size])
 {
     return Size;
@@ -54,7 +57,7 @@ constexpr int countOf(const T (&)[Size])
 struct Draws
 {
     quint64 state;
-    explicit Draws(int index) : state(quint64(index) * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Draws(int index) : state(quint64(index) * 0x9E3779B97F4A7C15ull + 1) { }
     int next(int bound)
     {
         state ^= state << 13;
@@ -138,13 +141,13 @@ Kast::AttributeSpec specOf(int index, bool nonAscii)
         described.textDefault = QStringLiteral("value %1").arg(draws.next(100));
         if (draws.next(2) == 0) {
             described.textChoices = QStringList{QStringLiteral("low"), QStringLiteral("medium"),
-                                           QStringLiteral("high")};
+                                                QStringLiteral("high")};
             described.offerTextChoices = 1;
         }
     } else if (kind < 13) {
         described.type = OrvQt::Option;
         described.options = QStringList{QStringLiteral("None"), QStringLiteral("Plated"),
-                                   QStringLiteral("Unplated"), QStringLiteral("Via")};
+                                        QStringLiteral("Unplated"), QStringLiteral("Via")};
         described.optionDefault = draws.next(4);
     } else if (kind < 17) {
         described.type = OrvQt::Integer;

@@ -12,7 +12,7 @@
 
 #include "benchcatalogue.h"
 #ifdef ORVBENCH_HEAP
-#include "heapcounter.h"
+#  include "heapcounter.h"
 #endif
 
 #include <orv/orv_qt.h>
@@ -70,7 +70,10 @@ QString pasted(const QString &piece)
     return piece.repeated(PastedLength / piece.size() + 1).left(PastedLength);
 }
 
-enum class Kind { Filter, Feature };
+enum class Kind {
+    Filter,
+    Feature
+};
 
 const char *kindName(Kind kind)
 {
@@ -98,7 +101,7 @@ double secondsSince(const QElapsedTimer &timer)
 class Timings
 {
 public:
-    explicit Timings(benchmark::State &state) : m_state(state) {}
+    explicit Timings(benchmark::State &state) : m_state(state) { }
     ~Timings()
     {
         if (!m_seconds.empty())
@@ -214,8 +217,7 @@ struct ProxyReference
     WildcardProxy proxy;
     QTableView view;
 
-    explicit ProxyReference(const QStringList &labels)
-        : model(labels.size(), 1)
+    explicit ProxyReference(const QStringList &labels) : model(labels.size(), 1)
     {
         for (int row = 0; row < labels.size(); ++row)
             model.setItem(row, 0, new QStandardItem(labels.at(row)));
@@ -249,7 +251,7 @@ struct BareWindow
     QLineEdit *filterText = nullptr;
     QTableWidget *top = nullptr;
     QTableWidget *chosen = nullptr;
-    std::vector<int> chosenFrom;        // the upper row of each chosen row
+    std::vector<int> chosenFrom; // the upper row of each chosen row
 
     explicit BareWindow(Kind kind)
     {
@@ -261,9 +263,8 @@ struct BareWindow
         layout->addWidget(top);
         layout->addWidget(chosen);
         fill(kind);
-        QObject::connect(filterText, &QLineEdit::textChanged, &dialog, [this](const QString &text) {
-            filter(text);
-        });
+        QObject::connect(filterText, &QLineEdit::textChanged, &dialog,
+                         [this](const QString &text) { filter(text); });
         dialog.resize(WindowSize);
         dialog.show();
         settle();
@@ -275,9 +276,10 @@ struct BareWindow
         case OrvQt::Text:
             return record.text.textDefault ? QString::fromUtf8(record.text.textDefault) : QString();
         case OrvQt::Option:
-            return record.option.optionDefault >= 0 && record.option.optionDefault < record.option.optionCount
-                       ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
-                       : QString();
+            return record.option.optionDefault >= 0
+                    && record.option.optionDefault < record.option.optionCount
+                ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
+                : QString();
         case OrvQt::Integer:
             return QString::number(record.integer.intDefault);
         case OrvQt::Float:
@@ -298,8 +300,11 @@ struct BareWindow
         top->setRowCount(int(records.size()));
         for (int row = 0; row < int(records.size()); ++row) {
             const OrvQt::AttributeDefinition &r = *records[size_t(row)];
-            top->setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
-            top->setItem(row, 1, new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+            top->setItem(row, 0,
+                         new QTableWidgetItem(
+                             QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
+            top->setItem(row, 1,
+                         new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
         }
     }
 
@@ -585,7 +590,8 @@ void changeEntity(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
     const int all = window.entities->count() - 1; // "All Entities"
-    changeSelection(state, window.entities, window.entities->findData(int(OrvQt::FeatureEntity)), all);
+    changeSelection(state, window.entities, window.entities->findData(int(OrvQt::FeatureEntity)),
+                    all);
 }
 
 void changeGroup(benchmark::State &state, Kind kind, int count)
@@ -710,12 +716,14 @@ void readFilters(benchmark::State &state, Kind kind, int count)
 
 // The state of the dialog's one chosen row, that row repeated `copies` times, as a hand-made
 // or damaged settings value may hold it. Empty when the row is not the last of the state.
-QByteArray repeatedState(const OrvQt::AttributesFilterDialog &dialog, const QTableWidget &chosen, int copies)
+QByteArray repeatedState(const OrvQt::AttributesFilterDialog &dialog, const QTableWidget &chosen,
+                         int copies)
 {
     const QByteArray saved = dialog.saveState();
     const QByteArray name = chosen.item(0, 1)->data(OrvQt::AttrNameRole).toString().toUtf8();
     const int rowBytes = 4 + name.size() + 4 + 1; // name, type, no condition
-    if (chosen.rowCount() != 1 || saved.size() < rowBytes + 4 || saved.mid(saved.size() - rowBytes + 4, name.size()) != name)
+    if (chosen.rowCount() != 1 || saved.size() < rowBytes + 4
+        || saved.mid(saved.size() - rowBytes + 4, name.size()) != name)
         return QByteArray();
     QByteArray state = saved.left(saved.size() - rowBytes - 4);
     const quint32 count = qToBigEndian(quint32(copies));
@@ -754,7 +762,6 @@ void restoreRepeats(benchmark::State &state, int count)
     }
     state.counters["chosen_rows"] = window.chosen->rowCount();
 }
-
 
 // Restoring a filter state that chooses every attribute, on a dialog that holds none; between
 // iterations, restoring an empty choice clears them.
@@ -948,17 +955,17 @@ void proxyReference(benchmark::State &state, int count, const QString &text)
 // reference, at most `limit` ms (of the worst keystroke where `worst`).
 struct Check
 {
-    std::string reference;  // "group/name", or empty for a time
+    std::string reference; // "group/name", or empty for a time
     double limit;
-    int size;               // the catalogue size the target holds at
+    int size; // the catalogue size the target holds at
     bool worst = false;
-    bool paired = false;    // the reference is also timed within the case, side by side
+    bool paired = false; // the reference is also timed within the case, side by side
 };
 
 struct CaseInfo
 {
-    std::string group;      // "filter_dialog", "feature_dialog" or "reference"
-    std::string name;       // the case within its group
+    std::string group; // "filter_dialog", "feature_dialog" or "reference"
+    std::string name;  // the case within its group
     int size;
     std::string shownReference; // the reference shown where the case has no target
     std::vector<Check> checks;
@@ -980,7 +987,7 @@ int iterationsFor(int size, int atThousand)
     return atThousand;
 }
 
-template <typename Function, typename... Args>
+template<typename Function, typename... Args>
 CaseInfo &add(const std::string &group, const std::string &name, int size, int iterations,
               const std::string &reference, Function function, Args... args)
 {
@@ -999,56 +1006,74 @@ void registerCases()
     for (const int size : Sizes) {
         // the slowest reference runs once at the largest size
         const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
-        add("reference", "floor_plain", size, iterationsFor(size, 50), "", floorReference, size, PlainText);
-        add("reference", "floor_wildcard", size, iterationsFor(size, 50), "", floorReference, size, WildcardText);
+        add("reference", "floor_plain", size, iterationsFor(size, 50), "", floorReference, size,
+            PlainText);
+        add("reference", "floor_wildcard", size, iterationsFor(size, 50), "", floorReference, size,
+            WildcardText);
         add("reference", "proxy_plain", size, proxyIterations, "", proxyReference, size, PlainText);
-        add("reference", "proxy_wildcard", size, proxyIterations, "", proxyReference, size, WildcardText);
+        add("reference", "proxy_wildcard", size, proxyIterations, "", proxyReference, size,
+            WildcardText);
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string rows = kind == Kind::Filter ? "filter" : "feature";
-            add("reference", "bare_open_" + rows, size, iterationsFor(size, 10), "", bareOpen, kind, size);
-            add("reference", "bare_keystroke_" + rows, size, iterationsFor(size, 30), "", bareKeystroke, kind,
-                size, PlainText);
+            add("reference", "bare_open_" + rows, size, iterationsFor(size, 10), "", bareOpen, kind,
+                size);
+            add("reference", "bare_keystroke_" + rows, size, iterationsFor(size, 30), "",
+                bareKeystroke, kind, size, PlainText);
         }
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string group = kindName(kind);
             const std::string rows = kind == Kind::Filter ? "filter" : "feature";
             const std::string bareKeystrokes = "reference/bare_keystroke_" + rows;
             add(group, "open", size, iterationsFor(size, 20), "", openDialog, kind, size).checks = {
-                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000, false, true},
+                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000, false,
+                 true},
                 {"", 100.0, 10000}};
-            add(group, "keystroke_plain", size, iterationsFor(size, 30), "", typeText, kind, size, PlainText)
+            add(group, "keystroke_plain", size, iterationsFor(size, 30), "", typeText, kind, size,
+                PlainText)
                 .checks = {{bareKeystrokes, 1.3, 100000, false, true},
                            {"reference/floor_plain", 2.0, 100000},
                            {"reference/proxy_plain", 0.1, 100000},
                            {"", 16.0, 10000, true}};
-            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), "", typeText, kind, size, WildcardText)
+            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), "", typeText, kind,
+                size, WildcardText)
                 .checks = {{"reference/floor_wildcard", 4.0, 100000},
                            {"reference/proxy_wildcard", 0.1, 100000},
                            {"", 16.0, 10000, true}};
-            add(group, "clear", size, iterationsFor(size, 20), bareKeystrokes, clearText, kind, size);
+            add(group, "clear", size, iterationsFor(size, 20), bareKeystrokes, clearText, kind,
+                size);
             if (kind == Kind::Filter)
-                add(group, "entity", size, iterationsFor(size, 20), bareKeystrokes, changeEntity, kind, size);
-            add(group, "group", size, iterationsFor(size, 20), bareKeystrokes, changeGroup, kind, size);
-            add(group, "display_units", size, iterationsFor(size, 10), group + "/open", changeUnits, kind, size);
+                add(group, "entity", size, iterationsFor(size, 20), bareKeystrokes, changeEntity,
+                    kind, size);
+            add(group, "group", size, iterationsFor(size, 20), bareKeystrokes, changeGroup, kind,
+                size);
+            add(group, "display_units", size, iterationsFor(size, 10), group + "/open", changeUnits,
+                kind, size);
             add(group, "paint", size, iterationsFor(size, 50), "", paintTables, kind, size);
             if (kind == Kind::Filter) {
-                add(group, "filter_strings", size, iterationsFor(size, 50), "", readFilters, kind, size);
-                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), group + "/open", restoreRepeats,
+                add(group, "filter_strings", size, iterationsFor(size, 50), "", readFilters, kind,
                     size);
-                add(group, "restore_every_row", size, iterationsFor(size, 10), "", restoreEveryRow, size).checks = {
-                    {group + "/open", 1.5, 100000, false, true}};
-                add(group, "restore_small", size, iterationsFor(size, 20), "", restoreSmall, size).checks = {
-                    {group + "/keystroke_plain", 2.0, 100000}};
+                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), group + "/open",
+                    restoreRepeats, size);
+                add(group, "restore_every_row", size, iterationsFor(size, 10), "", restoreEveryRow,
+                    size)
+                    .checks = {{group + "/open", 1.5, 100000, false, true}};
+                add(group, "restore_small", size, iterationsFor(size, 20), "", restoreSmall, size)
+                    .checks = {{group + "/keystroke_plain", 2.0, 100000}};
             }
         }
         if (size < 10000)
             continue;
-        add("reference", "bare_add_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, false);
-        add("reference", "bare_remove_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll, size, true);
-        add("feature_dialog", "add_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, false).checks = {
-            {"reference/bare_add_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
-        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size, true).checks = {
-            {"reference/bare_remove_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
+        add("reference", "bare_add_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll,
+            size, false);
+        add("reference", "bare_remove_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll,
+            size, true);
+        add("feature_dialog", "add_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size,
+            false)
+            .checks = {{"reference/bare_add_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
+        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size,
+            true)
+            .checks = {{"reference/bare_remove_all", 1.5, 100000, false, true},
+                       {"", 1000.0, 100000}};
         // ASCII labels first, then accented ones: one change of catalogue per size
         for (const bool nonAscii : {false, true}) {
             const std::string labels = nonAscii ? "_accented" : "_ascii";
@@ -1058,17 +1083,19 @@ void registerCases()
                 {"paste_questions", pasted(QStringLiteral("?"))},
             };
             for (const auto &text : texts) {
-                add("reference", "bare_" + text.first + labels, size, iterationsFor(size, 10), "", barePaste,
-                    Kind::Filter, size, nonAscii, text.second);
+                add("reference", "bare_" + text.first + labels, size, iterationsFor(size, 10), "",
+                    barePaste, Kind::Filter, size, nonAscii, text.second);
                 for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-                    add(kindName(kind), text.first + labels, size, iterationsFor(size, 10), "", pasteText, kind,
-                        size, nonAscii, text.second)
-                        .checks = {{"reference/bare_" + text.first + labels, 0, 0}, {"", 100.0, 100000}};
+                    add(kindName(kind), text.first + labels, size, iterationsFor(size, 10), "",
+                        pasteText, kind, size, nonAscii, text.second)
+                        .checks = {{"reference/bare_" + text.first + labels, 0, 0},
+                                   {"", 100.0, 100000}};
                 }
             }
         }
     }
-    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, "", longTextEdit).checks = {{"", 100.0, 1}};
+    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, "", longTextEdit).checks = {
+        {"", 100.0, 1}};
 }
 
 struct Result
@@ -1081,9 +1108,12 @@ struct Result
 class KeepingReporter : public benchmark::BenchmarkReporter
 {
 public:
-    explicit KeepingReporter(benchmark::BenchmarkReporter *display) : m_display(display) {}
+    explicit KeepingReporter(benchmark::BenchmarkReporter *display) : m_display(display) { }
 
-    bool ReportContext(const Context &context) override { return m_display->ReportContext(context); }
+    bool ReportContext(const Context &context) override
+    {
+        return m_display->ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         m_display->ReportRuns(runs);
@@ -1129,7 +1159,8 @@ void printHeap(const char *program)
     std::fflush(stdout);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(program)), QStringList());
+    run.start(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(program)),
+              QStringList());
     if (!run.waitForFinished(600000) || run.exitCode() != 0) {
         std::printf("\nHeap: %s did not run\n", program);
         return;
@@ -1142,15 +1173,17 @@ void printHeap(const char *program)
         if (fields.size() == 2 && fields.at(0) == "block")
             block = fields.at(1).toDouble();
         if (fields.size() == 6 && fields.at(0) == "heap")
-            kept[fields.at(1).toStdString() + "/" + fields.at(2).toStdString()] = {fields.at(4).toDouble(),
-                                                                                fields.at(5).toDouble()};
+            kept[fields.at(1).toStdString() + "/" + fields.at(2).toStdString()] = {
+                fields.at(4).toDouble(), fields.at(5).toDouble()};
     }
-    std::printf("\nHeap per upper-table row, counted in a run of its own: while the window opens (peak)\n"
-                "and once it is open (kept), beside the bare window's rows; target at 100,000: a filter\n"
-                "row keeps no more than a bare row and its two condition blocks (%.0f B each, as the\n"
-                "services hold them).\n", block);
-    std::printf("%-16s %8s %9s %9s %11s %11s %8s\n", "rows of", "N", "peak B", "kept B", "bare peak", "bare kept",
-                "target");
+    std::printf(
+        "\nHeap per upper-table row, counted in a run of its own: while the window opens (peak)\n"
+        "and once it is open (kept), beside the bare window's rows; target at 100,000: a filter\n"
+        "row keeps no more than a bare row and its two condition blocks (%.0f B each, as the\n"
+        "services hold them).\n",
+        block);
+    std::printf("%-16s %8s %9s %9s %11s %11s %8s\n", "rows of", "N", "peak B", "kept B",
+                "bare peak", "bare kept", "target");
     for (const int size : Sizes) {
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string rows = kind == Kind::Filter ? "filter" : "feature";
@@ -1161,8 +1194,9 @@ void printHeap(const char *program)
             const double limit = bare->second.second + (kind == Kind::Filter ? 2 * block : 0);
             // the target holds where the rows outweigh what every window costs
             const bool checked = kind == Kind::Filter && size == 100000;
-            std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s\n", kindName(kind), size, mine->second.first,
-                        mine->second.second, bare->second.first, bare->second.second,
+            std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s\n", kindName(kind), size,
+                        mine->second.first, mine->second.second, bare->second.first,
+                        bare->second.second,
                         checked ? (mine->second.second <= limit ? "met" : "MISSED") : "");
         }
     }
@@ -1175,14 +1209,18 @@ void printSummary(const std::map<std::string, Result> &results)
         return it == results.end() ? nullptr : &it->second;
     };
 
-    std::printf("\nSummary: ms per operation, the median of the iterations (keystrokes: the mean over the\n"
-                "typed text, and the worst keystroke of all), its reference of the same size (typing \"%s\",\n"
-                "or \"%s\" for the wildcard cases), the ratio, the target, and the growth from 10,000 to\n"
-                "100,000 attributes (target: at most 12). A case with several targets has a line for each;\n"
-                "\"side by side\": the reference as timed within the case's own iterations, under the same load.\n\n",
-                qPrintable(PlainText), qPrintable(WildcardText));
-    std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s %6s\n", "case", "N", "time", "worst", "reference",
-                "ref time", "ratio", "target", "", "growth");
+    std::printf(
+        "\nSummary: ms per operation, the median of the iterations (keystrokes: the mean over the\n"
+        "typed text, and the worst keystroke of all), its reference of the same size (typing "
+        "\"%s\",\n"
+        "or \"%s\" for the wildcard cases), the ratio, the target, and the growth from 10,000 to\n"
+        "100,000 attributes (target: at most 12). A case with several targets has a line for "
+        "each;\n"
+        "\"side by side\": the reference as timed within the case's own iterations, under the same "
+        "load.\n\n",
+        qPrintable(PlainText), qPrintable(WildcardText));
+    std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s %6s\n", "case", "N", "time", "worst",
+                "reference", "ref time", "ratio", "target", "", "growth");
 
     int checked = 0;
     std::string misses;
@@ -1192,15 +1230,16 @@ void printSummary(const std::map<std::string, Result> &results)
             continue;
         const std::string name = info.group + "/" + info.name;
         const auto worst = result->counters.find("worst_ms");
-        const Result *at10k = info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
+        const Result *at10k =
+            info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
         const double growth = at10k && at10k->ms > 0 ? result->ms / at10k->ms : 0;
         std::string growthText = at10k ? number(growth, "%.1f") : "";
         if (at10k && info.group != "reference") {
             ++checked;
             if (growth > 12.0) {
                 growthText += "!";
-                misses += "  " + name + "/" + std::to_string(info.size) + ": growth " + number(growth, "%.1f")
-                          + " > 12\n";
+                misses += "  " + name + "/" + std::to_string(info.size) + ": growth "
+                    + number(growth, "%.1f") + " > 12\n";
             }
         }
 
@@ -1215,7 +1254,8 @@ void printSummary(const std::map<std::string, Result> &results)
         for (const Check &check : lines) {
             std::string reference = check.reference;
             std::string refTime, ratio, target, verdict;
-            double measured = check.worst && worst != result->counters.end() ? worst->second : result->ms;
+            double measured =
+                check.worst && worst != result->counters.end() ? worst->second : result->ms;
             if (!check.reference.empty()) {
                 const Result *ref = find(check.reference + "/" + std::to_string(info.size));
                 double refMs = ref ? ref->ms : 0;
@@ -1233,8 +1273,9 @@ void printSummary(const std::map<std::string, Result> &results)
                         const bool met = measured <= check.limit * refMs;
                         verdict = met ? "met" : "MISSED";
                         if (!met)
-                            misses += "  " + name + "/" + std::to_string(info.size) + ": " + ratio + " x "
-                                      + check.reference + " > " + number(check.limit, "%.1f") + "\n";
+                            misses += "  " + name + "/" + std::to_string(info.size) + ": " + ratio
+                                + " x " + check.reference + " > " + number(check.limit, "%.1f")
+                                + "\n";
                     }
                 }
             } else if (check.limit > 0) {
@@ -1244,18 +1285,21 @@ void printSummary(const std::map<std::string, Result> &results)
                 const bool met = measured <= check.limit;
                 verdict = met ? "met" : "MISSED";
                 if (!met)
-                    misses += "  " + name + "/" + std::to_string(info.size) + ": " + number(measured, "%.1f")
-                              + " ms > " + number(check.limit, "%.0f") + " ms\n";
+                    misses += "  " + name + "/" + std::to_string(info.size) + ": "
+                        + number(measured, "%.1f") + " ms > " + number(check.limit, "%.0f")
+                        + " ms\n";
             }
             if (first) {
-                std::printf("%-40s %7d %9s %9s  %-50s %9s %7s %9s %6s %6s\n", name.c_str(), info.size,
-                            number(result->ms, "%.3f").c_str(),
-                            worst != result->counters.end() ? number(worst->second, "%.3f").c_str() : "",
-                            reference.c_str(), refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str(),
-                            growthText.c_str());
+                std::printf("%-40s %7d %9s %9s  %-50s %9s %7s %9s %6s %6s\n", name.c_str(),
+                            info.size, number(result->ms, "%.3f").c_str(),
+                            worst != result->counters.end() ? number(worst->second, "%.3f").c_str()
+                                                            : "",
+                            reference.c_str(), refTime.c_str(), ratio.c_str(), target.c_str(),
+                            verdict.c_str(), growthText.c_str());
             } else {
-                std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s\n", "", "", "", "", reference.c_str(),
-                            refTime.c_str(), ratio.c_str(), target.c_str(), verdict.c_str());
+                std::printf("%-40s %7s %9s %9s  %-50s %9s %7s %9s %6s\n", "", "", "", "",
+                            reference.c_str(), refTime.c_str(), ratio.c_str(), target.c_str(),
+                            verdict.c_str());
             }
             first = false;
         }
@@ -1293,10 +1337,11 @@ int countHeap()
                     peak = HeapCounter::peak() - before;
                     kept = HeapCounter::live() - before;
                 }
-                const std::string name = bare ? std::string("bare_") + (kind == Kind::Filter ? "filter" : "feature")
-                                              : std::string(kindName(kind));
-                std::printf("heap %s %d %d %.1f %.1f\n", name.c_str(), size, rows, double(peak) / rows,
-                            double(kept) / rows);
+                const std::string name = bare
+                    ? std::string("bare_") + (kind == Kind::Filter ? "filter" : "feature")
+                    : std::string(kindName(kind));
+                std::printf("heap %s %d %d %.1f %.1f\n", name.c_str(), size, rows,
+                            double(peak) / rows, double(kept) / rows);
             }
         }
     }

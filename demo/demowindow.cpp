@@ -207,8 +207,8 @@ void DemoWindow::openAssignDialog()
         const QString name = row->data(OrvQt::AttrNameRole).toString();
         // a Boolean value has no text form; the host writes it itself
         const QString value = row->data(OrvQt::AttrTypeRole).toInt() == OrvQt::Boolean
-                ? (row->attrValue().toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                : row->valueAsString();
+            ? (row->attrValue().toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+            : row->valueAsString();
         lines << QStringLiteral("%1 = %2").arg(name, value);
     }
     showResult(tr("Assigned attributes:"), lines);

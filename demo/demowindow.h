@@ -58,6 +58,6 @@ private:
     QPlainTextEdit *m_resultView = nullptr;
     QAction *m_forgetAction = nullptr;
     QSettings *m_settings = nullptr;
-    QByteArray m_filterState;           // what each dialog held when it closed
+    QByteArray m_filterState; // what each dialog held when it closed
     QByteArray m_assignState;
 };

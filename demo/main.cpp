@@ -53,14 +53,18 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Opens the attribute filter and assignment dialogs on a catalogue."));
+        QStringLiteral("Opens the attribute filter and assignment dialogs on a catalogue."));
     const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption catalogueOption(QStringLiteral("catalogue"),
-            QStringLiteral("Load the attribute catalogue from <file> (JSON) instead of the built-in sample."),
-            QStringLiteral("file"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-            QStringLiteral("Open every window with sample choices, save each as a PNG in <dir> and exit."),
-            QStringLiteral("dir"));
+    const QCommandLineOption catalogueOption(
+        QStringLiteral("catalogue"),
+        QStringLiteral(
+            "Load the attribute catalogue from <file> (JSON) instead of the built-in sample."),
+        QStringLiteral("file"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral(
+            "Open every window with sample choices, save each as a PNG in <dir> and exit."),
+        QStringLiteral("dir"));
     parser.addOption(catalogueOption);
     parser.addOption(screenshotOption);
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -84,12 +88,11 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        DemoWindow window(catalogueFile.isEmpty() ? QString::fromLatin1(SampleCatalogue) : catalogueFile,
+        DemoWindow window(catalogueFile.isEmpty() ? QString::fromLatin1(SampleCatalogue)
+                                                  : catalogueFile,
                           settings.get());
         window.show();
-        result = tour
-                ? runScreenshotTour(window, parser.value(screenshotOption))
-                : app.exec();
+        result = tour ? runScreenshotTour(window, parser.value(screenshotOption)) : app.exec();
     }
     // the records stay valid while a dialog exists; all are closed now
     kast__cat_clear();

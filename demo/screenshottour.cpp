@@ -103,7 +103,8 @@ void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
 {
     auto *editor = qobject_cast<Editor *>(openEditor(dialog, name));
     if (!editor) {
-        fail(QStringLiteral("no %1 editor for %2").arg(QLatin1String(Editor::staticMetaObject.className()), name));
+        fail(QStringLiteral("no %1 editor for %2")
+                 .arg(QLatin1String(Editor::staticMetaObject.className()), name));
         return;
     }
     fill(editor);
@@ -114,8 +115,8 @@ void editAttribute(AttributesSelectionDialog &dialog, const QString &name,
 
 // Saves the dialog with the editor open on the attribute's chosen row, so that the picture
 // shows a value with its units word; Escape then closes the editor unchanged.
-void saveWithEditorOpen(AttributesSelectionDialog &dialog, const QDir &directory, const QString &fileName,
-                        const QString &name)
+void saveWithEditorOpen(AttributesSelectionDialog &dialog, const QDir &directory,
+                        const QString &fileName, const QString &name)
 {
     QWidget *editor = openEditor(dialog, name);
     if (!editor) {
@@ -145,7 +146,8 @@ void pressOk(QDialog &dialog)
 
 void fillFilterDialog(OrvQt::AttributesFilterDialog &dialog)
 {
-    for (const char *name : {"drill_type", "target_impedance", "mask_expansion", "part_number", "smd_pad"})
+    for (const char *name :
+         {"drill_type", "target_impedance", "mask_expansion", "part_number", "smd_pad"})
         addAttribute(dialog, QString::fromLatin1(name));
 
     editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"),
@@ -166,21 +168,24 @@ void fillFilterDialog(OrvQt::AttributesFilterDialog &dialog)
 
 void fillAssignDialog(OrvQt::FeatureAttributesDialog &dialog)
 {
-    for (const char *name : {"review_status", "drill_type", "drill_tolerance_plus", "target_impedance", "fab_note",
-                             "tented_via"})
+    for (const char *name : {"review_status", "drill_type", "drill_tolerance_plus",
+                             "target_impedance", "fab_note", "tented_via"})
         addAttribute(dialog, QString::fromLatin1(name));
 
-    editAttribute<QComboBox>(dialog, QStringLiteral("review_status"),
-                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Approved")); });
-    editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"),
-                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Non-plated")); });
+    editAttribute<QComboBox>(dialog, QStringLiteral("review_status"), [](QComboBox *combo) {
+        selectText(combo, QStringLiteral("Approved"));
+    });
+    editAttribute<QComboBox>(dialog, QStringLiteral("drill_type"), [](QComboBox *combo) {
+        selectText(combo, QStringLiteral("Non-plated"));
+    });
     // shown and edited in the window's display units (mm), kept in inch
     editAttribute<QDoubleSpinBox>(dialog, QStringLiteral("drill_tolerance_plus"),
                                   [](QDoubleSpinBox *spin) { spin->setValue(0.05); });
     editAttribute<QSpinBox>(dialog, QStringLiteral("target_impedance"),
                             [](QSpinBox *spin) { spin->setValue(90); });
-    editAttribute<QComboBox>(dialog, QStringLiteral("fab_note"),
-                             [](QComboBox *combo) { selectText(combo, QStringLiteral("Hand solder")); });
+    editAttribute<QComboBox>(dialog, QStringLiteral("fab_note"), [](QComboBox *combo) {
+        selectText(combo, QStringLiteral("Hand solder"));
+    });
 }
 
 // Runs `drive` on the dialog that `open` brings up modally, once its event loop runs.
@@ -191,7 +196,8 @@ void whileOpen(DemoWindow &window, const std::function<void(Dialog &)> &drive,
     QTimer::singleShot(0, &window, [&window, drive] {
         auto *dialog = window.findChild<Dialog *>();
         if (!dialog) {
-            fail(QStringLiteral("%1 did not open").arg(QLatin1String(Dialog::staticMetaObject.className())));
+            fail(QStringLiteral("%1 did not open")
+                     .arg(QLatin1String(Dialog::staticMetaObject.className())));
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
             return;
@@ -216,23 +222,31 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
     // Filter dialog: names, each attribute's own units.
     window.setShowByPrompt(false);
     window.setDisplayUnits(-1);
-    whileOpen<OrvQt::AttributesFilterDialog>(window, [&](OrvQt::AttributesFilterDialog &dialog) {
-        dialog.resize(dialogSize);
-        fillFilterDialog(dialog);
-        saveWithEditorOpen(dialog, dir, QStringLiteral("filter-dialog.png"), QStringLiteral("mask_expansion"));
-        pressOk(dialog);
-    }, [&] { window.openFilterDialog(); });
+    whileOpen<OrvQt::AttributesFilterDialog>(
+        window,
+        [&](OrvQt::AttributesFilterDialog &dialog) {
+            dialog.resize(dialogSize);
+            fillFilterDialog(dialog);
+            saveWithEditorOpen(dialog, dir, QStringLiteral("filter-dialog.png"),
+                               QStringLiteral("mask_expansion"));
+            pressOk(dialog);
+        },
+        [&] { window.openFilterDialog(); });
     save(window, dir, QStringLiteral("main-window.png"));
 
     // Assign dialog: prompts, Float values in mm.
     window.setShowByPrompt(true);
     window.setDisplayUnits(1);
-    whileOpen<OrvQt::FeatureAttributesDialog>(window, [&](OrvQt::FeatureAttributesDialog &dialog) {
-        dialog.resize(dialogSize);
-        fillAssignDialog(dialog);
-        saveWithEditorOpen(dialog, dir, QStringLiteral("assign-dialog.png"), QStringLiteral("drill_tolerance_plus"));
-        pressOk(dialog);
-    }, [&] { window.openAssignDialog(); });
+    whileOpen<OrvQt::FeatureAttributesDialog>(
+        window,
+        [&](OrvQt::FeatureAttributesDialog &dialog) {
+            dialog.resize(dialogSize);
+            fillAssignDialog(dialog);
+            saveWithEditorOpen(dialog, dir, QStringLiteral("assign-dialog.png"),
+                               QStringLiteral("drill_tolerance_plus"));
+            pressOk(dialog);
+        },
+        [&] { window.openAssignDialog(); });
 
     return g_failed ? 1 : 0;
 }

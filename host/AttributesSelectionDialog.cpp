@@ -58,7 +58,7 @@ const char EntityLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#102@$@#&Entity:";
 const char GroupLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#103@$@#&Group:";
 const char FilterLabelKey[] = "@$@#host_gui@$@#GENERAL@$@#104@$@#&Filter:";
 const char FilterPlaceholderKey[] =
-        "@$@#host_gui@$@#GENERAL@$@#105@$@#* any text, ? any one character";
+    "@$@#host_gui@$@#GENERAL@$@#105@$@#* any text, ? any one character";
 const char AddKey[] = "@$@#host_gui@$@#GENERAL@$@#106@$@#&Add";
 const char RemoveKey[] = "@$@#host_gui@$@#GENERAL@$@#107@$@#&Remove";
 const char OkKey[] = "@$@#host_gui@$@#GENERAL@$@#108@$@#&OK";
@@ -66,14 +66,15 @@ const char CancelKey[] = "@$@#host_gui@$@#GENERAL@$@#109@$@#&Cancel";
 const char CountKey[] = "@$@#host_gui@$@#GENERAL@$@#110@$@#%1 of %2 attributes";
 const char NoMatchKey[] = "@$@#host_gui@$@#GENERAL@$@#111@$@#No attribute matches the filter text";
 const char NoGroupAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#112@$@#No attributes in this group";
-const char NoEntityAttributesKey[] = "@$@#host_gui@$@#GENERAL@$@#113@$@#No attributes for this entity";
+const char NoEntityAttributesKey[] =
+    "@$@#host_gui@$@#GENERAL@$@#113@$@#No attributes for this entity";
 const char AllChosenKey[] = "@$@#host_gui@$@#GENERAL@$@#114@$@#Every attribute is chosen";
 const char NoOtherMatchKey[] =
-        "@$@#host_gui@$@#GENERAL@$@#120@$@#No other attribute matches the filter text";
+    "@$@#host_gui@$@#GENERAL@$@#120@$@#No other attribute matches the filter text";
 const char NoOtherGroupAttributesKey[] =
-        "@$@#host_gui@$@#GENERAL@$@#121@$@#No other attributes in this group";
+    "@$@#host_gui@$@#GENERAL@$@#121@$@#No other attributes in this group";
 const char NoOtherEntityAttributesKey[] =
-        "@$@#host_gui@$@#GENERAL@$@#122@$@#No other attributes for this entity";
+    "@$@#host_gui@$@#GENERAL@$@#122@$@#No other attributes for this entity";
 const char EntityNameKey[] = "@$@#host_gui@$@#GENERAL@$@#115@$@#Entity";
 const char GroupNameKey[] = "@$@#host_gui@$@#GENERAL@$@#116@$@#Group";
 const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
@@ -117,7 +118,7 @@ qreal contrastRatio(const QColor &a, const QColor &b)
             return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
         return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-                + 0.0722 * channel(color.blueF());
+            + 0.0722 * channel(color.blueF());
     };
     const qreal la = luminance(a);
     const qreal lb = luminance(b);
@@ -141,16 +142,18 @@ int filterFieldWidth(const QLineEdit *edit)
     // takes the icon, 6 pixels and a quarter icon of margin
     const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, edit);
     const int text = metrics.horizontalAdvance(edit->placeholderText()) + 2 * 2 + margins.left()
-            + margins.right() + icon + 6 + icon / 4;
-    return style->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, metrics.height()), edit)
-            .width();
+        + margins.right() + icon + 6 + icon / 4;
+    return style
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, metrics.height()), edit)
+        .width();
 }
 
 QColor blend(const QColor &a, const QColor &b, qreal share)
 {
     return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
                             a.greenF() * share + b.greenF() * (1 - share),
-                            a.blueF() * share + b.blueF() * (1 - share)).toRgb();
+                            a.blueF() * share + b.blueF() * (1 - share))
+        .toRgb();
 }
 
 // The colour of a view's hint text: the placeholder colour where it reads against the view's
@@ -268,9 +271,9 @@ protected:
                 m_extending = true;
                 selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
                 m_extending = false;
-                selectionModel()->select(shownRows(qMin(m_anchor.row(), next.row()),
-                                                   qMax(m_anchor.row(), next.row())),
-                                         QItemSelectionModel::ClearAndSelect);
+                selectionModel()->select(
+                    shownRows(qMin(m_anchor.row(), next.row()), qMax(m_anchor.row(), next.row())),
+                    QItemSelectionModel::ClearAndSelect);
                 scrollTo(next);
             }
             event->accept();
@@ -311,7 +314,8 @@ protected:
         const QModelIndex current = currentIndex();
         if (event->reason() != Qt::MouseFocusReason && current.isValid()
             && !isRowHidden(current.row()) && !selectionModel()->hasSelection())
-            selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selectionModel()->select(current,
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
@@ -324,7 +328,8 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         // the editor belongs to the row's item, whichever cell was clicked or is current
-        const QModelIndex rowItem = index.isValid() ? index.sibling(index.row(), RowItemColumn) : index;
+        const QModelIndex rowItem =
+            index.isValid() ? index.sibling(index.row(), RowItemColumn) : index;
         return QTableWidget::edit(rowItem, trigger, event);
     }
 
@@ -367,7 +372,7 @@ private:
     {
         const QHeaderView *header = horizontalHeader();
         const int height = 2 * frameWidth() + (header->isHidden() ? 0 : header->sizeHint().height())
-                + rows * verticalHeader()->defaultSectionSize();
+            + rows * verticalHeader()->defaultSectionSize();
         // room for the name column and a value beside it
         const int width = 2 * frameWidth() + 80 * fontMetrics().averageCharWidth();
         return QSize(width, height);
@@ -392,19 +397,27 @@ private:
     static CursorAction cursorAction(int key)
     {
         switch (key) {
-        case Qt::Key_Up: return MoveUp;
-        case Qt::Key_Down: return MoveDown;
-        case Qt::Key_Left: return MoveLeft;
-        case Qt::Key_Right: return MoveRight;
-        case Qt::Key_Home: return MoveHome;
-        case Qt::Key_End: return MoveEnd;
-        case Qt::Key_PageUp: return MovePageUp;
-        default: return MovePageDown;
+        case Qt::Key_Up:
+            return MoveUp;
+        case Qt::Key_Down:
+            return MoveDown;
+        case Qt::Key_Left:
+            return MoveLeft;
+        case Qt::Key_Right:
+            return MoveRight;
+        case Qt::Key_Home:
+            return MoveHome;
+        case Qt::Key_End:
+            return MoveEnd;
+        case Qt::Key_PageUp:
+            return MovePageUp;
+        default:
+            return MovePageDown;
         }
     }
 
     QString m_emptyText;
-    QPersistentModelIndex m_anchor;     // where a Shift move extends the selection from
+    QPersistentModelIndex m_anchor; // where a Shift move extends the selection from
     bool m_extending = false;
 };
 
@@ -527,10 +540,14 @@ public:
 
     // While a whole selection is added or removed (a batch), the hooks' requests for the
     // upper table's current row wait for the batch's end, and names are looked up in an index.
-    enum PendingCurrent { NoPendingCurrent, PendingFirstVisible, PendingItem };
+    enum PendingCurrent {
+        NoPendingCurrent,
+        PendingFirstVisible,
+        PendingItem
+    };
     int m_batch = 0;
     PendingCurrent m_pendingCurrent = NoPendingCurrent;
-    QTableWidgetItem *m_pendingItem = nullptr;       // an upper item, not owned
+    QTableWidgetItem *m_pendingItem = nullptr; // an upper item, not owned
     mutable QHash<QString, QTableWidgetItem *> m_nameIndex;
     mutable bool m_nameIndexValid = false;
     bool m_countPending = false;
@@ -561,8 +578,8 @@ AttributesSelectionDialog::~AttributesSelectionDialog()
     delete d;
 }
 
-AttributesSelectionDialogPrivate::AttributesSelectionDialogPrivate(AttributesSelectionDialog *dialog,
-                                                                   int entityDID)
+AttributesSelectionDialogPrivate::AttributesSelectionDialogPrivate(
+    AttributesSelectionDialog *dialog, int entityDID)
     : q(dialog), m_entityDID(entityDID)
 {
 }
@@ -597,8 +614,8 @@ void AttributesSelectionDialogPrivate::buildWindow()
         button->setToolTip(message(ClearFilterKey));
     }
     // a pattern stays readable at the window's smallest, and the placeholder whole
-    m_filterText->setMinimumWidth(qMax(20 * m_filterText->fontMetrics().averageCharWidth(),
-                                       filterFieldWidth(m_filterText)));
+    m_filterText->setMinimumWidth(
+        qMax(20 * m_filterText->fontMetrics().averageCharWidth(), filterFieldWidth(m_filterText)));
     m_filterText->installEventFilter(this);
     filterLabel->setBuddy(m_filterText);
 
@@ -621,7 +638,8 @@ void AttributesSelectionDialogPrivate::buildWindow()
                                    | QAbstractItemView::SelectedClicked);
     m_chosenTable->installEventFilter(this);
     // rows as tall as the editors that open in them, and no taller
-    const int rowHeight = qMax(m_filterText->sizeHint().height(), m_entityList->sizeHint().height());
+    const int rowHeight =
+        qMax(m_filterText->sizeHint().height(), m_entityList->sizeHint().height());
     for (QTableWidget *table : {m_topTable, m_chosenTable})
         table->verticalHeader()->setDefaultSectionSize(rowHeight);
     updateTablePalettes();
@@ -658,13 +676,13 @@ void AttributesSelectionDialogPrivate::buildWindow()
 
     // Ctrl+F, as Alt and the label's mnemonic, reaches the filter from anywhere in the window
     auto *findShortcut = new QShortcut(QKeySequence::Find, q);
-    connect(findShortcut, &QShortcut::activated, this, [this] {
-        m_filterText->setFocus(Qt::ShortcutFocusReason);
-    });
+    connect(findShortcut, &QShortcut::activated, this,
+            [this] { m_filterText->setFocus(Qt::ShortcutFocusReason); });
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, q, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
-    connect(m_addButton, &QPushButton::clicked, this, &AttributesSelectionDialogPrivate::addSelectedRows);
+    connect(m_addButton, &QPushButton::clicked, this,
+            &AttributesSelectionDialogPrivate::addSelectedRows);
     connect(m_removeButton, &QPushButton::clicked, this,
             &AttributesSelectionDialogPrivate::removeSelectedRows);
     connect(m_topTable, &QAbstractItemView::doubleClicked, this,
@@ -745,7 +763,7 @@ QString AttributesSelectionDialogPrivate::getUserFilterText() const
 }
 
 void AttributesSelectionDialogPrivate::setRowItems(QTableWidget *table, int row,
-                                            const QTableWidgetItem *item)
+                                                   const QTableWidgetItem *item)
 {
     for (int column = 0; column < ColumnCount; ++column)
         table->setItem(row, column, item->clone());
@@ -827,7 +845,8 @@ void AttributesSelectionDialogPrivate::appendChosenRows(const QList<QTableWidget
         }
     }
     QAbstractItemModel *model = m_chosenTable->model();
-    emit model->dataChanged(model->index(first, 0), model->index(first + count - 1, ColumnCount - 1));
+    emit model->dataChanged(model->index(first, 0),
+                            model->index(first + count - 1, ColumnCount - 1));
     m_chosenTable->setSortingEnabled(sorting);
     updateShownCount();
 }
@@ -843,10 +862,13 @@ void AttributesSelectionDialogPrivate::setTopViewRowsVisiblity(int row, bool vis
     // the count follows once the caller is done; the base's own operations update it at their end
     if (!m_countPending) {
         m_countPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_countPending)
-                updateShownCount();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_countPending)
+                    updateShownCount();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -858,7 +880,8 @@ void AttributesSelectionDialogPrivate::setFirstVisibleItemAsCurrent()
         return;
     }
     const int current = m_topTable->currentRow();
-    if (current >= 0 && !m_topTable->isRowHidden(current) && m_topTable->item(current, RowItemColumn))
+    if (current >= 0 && !m_topTable->isRowHidden(current)
+        && m_topTable->item(current, RowItemColumn))
         return;
     for (int row = 0; row < m_topTable->rowCount(); ++row) {
         if (!m_topTable->isRowHidden(row) && m_topTable->item(row, RowItemColumn)) {
@@ -925,7 +948,8 @@ void AttributesSelectionDialogPrivate::connectSignal2Slots()
             &AttributesSelectionDialogPrivate::runFilter);
     connect(m_groupList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AttributesSelectionDialogPrivate::runFilter);
-    connect(m_filterText, &QLineEdit::textChanged, this, &AttributesSelectionDialogPrivate::runFilter);
+    connect(m_filterText, &QLineEdit::textChanged, this,
+            &AttributesSelectionDialogPrivate::runFilter);
 }
 
 void AttributesSelectionDialogPrivate::setCustomContextMenu(QMenu *menu)
@@ -950,12 +974,12 @@ void AttributesSelectionDialogPrivate::setHeaderTitle(int column, const QString 
     }
 }
 
-bool AttributesSelectionDialogPrivate::setButtonPixmap(AttributesSelectionDialog::Buttons_Enum button,
-                                                       const QString &icon)
+bool AttributesSelectionDialogPrivate::setButtonPixmap(
+    AttributesSelectionDialog::Buttons_Enum button, const QString &icon)
 {
     QPushButton *target = button == AttributesSelectionDialog::AddButton ? m_addButton
-                        : button == AttributesSelectionDialog::RemoveButton ? m_removeButton
-                        : nullptr;
+        : button == AttributesSelectionDialog::RemoveButton              ? m_removeButton
+                                                                         : nullptr;
     if (!target || icon.isEmpty())
         return false;
 
@@ -1143,7 +1167,8 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
         if (wasShown && topRow < m_topTable->rowCount() && m_topTable->isRowHidden(topRow))
             m_hidesChosen = true;
     }
-    emit chosenModel->dataChanged(chosenModel->index(first, 0), chosenModel->index(row - 1, ColumnCount - 1));
+    emit chosenModel->dataChanged(chosenModel->index(first, 0),
+                                  chosenModel->index(row - 1, ColumnCount - 1));
     m_chosenTable->setSortingEnabled(sorting);
     // the user's place: the next shown row after the last one added, else the nearest before
     int next = -1;
@@ -1269,7 +1294,8 @@ QString AttributesSelectionDialogPrivate::emptyReason() const
     // text of every row's name; a row without a record goes by its name
     QSet<const void *> chosenRecords;
     QSet<QString> chosenNames;
-    const QList<QTableWidgetItem *> chosenItems = m_hidesChosen ? getChosenList() : QList<QTableWidgetItem *>();
+    const QList<QTableWidgetItem *> chosenItems =
+        m_hidesChosen ? getChosenList() : QList<QTableWidgetItem *>();
     for (const QTableWidgetItem *item : chosenItems) {
         if (const void *record = item->data(OrvQt::AttrDefinitionRole).value<void *>())
             chosenRecords.insert(record);
@@ -1282,8 +1308,8 @@ QString AttributesSelectionDialogPrivate::emptyReason() const
         const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
         const void *record = item ? item->data(OrvQt::AttrDefinitionRole).value<void *>() : nullptr;
         const bool isChosen = item
-                              && (record ? chosenRecords.contains(record)
-                                         : chosenNames.contains(item->data(AttrNameRole).toString()));
+            && (record ? chosenRecords.contains(record)
+                       : chosenNames.contains(item->data(AttrNameRole).toString()));
         allChosen = allChosen && isChosen;
         hidesChosen = hidesChosen || isChosen;
     }
@@ -1391,7 +1417,8 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
             removeSelectedRows();
             return true;
         }
-        if (key == Qt::Key_Menu || (key == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier)) {
+        if (key == Qt::Key_Menu
+            || (key == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier)) {
             showContextMenuOnCurrentRow();
             return true;
         }

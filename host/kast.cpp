@@ -158,8 +158,8 @@ OrvQt::AttributeDefinition *addAttribute(const AttributeSpec &described)
         record.boolean.boolDefault = described.boolDefault ? 1 : 0;
         break;
     case OrvQt::Text:
-        record.text.textDefault = described.hasTextDefault ? entry->ownText(described.textDefault.toUtf8())
-                                                      : nullptr;
+        record.text.textDefault =
+            described.hasTextDefault ? entry->ownText(described.textDefault.toUtf8()) : nullptr;
         record.text.textChoices = entry->ownArray(described.textChoices);
         record.text.textChoiceCount = described.textChoices.size();
         record.text.offerTextChoices = described.offerTextChoices;

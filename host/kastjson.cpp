@@ -66,11 +66,8 @@ struct TypeWord
 };
 
 const TypeWord TypeWords[] = {
-    {"boolean", OrvQt::Boolean},
-    {"text", OrvQt::Text},
-    {"option", OrvQt::Option},
-    {"integer", OrvQt::Integer},
-    {"float", OrvQt::Float},
+    {"boolean", OrvQt::Boolean}, {"text", OrvQt::Text},   {"option", OrvQt::Option},
+    {"integer", OrvQt::Integer}, {"float", OrvQt::Float},
 };
 
 struct EntityWord
@@ -107,9 +104,9 @@ QString typeWord(OrvQt::AttributeType type)
 // The keys that an attribute of `type` may carry.
 QSet<QString> allowedKeys(OrvQt::AttributeType type)
 {
-    QSet<QString> keys = {QStringLiteral("name"), QStringLiteral("prompt"), QStringLiteral("group"),
-                          QStringLiteral("type"), QStringLiteral("entities"),
-                          QStringLiteral("default")};
+    QSet<QString> keys = {QStringLiteral("name"),     QStringLiteral("prompt"),
+                          QStringLiteral("group"),    QStringLiteral("type"),
+                          QStringLiteral("entities"), QStringLiteral("default")};
     switch (type) {
     case OrvQt::Text:
         keys << QStringLiteral("textChoices") << QStringLiteral("offerTextChoices");
@@ -202,7 +199,9 @@ class AttributeReader
 {
 public:
     AttributeReader(const QJsonObject &object, Kast::AttributeSpec *described)
-        : m_object(object), m_spec(described) {}
+        : m_object(object), m_spec(described)
+    {
+    }
 
     bool read();
     QString fault() const { return m_fault; }
@@ -290,8 +289,9 @@ bool AttributeReader::readNumber(const QString &field, double *out)
     if (!value.isDouble())
         return fail(field, QStringLiteral("not a number"));
     if (m_spec->type == OrvQt::Float && !withinFloat(value.toDouble()))
-        return fail(field, QStringLiteral("%1 is beyond the float range")
-                               .arg(value.toDouble(), 0, 'g', 17));
+        return fail(
+            field,
+            QStringLiteral("%1 is beyond the float range").arg(value.toDouble(), 0, 'g', 17));
     *out = value.toDouble();
     return true;
 }
@@ -346,8 +346,9 @@ bool AttributeReader::readOptions()
             return fail(field, QStringLiteral("entry %1 is blank").arg(i));
         const auto earlier = labels.constFind(storedForm(label));
         if (earlier != labels.constEnd())
-            return fail(field, QStringLiteral("entry %1 %2 is also entry %3")
-                                   .arg(QString::number(i), quoted(label), QString::number(*earlier)));
+            return fail(field,
+                        QStringLiteral("entry %1 %2 is also entry %3")
+                            .arg(QString::number(i), quoted(label), QString::number(*earlier)));
         labels.insert(storedForm(label), i);
     }
     return true;
@@ -398,16 +399,18 @@ bool AttributeReader::checkDefaultInRange()
     const QString field = QStringLiteral("default");
     if (m_spec->type == OrvQt::Integer
         && (m_spec->intDefault < m_spec->minInt || m_spec->intDefault > m_spec->maxInt))
-        return fail(field, QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
-                               .arg(QString::number(m_spec->intDefault), QString::number(m_spec->minInt),
-                                    QString::number(m_spec->maxInt)));
+        return fail(field,
+                    QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
+                        .arg(QString::number(m_spec->intDefault), QString::number(m_spec->minInt),
+                             QString::number(m_spec->maxInt)));
     // the number as written: its float may round past a bound it equals
     if (m_spec->type == OrvQt::Float
         && (m_floatDefault < m_spec->minFloat || m_floatDefault > m_spec->maxFloat))
-        return fail(field, QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
-                               .arg(QString::number(m_floatDefault, 'g', 17),
-                                    QString::number(m_spec->minFloat, 'g', 17),
-                                    QString::number(m_spec->maxFloat, 'g', 17)));
+        return fail(field,
+                    QStringLiteral("%1 is outside \"min\" %2 to \"max\" %3")
+                        .arg(QString::number(m_floatDefault, 'g', 17),
+                             QString::number(m_spec->minFloat, 'g', 17),
+                             QString::number(m_spec->maxFloat, 'g', 17)));
     return true;
 }
 
@@ -419,15 +422,17 @@ bool AttributeReader::readRange()
         if (!readInteger(minField, &m_spec->minInt) || !readInteger(maxField, &m_spec->maxInt))
             return false;
         if (m_spec->minInt > m_spec->maxInt)
-            return fail(minField, QStringLiteral("%1 exceeds \"max\" %2")
-                                      .arg(QString::number(m_spec->minInt), QString::number(m_spec->maxInt)));
+            return fail(minField,
+                        QStringLiteral("%1 exceeds \"max\" %2")
+                            .arg(QString::number(m_spec->minInt), QString::number(m_spec->maxInt)));
     } else if (m_spec->type == OrvQt::Float) {
         if (!readNumber(minField, &m_spec->minFloat) || !readNumber(maxField, &m_spec->maxFloat))
             return false;
         if (m_spec->minFloat > m_spec->maxFloat)
-            return fail(minField, QStringLiteral("%1 exceeds \"max\" %2")
-                                      .arg(QString::number(m_spec->minFloat, 'g', 17),
-                                           QString::number(m_spec->maxFloat, 'g', 17)));
+            return fail(minField,
+                        QStringLiteral("%1 exceeds \"max\" %2")
+                            .arg(QString::number(m_spec->minFloat, 'g', 17),
+                                 QString::number(m_spec->maxFloat, 'g', 17)));
     }
     return true;
 }
@@ -469,8 +474,9 @@ bool AttributeReader::readName()
         return fail(field, QStringLiteral("white space only"));
     for (const QChar c : qAsConst(m_spec->name)) {
         if (isControl(c))
-            return fail(field, QStringLiteral("holds the control character %1")
-                                   .arg(printable(QString(c), false)));
+            return fail(
+                field,
+                QStringLiteral("holds the control character %1").arg(printable(QString(c), false)));
     }
     if (m_spec->name.toUtf8().size() > MaxNameBytes)
         return fail(field, QStringLiteral("longer than %1 bytes").arg(MaxNameBytes));
@@ -497,8 +503,8 @@ bool AttributeReader::checkKeys()
     const QSet<QString> allowed = allowedKeys(m_spec->type);
     for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it) {
         if (!allowed.contains(it.key()))
-            return fail(it.key(), QStringLiteral("not a key of a %1 attribute")
-                                      .arg(typeWord(m_spec->type)));
+            return fail(it.key(),
+                        QStringLiteral("not a key of a %1 attribute").arg(typeWord(m_spec->type)));
     }
     return true;
 }
@@ -506,18 +512,11 @@ bool AttributeReader::checkKeys()
 bool AttributeReader::read()
 {
     // the options come before the default, which names one of them
-    return readName()
-        && readType()
-        && checkKeys()
+    return readName() && readType() && checkKeys()
         && readString(QStringLiteral("prompt"), &m_spec->prompt, false)
-        && readString(QStringLiteral("group"), &m_spec->group, false)
-        && readEntities()
-        && readOptions()
-        && readStringList(QStringLiteral("textChoices"), &m_spec->textChoices)
-        && readOfferTextChoices()
-        && readDefault()
-        && readRange()
-        && checkDefaultInRange()
+        && readString(QStringLiteral("group"), &m_spec->group, false) && readEntities()
+        && readOptions() && readStringList(QStringLiteral("textChoices"), &m_spec->textChoices)
+        && readOfferTextChoices() && readDefault() && readRange() && checkDefaultInRange()
         && readUnits();
 }
 
@@ -535,9 +534,9 @@ struct DuplicateKey
 struct ScanFrame
 {
     bool object = false;
-    bool expectKey = false;     // an object's next string is a key
-    int elements = 0;           // an array's current element
-    QString key;                // an object's current key
+    bool expectKey = false; // an object's next string is a key
+    int elements = 0;       // an array's current element
+    QString key;            // an object's current key
     QSet<QString> keys;
 };
 
@@ -554,11 +553,21 @@ QString scanString(const QByteArray &json, int *i)
         const char escaped = at + 1 < json.size() ? json.at(at + 1) : '\0';
         at += 2;
         switch (escaped) {
-        case 'b': utf8.append('\b'); break;
-        case 'f': utf8.append('\f'); break;
-        case 'n': utf8.append('\n'); break;
-        case 'r': utf8.append('\r'); break;
-        case 't': utf8.append('\t'); break;
+        case 'b':
+            utf8.append('\b');
+            break;
+        case 'f':
+            utf8.append('\f');
+            break;
+        case 'n':
+            utf8.append('\n');
+            break;
+        case 'r':
+            utf8.append('\r');
+            break;
+        case 't':
+            utf8.append('\t');
+            break;
         case 'u': {
             bool ok = false;
             const ushort unit = json.mid(at, 4).toUShort(&ok, 16);
@@ -574,7 +583,9 @@ QString scanString(const QByteArray &json, int *i)
             utf8.append(character.toUtf8());
             break;
         }
-        default: utf8.append(escaped); break; // '"', '\\' and '/'
+        default:
+            utf8.append(escaped);
+            break; // '"', '\\' and '/'
         }
     }
     *i = at + 1;
@@ -653,7 +664,8 @@ bool readDocument(const QByteArray &json, const QString &source,
             *error = QStringLiteral("%1: key %2 %3").arg(source, quoted(duplicate.key), twice);
         else if (duplicate.field.isEmpty())
             *error = QStringLiteral("%1: attribute %2: field %3: %4")
-                         .arg(source, QString::number(duplicate.attribute), quoted(duplicate.key), twice);
+                         .arg(source, QString::number(duplicate.attribute), quoted(duplicate.key),
+                              twice);
         else
             *error = QStringLiteral("%1: attribute %2: field %3: key %4 %5")
                          .arg(source, QString::number(duplicate.attribute), quoted(duplicate.field),
@@ -675,8 +687,9 @@ bool readDocument(const QByteArray &json, const QString &source,
             }
         }
         if (!root.value(key).isArray()) {
-            *error = QStringLiteral("%1: the document is not an object with an \"attributes\" array")
-                         .arg(source);
+            *error =
+                QStringLiteral("%1: the document is not an object with an \"attributes\" array")
+                    .arg(source);
             return false;
         }
         attributes = root.value(key).toArray();
@@ -686,7 +699,8 @@ bool readDocument(const QByteArray &json, const QString &source,
     for (int index = 0; index < attributes.size(); ++index) {
         const QJsonValue value = attributes.at(index);
         if (!value.isObject()) {
-            *error = QStringLiteral("%1: attribute %2: not an object").arg(source, QString::number(index));
+            *error = QStringLiteral("%1: attribute %2: not an object")
+                         .arg(source, QString::number(index));
             return false;
         }
         Kast::AttributeSpec described;
@@ -703,8 +717,9 @@ bool readDocument(const QByteArray &json, const QString &source,
                              .arg(quoted(QString::fromUtf8(storedForm(described.name))));
         }
         if (!fault.isEmpty()) {
-            const QString name = described.name.isEmpty() ? QString()
-                                                     : QStringLiteral(" (%1)").arg(quoted(described.name));
+            const QString name = described.name.isEmpty()
+                ? QString()
+                : QStringLiteral(" (%1)").arg(quoted(described.name));
             *error = QStringLiteral("%1: attribute %2%3: %4")
                          .arg(source, QString::number(index), name, fault);
             return false;

@@ -37,10 +37,7 @@ struct MessageCatalogue
     std::unordered_set<std::string> pool;
     std::unordered_map<std::string, const char *> answers;
 
-    const char *intern(const std::string &text)
-    {
-        return pool.insert(text).first->c_str();
-    }
+    const char *intern(const std::string &text) { return pool.insert(text).first->c_str(); }
 };
 
 MessageCatalogue &messageCatalogue()
@@ -192,9 +189,8 @@ struct UnitsWord
     const char *word;
     int code;
 };
-const UnitsWord UnitsWords[] = {
-    {"inch", 0}, {"mm", 1}, {"mil", 2}, {"micron", 3}, {"in", 0}, {"um", 3}
-};
+const UnitsWord UnitsWords[] = {{"inch", 0},   {"mm", 1}, {"mil", 2},
+                                {"micron", 3}, {"in", 0}, {"um", 3}};
 
 bool knownUnits(int code)
 {
@@ -205,7 +201,8 @@ void convertUnits(float *value, int fromUnits, int toUnits)
 {
     if (!value || !knownUnits(fromUnits) || !knownUnits(toUnits) || fromUnits == toUnits)
         return;
-    const double converted = double(*value) * UnitTenthMicrons[fromUnits] / UnitTenthMicrons[toUnits];
+    const double converted =
+        double(*value) * UnitTenthMicrons[fromUnits] / UnitTenthMicrons[toUnits];
     *value = float(converted);
 }
 
@@ -228,9 +225,8 @@ const char *pim__nls_nlst(const char *key)
     if (known != catalogue.answers.end())
         return known->second;
     const auto translation = catalogue.translations.find(keyText);
-    const char *answer = catalogue.intern(translation != catalogue.translations.end()
-                                              ? translation->second
-                                              : defaultText);
+    const char *answer = catalogue.intern(
+        translation != catalogue.translations.end() ? translation->second : defaultText);
     catalogue.answers.emplace(keyText, answer);
     return answer;
 }
@@ -338,7 +334,8 @@ void pim__log_clear(void)
 void *pim__mem_malloc(size_t size, int one, const char *file, int line)
 {
     if (one != 1) {
-        std::fprintf(stderr, "pim__mem_malloc: second argument %d, not 1 (%s:%d)\n", one, safe(file), line);
+        std::fprintf(stderr, "pim__mem_malloc: second argument %d, not 1 (%s:%d)\n", one,
+                     safe(file), line);
         std::abort();
     }
     // Callers have no path for a null block: a zero size still gets a block of its own.
@@ -358,7 +355,8 @@ void *pim__mem_malloc(size_t size, int one, const char *file, int line)
 void pim__mem_free(void *block, int one, const char *file, int line)
 {
     if (one != 1) {
-        std::fprintf(stderr, "pim__mem_free: second argument %d, not 1 (%s:%d)\n", one, safe(file), line);
+        std::fprintf(stderr, "pim__mem_free: second argument %d, not 1 (%s:%d)\n", one, safe(file),
+                     line);
         std::abort();
     }
     if (!block)
@@ -378,7 +376,8 @@ void pim__mem_free(void *block, int one, const char *file, int line)
         }
     }
     if (allocatedIn.empty())
-        std::fprintf(stderr, "pim__mem_free: block %p was not handed out or is already free (%s:%d)\n",
+        std::fprintf(stderr,
+                     "pim__mem_free: block %p was not handed out or is already free (%s:%d)\n",
                      block, safe(file), line);
     else
         std::fprintf(stderr, "pim__mem_free: block %p was allocated in %s, freed in %s:%d\n", block,

@@ -34,7 +34,8 @@ PIMLOWLEVEL_EXPORT int pim__cfg_get(const char *key, bool *value, char *byte);
 PIMLOWLEVEL_EXPORT void pim__log_status_check(const char *file, int line);
 
 // Memory blocks. `one` is always 1. Freeing a block that was not handed out, or with
-// another source file name than it was allocated with, aborts, and so does a `one` of another value.
+// another source file name than it was allocated with, aborts, and so does a `one` of another
+// value.
 PIMLOWLEVEL_EXPORT void *pim__mem_malloc(size_t size, int one, const char *file, int line);
 PIMLOWLEVEL_EXPORT void pim__mem_free(void *block, int one, const char *file, int line);
 

@@ -2,7 +2,7 @@
 // notifications and does nothing else. Other platforms need none.
 
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 
 BOOL APIENTRY DllMain(HMODULE module, DWORD reason, LPVOID)
 {

@@ -8,9 +8,9 @@
 #include <QtGlobal>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-#include <QTextCodec>
+#  include <QTextCodec>
 
-#include <langinfo.h>
+#  include <langinfo.h>
 
 namespace {
 

@@ -155,10 +155,11 @@ void tst_Dialogs::entityList_data()
     QTest::addColumn<QList<uint>>("masks");
 
     QTest::newRow("filter") << false
-        << QStringList{ "Component", "Feature", "Layer", "Job", "Step", "Net", "Symbol", "Wheel",
-                        "All Entities" }
-        << QList<uint>{ 0x10000000, 0x8000000, 8, 1, 2, 0x40000000, 4, 64, 0xFFFFFFFF };
-    QTest::newRow("feature") << true << QStringList{ "Feature" } << QList<uint>{ 0x8000000 };
+                            << QStringList{"Component", "Feature", "Layer", "Job",         "Step",
+                                           "Net",       "Symbol",  "Wheel", "All Entities"}
+                            << QList<uint>{0x10000000, 0x8000000, 8,  1,         2,
+                                           0x40000000, 4,         64, 0xFFFFFFFF};
+    QTest::newRow("feature") << true << QStringList{"Feature"} << QList<uint>{0x8000000};
 }
 
 void tst_Dialogs::entityList()
@@ -169,8 +170,10 @@ void tst_Dialogs::entityList()
 
     // the texts come from the message catalogue, decoded from the local encoding
     const QString translated = QString::fromUtf8("Merkmal \xC3\xBC");
-    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", translated.toLocal8Bit().constData());
-    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", translated.toLocal8Bit().constData());
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature",
+                      translated.toLocal8Bit().constData());
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature",
+                      translated.toLocal8Bit().constData());
     texts.replace(texts.indexOf(QStringLiteral("Feature")), translated);
 
     Window window(feature, 0);
@@ -189,22 +192,24 @@ void tst_Dialogs::groupList_data()
     QTest::addColumn<Specs>("specs");
     QTest::addColumn<QStringList>("groups");
 
-    const Specs duplicates{ attr("a", "Drill"), attr("b", "Rout"), attr("c", "drill"),
-                            attr("d", "Drill"), attr("e", "Rout") };
-    QTest::newRow("distinct, case-sensitive, catalogue order") << false << duplicates
-        << QStringList{ "All Groups", "Drill", "Rout", "drill" };
-    QTest::newRow("empty group name") << false << Specs{ attr("a", "X"), attr("b", ""), attr("c", "") }
-        << QStringList{ "All Groups", "X", "" };
-    QTest::newRow("All Groups already counted") << false
-        << Specs{ attr("a", "All Groups"), attr("b", "X") } << QStringList{ "All Groups", "X" };
-    QTest::newRow("empty catalogue") << false << Specs() << QStringList{ "All Groups" };
+    const Specs duplicates{attr("a", "Drill"), attr("b", "Rout"), attr("c", "drill"),
+                           attr("d", "Drill"), attr("e", "Rout")};
+    QTest::newRow("distinct, case-sensitive, catalogue order")
+        << false << duplicates << QStringList{"All Groups", "Drill", "Rout", "drill"};
+    QTest::newRow("empty group name")
+        << false << Specs{attr("a", "X"), attr("b", ""), attr("c", "")}
+        << QStringList{"All Groups", "X", ""};
+    QTest::newRow("All Groups already counted")
+        << false << Specs{attr("a", "All Groups"), attr("b", "X")}
+        << QStringList{"All Groups", "X"};
+    QTest::newRow("empty catalogue") << false << Specs() << QStringList{"All Groups"};
 
-    const Specs masks{ attr("a", "Layers", LayerEntity), attr("b", "Feat", FeatureEntity),
-                       attr("c", "Both", FeatureEntity | NetEntity), attr("d", "Any") };
-    QTest::newRow("filter dialog: every entity") << false << masks
-        << QStringList{ "All Groups", "Layers", "Feat", "Both", "Any" };
-    QTest::newRow("feature dialog: features only") << true << masks
-        << QStringList{ "All Groups", "Feat", "Both", "Any" };
+    const Specs masks{attr("a", "Layers", LayerEntity), attr("b", "Feat", FeatureEntity),
+                      attr("c", "Both", FeatureEntity | NetEntity), attr("d", "Any")};
+    QTest::newRow("filter dialog: every entity")
+        << false << masks << QStringList{"All Groups", "Layers", "Feat", "Both", "Any"};
+    QTest::newRow("feature dialog: features only")
+        << true << masks << QStringList{"All Groups", "Feat", "Both", "Any"};
 }
 
 void tst_Dialogs::groupList()
@@ -230,13 +235,13 @@ void tst_Dialogs::allGroupsTranslatedAtEachSite_data()
     QTest::addColumn<QStringList>("keys");
 
     QTest::newRow("filter") << false
-        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
-                        "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
-                        "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups" };
+                            << QStringList{"@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
+                                           "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
+                                           "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups"};
     QTest::newRow("feature") << true
-        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
-                        "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
-                        "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups" };
+                             << QStringList{"@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
+                                            "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
+                                            "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups"};
 }
 
 // Each site compares the selected group with the translation of its own key: the group
@@ -247,7 +252,7 @@ void tst_Dialogs::allGroupsTranslatedAtEachSite()
     QFETCH(bool, feature);
     QFETCH(QStringList, keys);
 
-    addAll({ attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity) });
+    addAll({attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity)});
     const QString translation = QString::fromUtf8("Alle Gruppen \xC3\xA4");
     for (int translated = 1; translated <= keys.size(); ++translated) {
         pim__nls_clear();
@@ -256,8 +261,8 @@ void tst_Dialogs::allGroupsTranslatedAtEachSite()
                               translation.toLocal8Bit().constData());
         Window window(feature, 0);
         QCOMPARE(window.groups->itemText(0), translation);
-        QCOMPARE(window.topNames(false), translated >= 2 ? QStringList({ "a", "b" }) : QStringList());
-        QCOMPARE(window.topNames(true), translated == 3 ? QStringList({ "a", "b" }) : QStringList());
+        QCOMPARE(window.topNames(false), translated >= 2 ? QStringList({"a", "b"}) : QStringList());
+        QCOMPARE(window.topNames(true), translated == 3 ? QStringList({"a", "b"}) : QStringList());
     }
 }
 
@@ -271,37 +276,50 @@ void tst_Dialogs::fill_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("entity mask shares a bit") << Specs{ attr("a", "G", LayerEntity),
-                                                        attr("b", "G", JobEntity),
-                                                        attr("c", "G", LayerEntity | NetEntity) }
-        << false << false << "Layer" << "All Groups" << "" << QStringList{ "a", "c" };
-    QTest::newRow("group ignoring case") << Specs{ attr("a", "Drill"), attr("b", "DRILL"),
-                                                   attr("c", "Rout") }
-        << false << false << "All Entities" << "Drill" << "" << QStringList{ "a", "b" };
-    const Specs obsolete{ attr("a", "Obsolete"), attr("b", "OBSOLETE"), attr("c", "Misc"),
-                          attr("d", "Obsolete2") };
+    QTest::newRow("entity mask shares a bit")
+        << Specs{attr("a", "G", LayerEntity), attr("b", "G", JobEntity),
+                 attr("c", "G", LayerEntity | NetEntity)}
+        << false << false << "Layer"
+        << "All Groups"
+        << "" << QStringList{"a", "c"};
+    QTest::newRow("group ignoring case")
+        << Specs{attr("a", "Drill"), attr("b", "DRILL"), attr("c", "Rout")} << false << false
+        << "All Entities"
+        << "Drill"
+        << "" << QStringList{"a", "b"};
+    const Specs obsolete{attr("a", "Obsolete"), attr("b", "OBSOLETE"), attr("c", "Misc"),
+                         attr("d", "Obsolete2")};
     QTest::newRow("obsolete groups skipped") << obsolete << false << false << "All Entities"
-        << "All Groups" << "" << QStringList{ "c", "d" };
+                                             << "All Groups"
+                                             << "" << QStringList{"c", "d"};
     QTest::newRow("obsolete groups shown") << obsolete << false << true << "All Entities"
-        << "All Groups" << "" << QStringList{ "a", "b", "c", "d" };
+                                           << "All Groups"
+                                           << "" << QStringList{"a", "b", "c", "d"};
     QTest::newRow("obsolete group selected") << obsolete << false << false << "All Entities"
-        << "Obsolete" << "" << QStringList();
-    const Specs names{ attr("drill_count", "G", AllEntities, "Count"), attr("DRILL_size"),
-                       attr("rout_drill"), attr("x", "G", AllEntities, "drill_prompt") };
-    QTest::newRow("whole name against the pattern") << names << false << false << "All Entities"
-        << "All Groups" << "drill*" << QStringList{ "drill_count", "DRILL_size" };
-    QTest::newRow("empty text lists all") << names << false << false << "All Entities"
-        << "All Groups" << "" << QStringList{ "drill_count", "DRILL_size", "rout_drill", "x" };
+                                             << "Obsolete"
+                                             << "" << QStringList();
+    const Specs names{attr("drill_count", "G", AllEntities, "Count"), attr("DRILL_size"),
+                      attr("rout_drill"), attr("x", "G", AllEntities, "drill_prompt")};
+    QTest::newRow("whole name against the pattern")
+        << names << false << false << "All Entities"
+        << "All Groups"
+        << "drill*" << QStringList{"drill_count", "DRILL_size"};
+    QTest::newRow("empty text lists all")
+        << names << false << false << "All Entities"
+        << "All Groups"
+        << "" << QStringList{"drill_count", "DRILL_size", "rout_drill", "x"};
     // by prompt the candidate is the services' display name: the prompt, or the name
     // when the prompt is empty
     QTest::newRow("display name by prompt") << names << true << false << "All Entities"
-        << "All Groups" << "drill*" << QStringList{ "DRILL_size", "x" };
-    QTest::newRow("all four tests") << Specs{ attr("k1", "Drill", LayerEntity),
-                                              attr("k2", "drill", JobEntity),
-                                              attr("k3", "Obsolete", LayerEntity),
-                                              attr("q4", "DRILL", LayerEntity),
-                                              attr("k5", "drill", LayerEntity) }
-        << false << false << "Layer" << "drill" << "k?" << QStringList{ "k1", "k5" };
+                                            << "All Groups"
+                                            << "drill*" << QStringList{"DRILL_size", "x"};
+    QTest::newRow("all four tests")
+        << Specs{attr("k1", "Drill", LayerEntity), attr("k2", "drill", JobEntity),
+                 attr("k3", "Obsolete", LayerEntity), attr("q4", "DRILL", LayerEntity),
+                 attr("k5", "drill", LayerEntity)}
+        << false << false << "Layer"
+        << "drill"
+        << "k?" << QStringList{"k1", "k5"};
 }
 
 void tst_Dialogs::fill()
@@ -370,17 +388,18 @@ void tst_Dialogs::patternLength_data()
 
     const QString x64(64, QLatin1Char('x'));
     // the fill matches the first 64 bytes, the filter searches for all 70 characters
-    QTest::newRow("70 characters") << x64 + QStringLiteral("*yyyyy")
-        << QStringList{ x64, x64.left(63) } << QStringList{ x64 } << QStringList();
+    QTest::newRow("70 characters")
+        << x64 + QStringLiteral("*yyyyy") << QStringList{x64, x64.left(63)} << QStringList{x64}
+        << QStringList();
     // 65 bytes whose last character does not fit whole: the cut falls before it
     const QString a62(62, QLatin1Char('a'));
     const QString e = QString::fromUtf8("\xC3\xA9");
-    QTest::newRow("cut before a 2-byte character") << a62 + QStringLiteral("*") + e
-        << QStringList{ a62 + e, a62, QStringLiteral("b") + a62 } << QStringList{ a62 + e, a62 }
-        << QStringList{ a62 + e };
+    QTest::newRow("cut before a 2-byte character")
+        << a62 + QStringLiteral("*") + e << QStringList{a62 + e, a62, QStringLiteral("b") + a62}
+        << QStringList{a62 + e, a62} << QStringList{a62 + e};
     const QString b63(63, QLatin1Char('b'));
-    QTest::newRow("63 ASCII and a 2-byte character") << b63 + e << QStringList{ b63 }
-        << QStringList{ b63 } << QStringList();
+    QTest::newRow("63 ASCII and a 2-byte character")
+        << b63 + e << QStringList{b63} << QStringList{b63} << QStringList();
 }
 
 void tst_Dialogs::patternLength()
@@ -418,7 +437,7 @@ void tst_Dialogs::negativeEntityDID()
     QFETCH(int, entityDID);
     QFETCH(int, groups);
 
-    addAll({ attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity) });
+    addAll({attr("a", "X", FeatureEntity), attr("b", "Y", FeatureEntity)});
     Window window(feature, entityDID);
     QVERIFY(window.complete());
     QCOMPARE(window.entities->count(), feature ? 1 : 9);
@@ -446,10 +465,10 @@ void tst_Dialogs::failures()
 {
     QFETCH(QString, site);
 
-    addAll({ attr("a1", "A", FeatureEntity), attr("a2", "A", FeatureEntity),
-             attr("b1", "B", FeatureEntity) });
-    int lines[2] = { 0, 0 };
-    for (const bool feature : { false, true }) {
+    addAll({attr("a1", "A", FeatureEntity), attr("a2", "A", FeatureEntity),
+            attr("b1", "B", FeatureEntity)});
+    int lines[2] = {0, 0};
+    for (const bool feature : {false, true}) {
         pim__log_clear();
         pim__cfg_clear();
         if (site == QLatin1String("groups"))
@@ -463,20 +482,20 @@ void tst_Dialogs::failures()
             QCOMPARE(pim__log_count(), 0);
             // the fill would list a1 and a2 again, so a failing fill has rows to drop
             window.filterText->setText(QStringLiteral("a*"));
-            QCOMPARE(window.topNames(true), QStringList({ "a1", "a2" }));
+            QCOMPARE(window.topNames(true), QStringList({"a1", "a2"}));
             window.top->setCurrentCell(1, 0);
             if (site == QLatin1String("fill"))
                 kast__cat_fail_next_iteration(2);
             else
-                pim__cfg_set_failure(site == QLatin1String("fillObsolete") ? ShowObsolete : ByPrompt,
-                                     true);
+                pim__cfg_set_failure(
+                    site == QLatin1String("fillObsolete") ? ShowObsolete : ByPrompt, true);
             if (site == QLatin1String("filter"))
                 window.filterText->clear();
             else
                 window.dialog->setDisplayUnits(2);
 
-            QCOMPARE(window.topNames(false), QStringList({ "a1", "a2", "b1" }));
-            QCOMPARE(window.topNames(true), QStringList({ "a1", "a2" }));
+            QCOMPARE(window.topNames(false), QStringList({"a1", "a2", "b1"}));
+            QCOMPARE(window.topNames(true), QStringList({"a1", "a2"}));
             QCOMPARE(window.top->currentRow(), 1);
             if (feature) {
                 // the rows were not rebuilt with the new display units
@@ -503,25 +522,37 @@ void tst_Dialogs::filter_data()
     QTest::addColumn<QStringList>("shown");
 
     // fill with all entities and all groups, then narrow the selection
-    QTest::newRow("entity") << false << false << "Layer" << "All Groups" << ""
-                            << QStringList{ "drill_count", "DRILL_size" };
-    QTest::newRow("text anywhere in the name, ignoring case") << false << false << "All Entities"
-        << "All Groups" << "ril" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
-    QTest::newRow("wildcards in the text") << false << false << "All Entities" << "All Groups"
-        << "d?i" << QStringList{ "drill_count", "DRILL_size", "rout_drill" };
-    QTest::newRow("whole text of 70 characters") << false << false << "All Entities"
+    QTest::newRow("entity") << false << false << "Layer"
+                            << "All Groups"
+                            << "" << QStringList{"drill_count", "DRILL_size"};
+    QTest::newRow("text anywhere in the name, ignoring case")
+        << false << false << "All Entities"
+        << "All Groups"
+        << "ril" << QStringList{"drill_count", "DRILL_size", "rout_drill"};
+    QTest::newRow("wildcards in the text")
+        << false << false << "All Entities"
+        << "All Groups"
+        << "d?i" << QStringList{"drill_count", "DRILL_size", "rout_drill"};
+    QTest::newRow("whole text of 70 characters")
+        << false << false << "All Entities"
         << "All Groups" << QString(70, QLatin1Char('r')) << QStringList();
     // by prompt the prompt field is searched, and the name only where there is no prompt
-    QTest::newRow("prompt field, not the name") << false << true << "All Entities" << "All Groups" << "cou"
-                                  << QStringList{ "drill_count", "netname", "count_other" };
-    QTest::newRow("name of an attribute without a prompt") << false << true << "All Entities" << "All Groups"
-                                  << "size" << QStringList{ "DRILL_size" };
-    QTest::newRow("group, case-sensitive") << false << false << "All Entities" << "Drill" << ""
-                                           << QStringList{ "drill_count", "rout_drill" };
-    QTest::newRow("entity, group and text") << false << false << "Layer" << "Drill" << "count"
-                                            << QStringList{ "drill_count" };
-    QTest::newRow("feature dialog: group and text") << true << false << "Feature" << "DRILL"
-                                                    << "s" << QStringList{ "DRILL_size" };
+    QTest::newRow("prompt field, not the name")
+        << false << true << "All Entities"
+        << "All Groups"
+        << "cou" << QStringList{"drill_count", "netname", "count_other"};
+    QTest::newRow("name of an attribute without a prompt") << false << true << "All Entities"
+                                                           << "All Groups"
+                                                           << "size" << QStringList{"DRILL_size"};
+    QTest::newRow("group, case-sensitive") << false << false << "All Entities"
+                                           << "Drill"
+                                           << "" << QStringList{"drill_count", "rout_drill"};
+    QTest::newRow("entity, group and text") << false << false << "Layer"
+                                            << "Drill"
+                                            << "count" << QStringList{"drill_count"};
+    QTest::newRow("feature dialog: group and text") << true << false << "Feature"
+                                                    << "DRILL"
+                                                    << "s" << QStringList{"DRILL_size"};
 }
 
 void tst_Dialogs::filter()
@@ -533,11 +564,11 @@ void tst_Dialogs::filter()
     QFETCH(QString, text);
     QFETCH(QStringList, shown);
 
-    addAll({ attr("drill_count", "Drill", LayerEntity | FeatureEntity, "Count"),
-             attr("DRILL_size", "DRILL", LayerEntity | FeatureEntity),
-             attr("rout_drill", "Drill", JobEntity | FeatureEntity, "Rout"),
-             attr("netname", "Net", NetEntity | FeatureEntity, "Account"),
-             attr("count_other", "Net", FeatureEntity) });
+    addAll({attr("drill_count", "Drill", LayerEntity | FeatureEntity, "Count"),
+            attr("DRILL_size", "DRILL", LayerEntity | FeatureEntity),
+            attr("rout_drill", "Drill", JobEntity | FeatureEntity, "Rout"),
+            attr("netname", "Net", NetEntity | FeatureEntity, "Account"),
+            attr("count_other", "Net", FeatureEntity)});
     pim__cfg_set(ByPrompt, byPrompt);
     Window window(feature, 0);
     QVERIFY(window.complete());
@@ -554,7 +585,8 @@ void tst_Dialogs::filter()
     // the rows come back as the selection widens again
     window.filterText->clear();
     QVERIFY(Window::selectText(window.groups, QStringLiteral("All Groups")));
-    QVERIFY(Window::selectText(window.entities, window.entities->itemText(window.entities->count() - 1)));
+    QVERIFY(Window::selectText(window.entities,
+                               window.entities->itemText(window.entities->count() - 1)));
     QCOMPARE(window.topNames(true).size(), 5);
 }
 
@@ -600,36 +632,36 @@ void tst_Dialogs::filterLeavesForeignRows()
 // and comes back, current, when it is removed.
 void tst_Dialogs::featureHidesChosenAttributes()
 {
-    addAll({ attr("a", "G1", FeatureEntity), attr("b", "G1", FeatureEntity),
-             attr("c", "G2", FeatureEntity) });
+    addAll({attr("a", "G1", FeatureEntity), attr("b", "G1", FeatureEntity),
+            attr("c", "G2", FeatureEntity)});
     Window window(true, 0);
     QVERIFY(window.complete());
 
     QVERIFY(window.addByButton(QStringLiteral("a")));
-    QCOMPARE(window.topNames(true), QStringList({ "b", "c" }));
+    QCOMPARE(window.topNames(true), QStringList({"b", "c"}));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("b"));
     QVERIFY(window.addByDoubleClick(QStringLiteral("c")));
-    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+    QCOMPARE(window.topNames(true), QStringList({"b"}));
 
     QTest::keyClicks(window.filterText, QStringLiteral("b"));
     window.filterText->clear();
-    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+    QCOMPARE(window.topNames(true), QStringList({"b"}));
     // a refill, whatever the base does after it
     window.dialog->setDisplayUnits(2);
-    QCOMPARE(window.topNames(false), QStringList({ "a", "b", "c" }));
-    QCOMPARE(window.topNames(true), QStringList({ "b" }));
+    QCOMPARE(window.topNames(false), QStringList({"a", "b", "c"}));
+    QCOMPARE(window.topNames(true), QStringList({"b"}));
 
     QVERIFY(window.removeByButton(QStringLiteral("a")));
-    QCOMPARE(window.topNames(true), QStringList({ "a", "b" }));
+    QCOMPARE(window.topNames(true), QStringList({"a", "b"}));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("a"));
 
     // an attribute the upper table does not hold leaves the upper table as it is
     QVERIFY(Window::selectText(window.groups, QStringLiteral("G1")));
     window.dialog->setDisplayUnits(1);
-    QCOMPARE(window.topNames(false), QStringList({ "a", "b" }));
+    QCOMPARE(window.topNames(false), QStringList({"a", "b"}));
     QVERIFY(window.removeByButton(QStringLiteral("c")));
-    QCOMPARE(window.topNames(false), QStringList({ "a", "b" }));
-    QCOMPARE(window.topNames(true), QStringList({ "a", "b" }));
+    QCOMPARE(window.topNames(false), QStringList({"a", "b"}));
+    QCOMPARE(window.topNames(true), QStringList({"a", "b"}));
 }
 
 void tst_Dialogs::removedRowFollowsSelection_data()
@@ -638,14 +670,22 @@ void tst_Dialogs::removedRowFollowsSelection_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("everything") << false << "All Groups" << "" << QStringList{"alpha", "beta", "gamma"};
-    QTest::newRow("text matches") << false << "All Groups" << "alp" << QStringList{"alpha"};
-    QTest::newRow("text misses") << false << "All Groups" << "bet" << QStringList{"beta"};
-    QTest::newRow("wildcard text matches") << false << "All Groups" << "?l*a" << QStringList{"alpha"};
-    QTest::newRow("wildcard text misses") << false << "All Groups" << "m?a" << QStringList{"gamma"};
-    QTest::newRow("group misses") << false << "G2" << "" << QStringList{"gamma"};
-    QTest::newRow("prompt matches") << true << "All Groups" << "first" << QStringList{"alpha"};
-    QTest::newRow("prompt misses") << true << "All Groups" << "alp" << QStringList{};
+    QTest::newRow("everything") << false << "All Groups"
+                                << "" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("text matches") << false << "All Groups"
+                                  << "alp" << QStringList{"alpha"};
+    QTest::newRow("text misses") << false << "All Groups"
+                                 << "bet" << QStringList{"beta"};
+    QTest::newRow("wildcard text matches") << false << "All Groups"
+                                           << "?l*a" << QStringList{"alpha"};
+    QTest::newRow("wildcard text misses") << false << "All Groups"
+                                          << "m?a" << QStringList{"gamma"};
+    QTest::newRow("group misses") << false << "G2"
+                                  << "" << QStringList{"gamma"};
+    QTest::newRow("prompt matches") << true << "All Groups"
+                                    << "first" << QStringList{"alpha"};
+    QTest::newRow("prompt misses") << true << "All Groups"
+                                   << "alp" << QStringList{};
 }
 
 // A removed attribute's upper row comes back only where the entity, group and filter text
@@ -658,8 +698,9 @@ void tst_Dialogs::removedRowFollowsSelection()
     QFETCH(QStringList, shown);
 
     pim__cfg_set(ByPrompt, byPrompt);
-    addAll({ attr("alpha", "G1", FeatureEntity, "First"), attr("beta", "G1", FeatureEntity, "Second"),
-             attr("gamma", "G2", FeatureEntity, "Third") });
+    addAll({attr("alpha", "G1", FeatureEntity, "First"),
+            attr("beta", "G1", FeatureEntity, "Second"),
+            attr("gamma", "G2", FeatureEntity, "Third")});
     Window window(true, 0);
     QVERIFY(window.complete());
     QVERIFY(window.addByButton(QStringLiteral("alpha")));
@@ -671,7 +712,8 @@ void tst_Dialogs::removedRowFollowsSelection()
     QVERIFY(window.removeByButton(QStringLiteral("alpha")));
     QCOMPARE(window.topNames(true), shown);
     const QString current = Window::nameOf(window.top, window.top->currentRow());
-    QCOMPARE(current, shown.contains(QStringLiteral("alpha")) ? QStringLiteral("alpha") : currentBefore);
+    QCOMPARE(current,
+             shown.contains(QStringLiteral("alpha")) ? QStringLiteral("alpha") : currentBefore);
     // the filter agrees
     window.filterText->setText(text + QStringLiteral("*"));
     window.filterText->setText(text);
@@ -717,18 +759,18 @@ void tst_Dialogs::refillKeepsFilter()
 {
     QFETCH(bool, feature);
 
-    addAll({ attr("alpha", "G", FeatureEntity), attr("beta", "g", FeatureEntity),
-             attr("gamma", "G", FeatureEntity) });
+    addAll({attr("alpha", "G", FeatureEntity), attr("beta", "g", FeatureEntity),
+            attr("gamma", "G", FeatureEntity)});
     Window window(feature, 0);
     if (feature)
         QVERIFY(window.addByButton(QStringLiteral("gamma")));
     QVERIFY(Window::selectText(window.groups, QStringLiteral("G")));
-    const QStringList shown = feature ? QStringList({ "alpha" }) : QStringList({ "alpha", "gamma" });
+    const QStringList shown = feature ? QStringList({"alpha"}) : QStringList({"alpha", "gamma"});
     QCOMPARE(window.topNames(true), shown);
 
     window.dialog->setDisplayUnits(2);
     QCOMPARE(window.dialog->displayUnits(), 2);
-    QCOMPARE(window.topNames(false), QStringList({ "alpha", "beta", "gamma" }));
+    QCOMPARE(window.topNames(false), QStringList({"alpha", "beta", "gamma"}));
     QCOMPARE(window.topNames(true), shown);
     if (feature) {
         // feature rows keep the display units through the base's copies
@@ -753,14 +795,15 @@ void tst_Dialogs::nonAsciiGroupRefill()
 {
     QFETCH(bool, feature);
 
-    const QString size = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e");
-    addAll({ attr("a", size, FeatureEntity), attr("b", QStringLiteral("Grosse"), FeatureEntity) });
+    const QString size = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
+                                           "e");
+    addAll({attr("a", size, FeatureEntity), attr("b", QStringLiteral("Grosse"), FeatureEntity)});
     Window window(feature, 0);
     QVERIFY(Window::selectText(window.groups, size));
-    QCOMPARE(window.topNames(true), QStringList({ "a" }));
+    QCOMPARE(window.topNames(true), QStringList({"a"}));
     window.dialog->setDisplayUnits(2);
-    QCOMPARE(window.topNames(false), QStringList({ "a" }));
-    QCOMPARE(window.topNames(true), QStringList({ "a" }));
+    QCOMPARE(window.topNames(false), QStringList({"a"}));
+    QCOMPARE(window.topNames(true), QStringList({"a"}));
 }
 
 void tst_Dialogs::refillLosesNoAttribute_data()
@@ -773,23 +816,36 @@ void tst_Dialogs::refillLosesNoAttribute_data()
     QTest::addColumn<QStringList>("shown");
 
     // the refill's text is matched against the whole name, the filter's anywhere in it
-    QTest::newRow("filter: text") << false << "" << "" << "drill"
-                                  << QStringList{ "drill" } << QStringList{ "drill" };
-    QTest::newRow("filter: wildcard text") << false << "" << "" << "drill*"
-                                           << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
-    QTest::newRow("filter: entity") << false << "Layer" << "" << ""
-                                    << QStringList{ "drill", "pad" } << QStringList{ "drill", "pad" };
-    QTest::newRow("filter: group") << false << "" << "Drill" << ""
-                                   << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
-    QTest::newRow("filter: entity, group and text") << false << "Layer" << "Drill" << "dr*"
-                                                    << QStringList{ "drill" } << QStringList{ "drill" };
+    QTest::newRow("filter: text") << false << ""
+                                  << ""
+                                  << "drill" << QStringList{"drill"} << QStringList{"drill"};
+    QTest::newRow("filter: wildcard text")
+        << false << ""
+        << ""
+        << "drill*" << QStringList{"drill", "drill_size"} << QStringList{"drill", "drill_size"};
+    QTest::newRow("filter: entity")
+        << false << "Layer"
+        << ""
+        << "" << QStringList{"drill", "pad"} << QStringList{"drill", "pad"};
+    QTest::newRow("filter: group")
+        << false << ""
+        << "Drill"
+        << "" << QStringList{"drill", "drill_size"} << QStringList{"drill", "drill_size"};
+    QTest::newRow("filter: entity, group and text")
+        << false << "Layer"
+        << "Drill"
+        << "dr*" << QStringList{"drill"} << QStringList{"drill"};
     // the chosen attribute (net) stays out of the upper table throughout
-    QTest::newRow("feature: text") << true << "" << "" << "drill"
-                                   << QStringList{ "drill" } << QStringList{ "drill" };
-    QTest::newRow("feature: group") << true << "" << "Drill" << ""
-                                    << QStringList{ "drill", "drill_size" } << QStringList{ "drill", "drill_size" };
-    QTest::newRow("feature: group and text") << true << "" << "Net" << "n"
-                                             << QStringList{} << QStringList{};
+    QTest::newRow("feature: text") << true << ""
+                                   << ""
+                                   << "drill" << QStringList{"drill"} << QStringList{"drill"};
+    QTest::newRow("feature: group")
+        << true << ""
+        << "Drill"
+        << "" << QStringList{"drill", "drill_size"} << QStringList{"drill", "drill_size"};
+    QTest::newRow("feature: group and text") << true << ""
+                                             << "Net"
+                                             << "n" << QStringList{} << QStringList{};
 }
 
 // A refill by setDisplayUnits lists what the fill lists for the selection of the moment; a
@@ -805,12 +861,11 @@ void tst_Dialogs::refillLosesNoAttribute()
     QFETCH(QStringList, listed);
     QFETCH(QStringList, shown);
 
-    addAll({ attr("drill", "Drill", LayerEntity | FeatureEntity),
-             attr("drill_size", "Drill", FeatureEntity),
-             attr("pad", "Pad", LayerEntity | FeatureEntity),
-             attr("net", "Net", NetEntity | FeatureEntity),
-             attr("via", "Via", FeatureEntity) });
-    const QStringList all = { "drill", "drill_size", "pad", "net", "via" };
+    addAll({attr("drill", "Drill", LayerEntity | FeatureEntity),
+            attr("drill_size", "Drill", FeatureEntity),
+            attr("pad", "Pad", LayerEntity | FeatureEntity),
+            attr("net", "Net", NetEntity | FeatureEntity), attr("via", "Via", FeatureEntity)});
+    const QStringList all = {"drill", "drill_size", "pad", "net", "via"};
     QStringList offered = all;
     Window window(feature, 0);
     QVERIFY(window.complete());
@@ -841,7 +896,8 @@ void tst_Dialogs::refillLosesNoAttribute()
     // each cleared in turn, every attribute of the selection shows again
     window.filterText->clear();
     QVERIFY(Window::selectText(window.groups, QStringLiteral("All Groups")));
-    QVERIFY(Window::selectText(window.entities, window.entities->itemText(window.entities->count() - 1)));
+    QVERIFY(Window::selectText(window.entities,
+                               window.entities->itemText(window.entities->count() - 1)));
     QCOMPARE(window.topNames(true), offered);
     QCOMPARE(window.topNames(false), all);
     QCOMPARE(window.chosenNames(), chosen);
@@ -850,7 +906,7 @@ void tst_Dialogs::refillLosesNoAttribute()
         QList<int> selectedRows;
         for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
             selectedRows.append(index.row());
-        QCOMPARE(selectedRows, QList<int>({ Window::rowOf(window.top, shown.last()) }));
+        QCOMPARE(selectedRows, QList<int>({Window::rowOf(window.top, shown.last())}));
     }
     // and the display units hold in every row the refills made
     for (int row = 0; feature && row < window.top->rowCount(); ++row) {
@@ -889,7 +945,7 @@ void tst_Dialogs::failedGroupIteration()
     QFETCH(bool, feature);
     QFETCH(bool, first);
 
-    addAll({ attr("a1", "A", FeatureEntity), attr("b1", "B", FeatureEntity) });
+    addAll({attr("a1", "A", FeatureEntity), attr("b1", "B", FeatureEntity)});
     if (first)
         kast__cat_fail_next_iteration(1);
     Window window(feature, 0);
@@ -897,9 +953,9 @@ void tst_Dialogs::failedGroupIteration()
     QStringList groups;
     if (first) {
         QCOMPARE(pim__log_count(), 1);
-        groups = QStringList({ "All Groups" });
+        groups = QStringList({"All Groups"});
     } else {
-        groups = QStringList({ "All Groups", "A", "B" });
+        groups = QStringList({"All Groups", "A", "B"});
         QVERIFY(Window::selectText(window.groups, QStringLiteral("B")));
         kast__cat_fail_next_iteration(0);
         window.dialog->buildInitialLists();
@@ -910,7 +966,7 @@ void tst_Dialogs::failedGroupIteration()
     for (int i = 0; i < window.groups->count(); ++i)
         offered.append(window.groups->itemText(i));
     QCOMPARE(offered, groups);
-    const QStringList listed = first ? QStringList({ "a1", "b1" }) : QStringList({ "b1" });
+    const QStringList listed = first ? QStringList({"a1", "b1"}) : QStringList({"b1"});
     QCOMPARE(window.topNames(true), listed);
     window.dialog->setDisplayUnits(1);
     QCOMPARE(window.topNames(false), listed);
@@ -935,7 +991,7 @@ void tst_Dialogs::chosenRowsFollowDisplayUnits()
     width.minFloat = 0.25;
     width.maxFloat = 100.0;
     width.floatUnits = 2; // mil
-    addAll({ width, attr("other", "G", FeatureEntity) });
+    addAll({width, attr("other", "G", FeatureEntity)});
 
     Window window(feature, 0);
     window.dialog->setDisplayUnits(0); // inch
@@ -965,7 +1021,7 @@ void tst_Dialogs::chosenRowsFollowDisplayUnits()
         FilterCondition *block = AttrFilterLWI::conditionOf(chosen->attrValue());
         QVERIFY(block);
         block->isSet = 1;
-        block->floatRange = FloatRange{ 0.5, 2.0 };
+        block->floatRange = FloatRange{0.5, 2.0};
         window.dialog->setDisplayUnits(3);
         QCOMPARE(window.chosen->item(0, 1)->text(), QStringLiteral("0.500 to 2.000"));
         QCOMPARE(chosen->toString(), QStringLiteral("0.500 <= width <= 2.000"));
@@ -987,7 +1043,8 @@ void tst_Dialogs::promptlessAttributeByName()
     QFETCH(bool, feature);
 
     pim__cfg_set(ByPrompt, true);
-    addAll({ attr("drill_count", "G", FeatureEntity, "Count"), attr("pad_size", "G", FeatureEntity) });
+    addAll(
+        {attr("drill_count", "G", FeatureEntity, "Count"), attr("pad_size", "G", FeatureEntity)});
     Window window(feature, 0);
     QVERIFY(window.complete());
     QCOMPARE(window.top->rowCount(), 2);
@@ -995,29 +1052,29 @@ void tst_Dialogs::promptlessAttributeByName()
     QCOMPARE(window.top->item(1, 0)->text(), QStringLiteral("pad_size"));
 
     window.type(QStringLiteral("size"));
-    QCOMPARE(window.topNames(true), QStringList({ "pad_size" }));
+    QCOMPARE(window.topNames(true), QStringList({"pad_size"}));
     window.type(QStringLiteral("drill"));
     QCOMPARE(window.topNames(true), QStringList());
 
     // a refill matches the whole label, here the name
     window.filterText->setText(QStringLiteral("pad_s*"));
     window.dialog->setDisplayUnits(2);
-    QCOMPARE(window.topNames(false), QStringList({ "pad_size" }));
+    QCOMPARE(window.topNames(false), QStringList({"pad_size"}));
     QVERIFY(window.addByButton(QStringLiteral("pad_size")));
     QCOMPARE(window.chosen->item(0, 0)->text(), QStringLiteral("pad_size"));
 }
 
 void tst_Dialogs::chosenNamesCaseSensitive()
 {
-    addAll({ attr("Dup", "G", FeatureEntity), attr("dup", "G", FeatureEntity) });
+    addAll({attr("Dup", "G", FeatureEntity), attr("dup", "G", FeatureEntity)});
     Window window(true, 0);
     QVERIFY(window.addByButton(QStringLiteral("dup")));
-    QCOMPARE(window.topNames(true), QStringList({ "Dup" }));
+    QCOMPARE(window.topNames(true), QStringList({"Dup"}));
     window.filterText->setText(QStringLiteral("u"));
-    QCOMPARE(window.topNames(true), QStringList({ "Dup" }));
+    QCOMPARE(window.topNames(true), QStringList({"Dup"}));
     window.filterText->clear();
     QVERIFY(window.removeByButton(QStringLiteral("dup")));
-    QCOMPARE(window.topNames(true), QStringList({ "Dup", "dup" }));
+    QCOMPARE(window.topNames(true), QStringList({"Dup", "dup"}));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("dup"));
 }
 
@@ -1025,27 +1082,27 @@ namespace {
 
 // Where a message-catalogue text shows.
 enum KeySite {
-    EntityEntry,        // detail: the entry's index in the entity list
-    GroupListEntry,     // the group list's first entry
-    FillAllGroups,      // the fill lists every group when the selected group is its text
-    FilterAllGroups,    // the filter shows every group when the selected group is its text
-    ColumnTitle,        // detail: the column
-    MenuEntry,          // detail: the action's code
-    RangeLabel,         // detail: 0 integer From, 1 integer To, 2 float From, 3 float To
-    ToolTipLine,        // detail: the line of an upper row's tool tip; type: the attribute's
-    EditorText,         // detail: the refused text typed in a value editor, or for an option
-                        // editor the text shown while no entry is chosen
+    EntityEntry,     // detail: the entry's index in the entity list
+    GroupListEntry,  // the group list's first entry
+    FillAllGroups,   // the fill lists every group when the selected group is its text
+    FilterAllGroups, // the filter shows every group when the selected group is its text
+    ColumnTitle,     // detail: the column
+    MenuEntry,       // detail: the action's code
+    RangeLabel,      // detail: 0 integer From, 1 integer To, 2 float From, 3 float To
+    ToolTipLine,     // detail: the line of an upper row's tool tip; type: the attribute's
+    EditorText,      // detail: the refused text typed in a value editor, or for an option
+                     // editor the text shown while no entry is chosen
 };
 
 // Texts typed into a value editor of a number up to 5 mm, refused for each reason in turn.
-const char *const RefusedTexts[] = { "mm", "9", "-9", "1 furlong" };
+const char *const RefusedTexts[] = {"mm", "9", "-9", "1 furlong"};
 
-const char AllGroupsFilterKeys[3][48] = { "@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
-                                          "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
-                                          "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups" };
-const char AllGroupsFeatureKeys[3][48] = { "@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
-                                           "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
-                                           "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups" };
+const char AllGroupsFilterKeys[3][48] = {"@$@#orv_qt@$@#GENERAL@$@#1015@$@#All Groups",
+                                         "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
+                                         "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups"};
+const char AllGroupsFeatureKeys[3][48] = {"@$@#orv_qt@$@#GENERAL@$@#1318@$@#All Groups",
+                                          "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
+                                          "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups"};
 
 // A translation that keeps the default text's markers, told apart by its key's number and
 // with a letter beyond ASCII in the local 8-bit encoding.
@@ -1069,68 +1126,69 @@ void tst_Dialogs::messageCatalogueKeys_data()
     QTest::addColumn<int>("type");
 
     // Every key the library looks up. A key added to the library gets its row here.
-    const struct {
+    const struct
+    {
         const char *key;
         bool feature;
         KeySite site;
         int detail;
         AttributeType type;
     } keys[] = {
-        { "@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", false, EntityEntry, 0, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", false, EntityEntry, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", false, EntityEntry, 2, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", false, EntityEntry, 3, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", false, EntityEntry, 4, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", false, EntityEntry, 5, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", false, EntityEntry, 6, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", false, EntityEntry, 7, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", false, EntityEntry, 8, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", true, EntityEntry, 0, Boolean },
-        { AllGroupsFilterKeys[0], false, GroupListEntry, 0, Boolean },
-        { AllGroupsFilterKeys[1], false, FillAllGroups, 0, Boolean },
-        { AllGroupsFilterKeys[2], false, FilterAllGroups, 0, Boolean },
-        { AllGroupsFeatureKeys[0], true, GroupListEntry, 0, Boolean },
-        { AllGroupsFeatureKeys[1], true, FillAllGroups, 0, Boolean },
-        { AllGroupsFeatureKeys[2], true, FilterAllGroups, 0, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#967@$@#Name", false, ColumnTitle, 0, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition", false, ColumnTitle, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name", true, ColumnTitle, 0, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value", true, ColumnTitle, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition", false, MenuEntry, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition", false, MenuEntry, 2, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value", true, MenuEntry, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value", true, MenuEntry, 2, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:", false, RangeLabel, 0, Integer },
-        { "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:", false, RangeLabel, 1, Integer },
-        { "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:", false, RangeLabel, 2, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#445@$@#To:", false, RangeLabel, 3, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1", true, ToolTipLine, 0, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1", true, ToolTipLine, 1, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1", true, ToolTipLine, 2, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean", true, ToolTipLine, 3, Boolean },
-        { "@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text", true, ToolTipLine, 3, Text },
-        { "@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1", true, ToolTipLine, 4, Text },
+        {"@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", false, EntityEntry, 0, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", false, EntityEntry, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", false, EntityEntry, 2, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", false, EntityEntry, 3, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", false, EntityEntry, 4, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", false, EntityEntry, 5, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", false, EntityEntry, 6, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", false, EntityEntry, 7, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", false, EntityEntry, 8, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", true, EntityEntry, 0, Boolean},
+        {AllGroupsFilterKeys[0], false, GroupListEntry, 0, Boolean},
+        {AllGroupsFilterKeys[1], false, FillAllGroups, 0, Boolean},
+        {AllGroupsFilterKeys[2], false, FilterAllGroups, 0, Boolean},
+        {AllGroupsFeatureKeys[0], true, GroupListEntry, 0, Boolean},
+        {AllGroupsFeatureKeys[1], true, FillAllGroups, 0, Boolean},
+        {AllGroupsFeatureKeys[2], true, FilterAllGroups, 0, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#967@$@#Name", false, ColumnTitle, 0, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition", false, ColumnTitle, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name", true, ColumnTitle, 0, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value", true, ColumnTitle, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition", false, MenuEntry, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition", false, MenuEntry, 2, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value", true, MenuEntry, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value", true, MenuEntry, 2, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#337@$@#From:", false, RangeLabel, 0, Integer},
+        {"@$@#orv_qt@$@#GENERAL@$@#355@$@#To:", false, RangeLabel, 1, Integer},
+        {"@$@#orv_qt@$@#GENERAL@$@#426@$@#From:", false, RangeLabel, 2, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#445@$@#To:", false, RangeLabel, 3, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1", true, ToolTipLine, 0, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1", true, ToolTipLine, 1, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1", true, ToolTipLine, 2, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1744@$@#type         : boolean", true, ToolTipLine, 3, Boolean},
+        {"@$@#orv_qt@$@#GENERAL@$@#1747@$@#type         : text", true, ToolTipLine, 3, Text},
+        {"@$@#orv_qt@$@#GENERAL@$@#1748@$@#default val. : %1", true, ToolTipLine, 4, Text},
         // no default: the detail is an attribute without one
-        { "@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A", true, ToolTipLine, 4, Text },
-        { "@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option", true, ToolTipLine, 3, Option },
-        { "@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1", true, ToolTipLine, 4, Option },
-        { "@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A", true, ToolTipLine, 4, Option },
-        { "@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer", true, ToolTipLine, 3, Integer },
-        { "@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1", true, ToolTipLine, 4, Integer },
-        { "@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]", true, ToolTipLine, 5, Integer },
-        { "@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float", true, ToolTipLine, 3, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1", true, ToolTipLine, 4, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]", true, ToolTipLine, 5, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1", true, ToolTipLine, 6, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number", true, EditorText, 0, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1", true, EditorText, 1, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1", true, EditorText, 2, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1", true, EditorText, 3, Float },
-        { "@$@#orv_qt@$@#GENERAL@$@#1784@$@#Choose an option", true, EditorText, 4, Option },
+        {"@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A", true, ToolTipLine, 4, Text},
+        {"@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option", true, ToolTipLine, 3, Option},
+        {"@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1", true, ToolTipLine, 4, Option},
+        {"@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A", true, ToolTipLine, 4, Option},
+        {"@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer", true, ToolTipLine, 3, Integer},
+        {"@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1", true, ToolTipLine, 4, Integer},
+        {"@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]", true, ToolTipLine, 5, Integer},
+        {"@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float", true, ToolTipLine, 3, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1", true, ToolTipLine, 4, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]", true, ToolTipLine, 5, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1770@$@#units        : %1", true, ToolTipLine, 6, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number", true, EditorText, 0, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1", true, EditorText, 1, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1", true, EditorText, 2, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1", true, EditorText, 3, Float},
+        {"@$@#orv_qt@$@#GENERAL@$@#1784@$@#Choose an option", true, EditorText, 4, Option},
     };
     for (const auto &row : keys) {
-        QTest::addRow("%s", row.key + 25) << QByteArray(row.key) << row.feature << int(row.site)
-                                          << row.detail << int(row.type);
+        QTest::addRow("%s", row.key + 25)
+            << QByteArray(row.key) << row.feature << int(row.site) << row.detail << int(row.type);
     }
 }
 
@@ -1155,8 +1213,9 @@ void tst_Dialogs::messageCatalogueKeys()
     }
 
     if (site == RangeLabel) {
-        std::unique_ptr<QWidget> editor(detail < 2 ? static_cast<QWidget *>(new MinMaxIntEditor(nullptr))
-                                                   : new MinMaxDoubleEditor(nullptr));
+        std::unique_ptr<QWidget> editor(detail < 2
+                                            ? static_cast<QWidget *>(new MinMaxIntEditor(nullptr))
+                                            : new MinMaxDoubleEditor(nullptr));
         auto *label = editor->findChild<QLabel *>(detail % 2 ? QStringLiteral("label_To")
                                                              : QStringLiteral("label_From"));
         QVERIFY(label);
@@ -1168,7 +1227,7 @@ void tst_Dialogs::messageCatalogueKeys()
     const bool noDefault = key.endsWith("N/A");
     described.hasTextDefault = !noDefault;
     described.textDefault = QStringLiteral("t");
-    described.options = QStringList{ "top" };
+    described.options = QStringList{"top"};
     described.optionDefault = noDefault ? -1 : 0;
     described.maxInt = 5;
     described.maxFloat = 5.0;
@@ -1185,14 +1244,15 @@ void tst_Dialogs::messageCatalogueKeys()
         QCOMPARE(window.groups->itemText(0), translation);
         break;
     case FillAllGroups:
-        QCOMPARE(window.topNames(false), QStringList({ "a" }));
+        QCOMPARE(window.topNames(false), QStringList({"a"}));
         break;
     case FilterAllGroups:
-        QCOMPARE(window.topNames(true), QStringList({ "a" }));
+        QCOMPARE(window.topNames(true), QStringList({"a"}));
         break;
     case ColumnTitle:
         QCOMPARE(window.top->model()->headerData(detail, Qt::Horizontal).toString(), translation);
-        QCOMPARE(window.chosen->model()->headerData(detail, Qt::Horizontal).toString(), translation);
+        QCOMPARE(window.chosen->model()->headerData(detail, Qt::Horizontal).toString(),
+                 translation);
         break;
     case MenuEntry: {
         QMenu *menu = window.dialog->findChild<QMenu *>();
@@ -1202,12 +1262,13 @@ void tst_Dialogs::messageCatalogueKeys()
             if (action->data() == QVariant(detail))
                 texts.append(action->text());
         }
-        QCOMPARE(texts, QStringList({ translation }));
+        QCOMPARE(texts, QStringList({translation}));
         break;
     }
     case ToolTipLine: {
         QCOMPARE(window.top->rowCount(), 1);
-        const QStringList lines = window.top->item(0, 1)->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+        const QStringList lines =
+            window.top->item(0, 1)->data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
         QVERIFY(detail < lines.size());
         const QString prefix = translation.left(translation.indexOf(QLatin1Char(' ')) + 1);
         QVERIFY2(lines.at(detail).contains(prefix), qPrintable(lines.at(detail)));
@@ -1228,7 +1289,8 @@ void tst_Dialogs::messageCatalogueKeys()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         // the markers are filled: the text up to the marker, then the bound or the word
         const QString reason = editor->accessibleDescription();
-        QVERIFY2(reason.startsWith(translation.left(translation.indexOf(QLatin1Char('%')))), qPrintable(reason));
+        QVERIFY2(reason.startsWith(translation.left(translation.indexOf(QLatin1Char('%')))),
+                 qPrintable(reason));
         QVERIFY2(!reason.contains(QLatin1Char('%')), qPrintable(reason));
         break;
     }
@@ -1244,17 +1306,17 @@ void tst_Dialogs::titlesAndMenu_data()
     QTest::addColumn<QString>("className");
 
     QTest::newRow("filter") << false
-        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#967@$@#Name",
-                        "@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition",
-                        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
-                        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition" }
-        << "OrvQt::AttributesFilterDialog";
+                            << QStringList{"@$@#orv_qt@$@#GENERAL@$@#967@$@#Name",
+                                           "@$@#orv_qt@$@#GENERAL@$@#968@$@#Condition",
+                                           "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
+                                           "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition"}
+                            << "OrvQt::AttributesFilterDialog";
     QTest::newRow("feature") << true
-        << QStringList{ "@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name",
-                        "@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value",
-                        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
-                        "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value" }
-        << "OrvQt::FeatureAttributesDialog";
+                             << QStringList{"@$@#orv_qt@$@#GENERAL@$@#1277@$@#Name",
+                                            "@$@#orv_qt@$@#GENERAL@$@#1278@$@#Value",
+                                            "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
+                                            "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value"}
+                             << "OrvQt::FeatureAttributesDialog";
 }
 
 // Column titles and menu entries come from the message catalogue; the feature dialog's
@@ -1268,14 +1330,15 @@ void tst_Dialogs::titlesAndMenu()
     QStringList texts;
     for (int i = 0; i < keys.size(); ++i) {
         texts.append(QString::fromUtf8("\xC3\x9C") + QString::number(i));
-        pim__nls_register(keys.at(i).toLatin1().constData(), texts.last().toLocal8Bit().constData());
+        pim__nls_register(keys.at(i).toLatin1().constData(),
+                          texts.last().toLocal8Bit().constData());
     }
 
     Window window(feature, 0);
     QCOMPARE(QString::fromLatin1(window.dialog->metaObject()->className()), className);
     if (feature)
         QCOMPARE(window.dialog->windowTitle(), QStringLiteral("Assign Attributes"));
-    for (QTableWidget *table : { window.top, window.chosen }) {
+    for (QTableWidget *table : {window.top, window.chosen}) {
         QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), texts.at(0));
         QCOMPARE(table->model()->headerData(1, Qt::Horizontal).toString(), texts.at(1));
     }
@@ -1322,8 +1385,8 @@ void tst_Dialogs::defaultArguments()
         feature ? static_cast<FeatureAttributesDialog *>(dialog.get())->createNewItem()
                 : static_cast<AttributesFilterDialog *>(dialog.get())->createNewItem());
     QVERIFY(item);
-    QCOMPARE(int(item->itemType()), feature ? int(KastAttrLWI::FeatureItem)
-                                            : int(KastAttrLWI::FilterItem));
+    QCOMPARE(int(item->itemType()),
+             feature ? int(KastAttrLWI::FeatureItem) : int(KastAttrLWI::FilterItem));
     QVERIFY(item->kastAttribute().isNull());
 }
 
@@ -1334,12 +1397,12 @@ void tst_Dialogs::filterDialogEndToEnd()
     count.maxInt = 100;
     Kast::AttributeSpec comment = attr("comment", "Drill", LayerEntity, "", Text);
     Kast::AttributeSpec side = attr("side", "Drill", LayerEntity, "", Option);
-    side.options = QStringList{ "top", "bottom" };
+    side.options = QStringList{"top", "bottom"};
     Kast::AttributeSpec width = attr("width", "Rout", LayerEntity, "", Float);
     width.minFloat = 0.5;
     width.maxFloat = 10;
-    addAll({ count, comment, side, attr("plated", "Drill", LayerEntity), width,
-             attr("job_note", "Drill", JobEntity) });
+    addAll({count, comment, side, attr("plated", "Drill", LayerEntity), width,
+            attr("job_note", "Drill", JobEntity)});
 
     Window window(false, 0);
     auto *dialog = static_cast<AttributesFilterDialog *>(window.dialog.get());
@@ -1348,19 +1411,19 @@ void tst_Dialogs::filterDialogEndToEnd()
 
     QVERIFY(Window::selectText(window.entities, QStringLiteral("Layer")));
     QVERIFY(Window::selectText(window.groups, QStringLiteral("Drill")));
-    QCOMPARE(window.topNames(true), QStringList({ "count", "comment", "side", "plated" }));
+    QCOMPARE(window.topNames(true), QStringList({"count", "comment", "side", "plated"}));
     QTest::keyClicks(window.filterText, QStringLiteral("o"));
-    QCOMPARE(window.topNames(true), QStringList({ "count", "comment" }));
+    QCOMPARE(window.topNames(true), QStringList({"count", "comment"}));
     QVERIFY(window.addByButton(QStringLiteral("count")));
     QVERIFY(window.addByDoubleClick(QStringLiteral("comment")));
     window.filterText->clear();
     QVERIFY(window.addByButton(QStringLiteral("side")));
     QVERIFY(window.addByDoubleClick(QStringLiteral("plated")));
-    QCOMPARE(window.chosenNames(), QStringList({ "count", "comment", "side", "plated" }));
-    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({ "count", "comment", "side", "plated" }));
+    QCOMPARE(window.chosenNames(), QStringList({"count", "comment", "side", "plated"}));
+    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({"count", "comment", "side", "plated"}));
 
     // Set Condition opens the range editor of the current row; bounds come back ordered
-    QVERIFY(window.selectChosen({ "count" }));
+    QVERIFY(window.selectChosen({"count"}));
     QVERIFY(window.trigger(1));
     auto *from = window.chosen->viewport()->findChild<QSpinBox *>(QStringLiteral("spinBox_From"));
     auto *to = window.chosen->viewport()->findChild<QSpinBox *>(QStringLiteral("spinBox_To"));
@@ -1392,14 +1455,14 @@ void tst_Dialogs::filterDialogEndToEnd()
     QTRY_VERIFY(!window.chosen->viewport()->findChild<QComboBox *>());
 
     QCOMPARE(dialog->getFiltersAsStringList(),
-             QStringList({ "2 <= count <= 10", "comment = deep", "side = bottom", "plated" }));
+             QStringList({"2 <= count <= 10", "comment = deep", "side = bottom", "plated"}));
     QCOMPARE(window.chosen->item(commentRow, 1)->text(), QStringLiteral("deep"));
 
     // Clear Condition resets every selected row, not only the current one
-    QVERIFY(window.selectChosen({ "count", "comment" }));
+    QVERIFY(window.selectChosen({"count", "comment"}));
     QVERIFY(window.trigger(2));
     QCOMPARE(dialog->getFiltersAsStringList(),
-             QStringList({ "count", "comment", "side = bottom", "plated" }));
+             QStringList({"count", "comment", "side = bottom", "plated"}));
     auto *countItem = window.chosenItem(QStringLiteral("count"));
     QVERIFY(countItem);
     const FilterCondition *condition = AttrFilterLWI::conditionOf(countItem->attrValue());
@@ -1410,7 +1473,7 @@ void tst_Dialogs::filterDialogEndToEnd()
 
     // removing a row gives its filter up; the upper table keeps the attribute
     QVERIFY(window.removeByButton(QStringLiteral("side")));
-    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({ "count", "comment", "plated" }));
+    QCOMPARE(dialog->getFiltersAsStringList(), QStringList({"count", "comment", "plated"}));
     QVERIFY(window.topNames(true).contains(QStringLiteral("side")));
     // no Enter of an editor reached the dialog's default button
     QVERIFY(window.dialog->isVisible());
@@ -1422,25 +1485,25 @@ void tst_Dialogs::featureDialogEndToEnd()
     count.intDefault = 5;
     count.maxInt = 100;
     Kast::AttributeSpec side = attr("side", "G", FeatureEntity, "", Option);
-    side.options = QStringList{ "top", "bottom" };
+    side.options = QStringList{"top", "bottom"};
     side.optionDefault = 0;
     Kast::AttributeSpec shape = attr("shape", "G", FeatureEntity, "", Option);
-    shape.options = QStringList{ "round", "square" };
+    shape.options = QStringList{"round", "square"};
     Kast::AttributeSpec note = attr("note", "G", FeatureEntity, "", Text);
     note.hasTextDefault = false;
-    addAll({ count, side, shape, note, attr("job_only", "G", JobEntity) });
+    addAll({count, side, shape, note, attr("job_only", "G", JobEntity)});
 
     Window window(true, 0);
     QVERIFY(window.complete());
-    QCOMPARE(window.topNames(false), QStringList({ "count", "side", "shape", "note" }));
-    for (const char *name : { "count", "side", "shape", "note" })
+    QCOMPARE(window.topNames(false), QStringList({"count", "side", "shape", "note"}));
+    for (const char *name : {"count", "side", "shape", "note"})
         QVERIFY(window.addByButton(QLatin1String(name)));
     QCOMPARE(window.topNames(true), QStringList());
     QCOMPARE(window.chosen->item(0, 1)->text(), QStringLiteral("5"));
     QCOMPARE(window.chosen->item(1, 1)->text(), QStringLiteral("top"));
 
     // Edit attribute value opens the spin box of the current row
-    QVERIFY(window.selectChosen({ "count" }));
+    QVERIFY(window.selectChosen({"count"}));
     QVERIFY(window.trigger(1));
     auto *spin = window.chosen->viewport()->findChild<QSpinBox *>();
     QVERIFY(spin);
@@ -1459,25 +1522,28 @@ void tst_Dialogs::featureDialogEndToEnd()
     combo->setCurrentIndex(1);
     QTest::keyClick(combo, Qt::Key_Enter);
     QTRY_VERIFY(!window.chosen->viewport()->findChild<QComboBox *>());
-    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(), QVariant(QStringLiteral("bottom")));
+    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(),
+             QVariant(QStringLiteral("bottom")));
 
     window.chosenItem(QStringLiteral("shape"))->setAttrValue(QStringLiteral("square"));
     window.chosenItem(QStringLiteral("note"))->setAttrValue(QStringLiteral("hello"));
 
     // Set default value: every selected row, an Option without a default keeps its value,
     // a Text without one becomes empty
-    QVERIFY(window.selectChosen({ "count", "side", "shape", "note" }));
+    QVERIFY(window.selectChosen({"count", "side", "shape", "note"}));
     QVERIFY(window.trigger(2));
     QCOMPARE(window.chosenItem(QStringLiteral("count"))->attrValue(), QVariant(5));
-    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(), QVariant(QStringLiteral("top")));
-    QCOMPARE(window.chosenItem(QStringLiteral("shape"))->attrValue(), QVariant(QStringLiteral("square")));
+    QCOMPARE(window.chosenItem(QStringLiteral("side"))->attrValue(),
+             QVariant(QStringLiteral("top")));
+    QCOMPARE(window.chosenItem(QStringLiteral("shape"))->attrValue(),
+             QVariant(QStringLiteral("square")));
     QVERIFY(window.chosenItem(QStringLiteral("note"))->attrValue().toString().isNull());
     QCOMPARE(window.chosen->item(3, 1)->text(), QString());
 
     QVERIFY(window.removeByButton(QStringLiteral("side")));
-    QCOMPARE(window.topNames(true), QStringList({ "side" }));
+    QCOMPARE(window.topNames(true), QStringList({"side"}));
     QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("side"));
-    QCOMPARE(window.chosenNames(), QStringList({ "count", "shape", "note" }));
+    QCOMPARE(window.chosenNames(), QStringList({"count", "shape", "note"}));
     QVERIFY(window.dialog->isVisible());
 }
 
@@ -1505,7 +1571,7 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
         FilterCondition *condition = AttrFilterLWI::conditionOf(item->attrValue());
         QVERIFY(condition);
         condition->isSet = 1;
-        condition->intRange = { 3, 4 };
+        condition->intRange = {3, 4};
     }
     // the value text, or the filter string with its range
     const QString before = item->toString();
@@ -1525,7 +1591,7 @@ void tst_Dialogs::contextMenuWithNothingToActOn()
 
 void tst_Dialogs::destroyingFreesConditionBlocks()
 {
-    addAll({ attr("a"), attr("b"), attr("c") });
+    addAll({attr("a"), attr("b"), attr("c")});
     const long before = pim__mem_live_blocks();
     auto window = std::make_unique<Window>(false, 0);
     QVERIFY(window->addByButton(QStringLiteral("a")));
@@ -1547,13 +1613,13 @@ void addKindsOfPads()
     size.maxInt = 100;
     size.intDefault = 5;
     Kast::AttributeSpec shape = attr("pad_shape", "Pads", AllEntities, "Pad shape", Option);
-    shape.options = QStringList{ "round", "square" };
+    shape.options = QStringList{"round", "square"};
     shape.optionDefault = 0;
     Kast::AttributeSpec scale = attr("pad_scale", "Pads", AllEntities, "Pad scale", Float);
     scale.maxFloat = 10;
     Kast::AttributeSpec note = attr("pad_note", "Pads", AllEntities, "Pad note", Text);
     note.textDefault = QStringLiteral("old");
-    addAll({ size, shape, scale, note, attr("drill_depth", "Drill", AllEntities, "", Integer) });
+    addAll({size, shape, scale, note, attr("drill_depth", "Drill", AllEntities, "", Integer)});
 }
 
 QWidget *focused()
@@ -1602,7 +1668,8 @@ void tst_Dialogs::keyboardWalk()
     press(Qt::Key_Tab);
     QCOMPARE(focused(), window.filterText);
     typeKeys(QStringLiteral("pad_"));
-    QCOMPARE(window.topNames(true), QStringList({ "pad_size", "pad_shape", "pad_scale", "pad_note" }));
+    QCOMPARE(window.topNames(true),
+             QStringList({"pad_size", "pad_shape", "pad_scale", "pad_note"}));
 
     // Enter in the filter goes on to the list; the window stays open
     press(Qt::Key_Return);
@@ -1708,22 +1775,27 @@ void tst_Dialogs::keyboardWalk()
 
     QMap<QString, QString> expected;
     if (feature) {
-        expected = { { "pad_size", "10" }, { "pad_shape", "square" }, { "pad_scale", "2.500" },
-                     { "pad_note", "abc" } };
+        expected = {{"pad_size", "10"},
+                    {"pad_shape", "square"},
+                    {"pad_scale", "2.500"},
+                    {"pad_note", "abc"}};
         for (QTableWidgetItem *item : window.dialog->getChosenList()) {
             auto *row = dynamic_cast<FeatureAttrLWI *>(item);
             QVERIFY(row);
             QCOMPARE(row->valueAsString(), expected.value(row->data(AttrNameRole).toString()));
         }
     } else {
-        expected = { { "pad_size", "2 <= pad_size <= 10" }, { "pad_shape", "pad_shape = square" },
-                     { "pad_scale", "1.500 <= pad_scale <= 2.500" }, { "pad_note", "pad_note = abc" } };
+        expected = {{"pad_size", "2 <= pad_size <= 10"},
+                    {"pad_shape", "pad_shape = square"},
+                    {"pad_scale", "1.500 <= pad_scale <= 2.500"},
+                    {"pad_note", "pad_note = abc"}};
         expected.remove(removed);
         QStringList filters;
         for (const QString &name : window.chosenNames())
             filters << expected.value(name);
-        QCOMPARE(static_cast<AttributesFilterDialog *>(window.dialog.get())->getFiltersAsStringList(),
-                 filters);
+        QCOMPARE(
+            static_cast<AttributesFilterDialog *>(window.dialog.get())->getFiltersAsStringList(),
+            filters);
     }
 }
 
@@ -1732,8 +1804,8 @@ void tst_Dialogs::editFromEitherColumn_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("column");
 
-    for (int column : { 0, 1 }) {
-        for (const char *how : { "F2", "Enter", "double-click" })
+    for (int column : {0, 1}) {
+        for (const char *how : {"F2", "Enter", "double-click"})
             QTest::addRow("%s on column %d", how, column) << QString::fromLatin1(how) << column;
     }
 }
@@ -1745,7 +1817,7 @@ void tst_Dialogs::editFromEitherColumn()
     QFETCH(int, column);
     Kast::AttributeSpec note = attr("note", "G", AllEntities, "", Text);
     note.textDefault = QStringLiteral("old");
-    addAll({ note });
+    addAll({note});
     Window window(true, 0);
     QVERIFY(window.activate());
     QVERIFY(window.addByButton(QStringLiteral("note")));
@@ -1767,7 +1839,8 @@ void tst_Dialogs::editFromEitherColumn()
     QTest::keyClicks(editor, QStringLiteral("new"));
     QTest::keyClick(editor, Qt::Key_Enter);
     QTRY_VERIFY(!editorOf(window.chosen));
-    QCOMPARE(window.chosenItem(QStringLiteral("note"))->attrValue(), QVariant(QStringLiteral("new")));
+    QCOMPARE(window.chosenItem(QStringLiteral("note"))->attrValue(),
+             QVariant(QStringLiteral("new")));
     QVERIFY(window.dialog->isVisible());
 }
 
@@ -1779,14 +1852,17 @@ void tst_Dialogs::tabLeavesEditor_data()
     QTest::addColumn<QString>("nextControl");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("value text, Tab") << true << "pad_note" << false << "okButton" << "abc";
-    QTest::newRow("value integer, Shift+Tab") << true << "pad_size" << true << "removeButton" << "7";
+    QTest::newRow("value text, Tab") << true << "pad_note" << false << "okButton"
+                                     << "abc";
+    QTest::newRow("value integer, Shift+Tab") << true << "pad_size" << true << "removeButton"
+                                              << "7";
     QTest::newRow("condition text, Tab") << false << "pad_note" << false << "okButton"
                                          << "pad_note = abc";
     QTest::newRow("condition range, Tab from To") << false << "pad_size" << false << "okButton"
                                                   << "7 <= pad_size <= 9";
-    QTest::newRow("condition range, Shift+Tab from From") << false << "pad_size" << true
-                                                          << "removeButton" << "7 <= pad_size <= 100";
+    QTest::newRow("condition range, Shift+Tab from From")
+        << false << "pad_size" << true << "removeButton"
+        << "7 <= pad_size <= 100";
 }
 
 // Tab in an open editor commits it and moves on to the next control, never to another cell.
@@ -1835,28 +1911,41 @@ void tst_Dialogs::countAndEmptyStates_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("everything shown") << false << 0 << "All Entities" << "All Groups" << ""
-                                      << false << "4 of 4 attributes" << "";
-    QTest::newRow("narrowed") << false << 0 << "All Entities" << "All Groups" << "pad"
-                              << false << "2 of 4 attributes" << "";
-    QTest::newRow("text matching nothing") << false << 0 << "All Entities" << "All Groups" << "zzz"
-                                           << false << "0 of 4 attributes"
+    QTest::newRow("everything shown") << false << 0 << "All Entities"
+                                      << "All Groups"
+                                      << "" << false << "4 of 4 attributes"
+                                      << "";
+    QTest::newRow("narrowed") << false << 0 << "All Entities"
+                              << "All Groups"
+                              << "pad" << false << "2 of 4 attributes"
+                              << "";
+    QTest::newRow("text matching nothing") << false << 0 << "All Entities"
+                                           << "All Groups"
+                                           << "zzz" << false << "0 of 4 attributes"
                                            << "No attribute matches the filter text";
-    QTest::newRow("obsolete group") << false << 0 << "All Entities" << "Obsolete" << ""
-                                    << false << "0 of 4 attributes" << "No attributes in this group";
-    QTest::newRow("entity without attributes") << false << 0 << "Wheel" << "All Groups" << ""
-                                               << false << "0 of 4 attributes"
+    QTest::newRow("obsolete group") << false << 0 << "All Entities"
+                                    << "Obsolete"
+                                    << "" << false << "0 of 4 attributes"
+                                    << "No attributes in this group";
+    QTest::newRow("entity without attributes") << false << 0 << "Wheel"
+                                               << "All Groups"
+                                               << "" << false << "0 of 4 attributes"
                                                << "No attributes for this entity";
-    QTest::newRow("no entity") << false << -1 << "All Entities" << "" << ""
-                               << false << "0 of 0 attributes" << "No attributes for this entity";
-    QTest::newRow("every attribute chosen") << true << 0 << "Feature" << "All Groups" << ""
-                                            << true << "0 of 4 attributes"
+    QTest::newRow("no entity") << false << -1 << "All Entities"
+                               << ""
+                               << "" << false << "0 of 0 attributes"
+                               << "No attributes for this entity";
+    QTest::newRow("every attribute chosen") << true << 0 << "Feature"
+                                            << "All Groups"
+                                            << "" << true << "0 of 4 attributes"
                                             << "Every attribute is chosen";
-    QTest::newRow("every match chosen") << true << 0 << "Feature" << "All Groups" << "pad"
-                                        << true << "0 of 4 attributes"
+    QTest::newRow("every match chosen") << true << 0 << "Feature"
+                                        << "All Groups"
+                                        << "pad" << true << "0 of 4 attributes"
                                         << "No other attribute matches the filter text";
-    QTest::newRow("every group attribute chosen") << true << 0 << "Feature" << "Drill" << ""
-                                                  << true << "0 of 4 attributes"
+    QTest::newRow("every group attribute chosen") << true << 0 << "Feature"
+                                                  << "Drill"
+                                                  << "" << true << "0 of 4 attributes"
                                                   << "No other attributes in this group";
 }
 
@@ -1872,9 +1961,9 @@ void tst_Dialogs::countAndEmptyStates()
     QFETCH(QString, count);
     QFETCH(QString, reason);
 
-    addAll({ attr("pad_a", "Pads", FeatureEntity | LayerEntity), attr("pad_b", "Pads", FeatureEntity),
-             attr("hole", "Drill", FeatureEntity), attr("via", "Drill", FeatureEntity),
-             attr("old_pad", "Obsolete", FeatureEntity) });
+    addAll({attr("pad_a", "Pads", FeatureEntity | LayerEntity),
+            attr("pad_b", "Pads", FeatureEntity), attr("hole", "Drill", FeatureEntity),
+            attr("via", "Drill", FeatureEntity), attr("old_pad", "Obsolete", FeatureEntity)});
     Window window(feature, entityDID);
     QVERIFY(Window::selectText(window.entities, entity));
     if (!group.isEmpty())
@@ -1918,20 +2007,21 @@ void tst_Dialogs::accessibleNamesAndRoles()
     QCOMPARE(dialog->text(QAccessible::Name),
              feature ? QStringLiteral("Assign Attributes") : QStringLiteral("Select Attributes"));
 
-    const struct {
+    const struct
+    {
         const char *objectName;
         QAccessible::Role role;
         const char *name;
     } controls[] = {
-        { "entityList", QAccessible::ComboBox, "Entity" },
-        { "groupList", QAccessible::ComboBox, "Group" },
-        { "filterText", QAccessible::EditableText, "Filter text" },
-        { "topTable", QAccessible::Table, "Attributes" },
-        { "addButton", QAccessible::Button, "Add" },
-        { "removeButton", QAccessible::Button, "Remove" },
-        { "chosenTable", QAccessible::Table, "Chosen attributes" },
-        { "okButton", QAccessible::Button, "OK" },
-        { "cancelButton", QAccessible::Button, "Cancel" },
+        {"entityList", QAccessible::ComboBox, "Entity"},
+        {"groupList", QAccessible::ComboBox, "Group"},
+        {"filterText", QAccessible::EditableText, "Filter text"},
+        {"topTable", QAccessible::Table, "Attributes"},
+        {"addButton", QAccessible::Button, "Add"},
+        {"removeButton", QAccessible::Button, "Remove"},
+        {"chosenTable", QAccessible::Table, "Chosen attributes"},
+        {"okButton", QAccessible::Button, "OK"},
+        {"cancelButton", QAccessible::Button, "Cancel"},
     };
     for (const auto &control : controls) {
         auto *widget = window.dialog->findChild<QWidget *>(QLatin1String(control.objectName));
@@ -1946,9 +2036,10 @@ void tst_Dialogs::accessibleNamesAndRoles()
     }
 
     // the lists and the filter are labelled by their mnemonic labels
-    for (const char *objectName : { "entityList", "groupList", "filterText" }) {
+    for (const char *objectName : {"entityList", "groupList", "filterText"}) {
         auto *widget = window.dialog->findChild<QWidget *>(QLatin1String(objectName));
-        const auto labels = QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label);
+        const auto labels =
+            QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         auto *label = qobject_cast<QLabel *>(labels.first().first->object());
         QVERIFY(label);
@@ -1958,7 +2049,7 @@ void tst_Dialogs::accessibleNamesAndRoles()
 
     // a chosen row's cells are described by their tool tip
     QAccessibleTableInterface *chosen =
-            QAccessible::queryAccessibleInterface(window.chosen)->tableInterface();
+        QAccessible::queryAccessibleInterface(window.chosen)->tableInterface();
     QVERIFY(chosen);
     QAccessibleInterface *cell = chosen->cellAt(0, 0);
     QVERIFY(cell);
@@ -1973,14 +2064,18 @@ void tst_Dialogs::unchangedEditKeepsValue_data()
     QTest::addColumn<bool>("feature");
     QTest::addColumn<int>("floatUnits");
     QTest::addColumn<int>("displayUnits");
-    QTest::addColumn<float>("value");   // the default, or the lower bound of the condition
-    QTest::addColumn<QString>("cell");  // the value cell after the edit
+    QTest::addColumn<float>("value");  // the default, or the lower bound of the condition
+    QTest::addColumn<QString>("cell"); // the value cell after the edit
 
     // units codes: 0 inch, 1 mm, 2 mil
-    QTest::newRow("etch compensation, 0.5 mil shown in inch") << true << 2 << 0 << 0.5f << "0.0005 inch";
-    QTest::newRow("etch compensation, 0.5 mil shown in mm") << true << 2 << 1 << 0.5f << "0.0127 mm";
-    QTest::newRow("mask expansion, 0.05 mm shown in inch") << true << 1 << 0 << 0.05f << "0.001968504 inch";
-    QTest::newRow("mask expansion, 0.05 mm in its own units") << true << 1 << -1 << 0.05f << "0.050";
+    QTest::newRow("etch compensation, 0.5 mil shown in inch")
+        << true << 2 << 0 << 0.5f << "0.0005 inch";
+    QTest::newRow("etch compensation, 0.5 mil shown in mm")
+        << true << 2 << 1 << 0.5f << "0.0127 mm";
+    QTest::newRow("mask expansion, 0.05 mm shown in inch")
+        << true << 1 << 0 << 0.05f << "0.001968504 inch";
+    QTest::newRow("mask expansion, 0.05 mm in its own units")
+        << true << 1 << -1 << 0.05f << "0.050";
     QTest::newRow("condition from 0.0005 inch") << false << 0 << 1 << 0.0005f << "0.0005 to 3.000";
 }
 
@@ -1992,8 +2087,8 @@ void tst_Dialogs::unchangedEditKeepsValue()
     QFETCH(float, value);
     QFETCH(QString, cell);
 
-    Kast::AttributeSpec described = attr(QStringLiteral("etch_compensation"), QStringLiteral("G"), AllEntities,
-                                         QString(), Float);
+    Kast::AttributeSpec described = attr(QStringLiteral("etch_compensation"), QStringLiteral("G"),
+                                         AllEntities, QString(), Float);
     described.floatDefault = value;
     described.minFloat = 0.0;
     described.maxFloat = 3.0;

@@ -18,13 +18,22 @@ namespace {
 
 using Window = DialogWindow;
 
-enum Change { Unchanged, LostAttribute, ChangedType, RenamedOption, MovedOption, NarrowedRange, LostGroup };
+enum Change {
+    Unchanged,
+    LostAttribute,
+    ChangedType,
+    RenamedOption,
+    MovedOption,
+    NarrowedRange,
+    LostGroup
+};
 
 const int UnitsCodes[] = {-1, 0, 1, 2, 3};
 
 QString floatName(int units)
 {
-    return QStringLiteral("width_%1").arg(units < 0 ? QStringLiteral("none") : QString::number(units));
+    return QStringLiteral("width_%1")
+        .arg(units < 0 ? QStringLiteral("none") : QString::number(units));
 }
 
 // One attribute of every type, Floats in every units code, and one of each in a second
@@ -53,12 +62,13 @@ void buildCatalogue(Change change = Unchanged)
 
     Kast::AttributeSpec status = add(Option, QStringLiteral("status"));
     status.options = change == RenamedOption ? QStringList{"Open", "OK", "Rejected"}
-                   : change == MovedOption   ? QStringList{"Approved", "Open", "Rejected"}
+        : change == MovedOption              ? QStringList{"Approved", "Open", "Rejected"}
                                              : QStringList{"Open", "Approved", "Rejected"};
     status.optionDefault = 0;
     Kast::addAttribute(status);
 
-    Kast::AttributeSpec count = add(change == ChangedType ? Float : Integer, QStringLiteral("count"));
+    Kast::AttributeSpec count =
+        add(change == ChangedType ? Float : Integer, QStringLiteral("count"));
     count.minInt = change == NarrowedRange ? 0 : -100;
     count.maxInt = change == NarrowedRange ? 5 : 100;
     count.minFloat = -1.0;
@@ -144,8 +154,9 @@ QStringList results(const Window &window)
     for (QTableWidgetItem *item : window.dialog->getChosenList()) {
         auto *row = static_cast<KastAttrLWI *>(item);
         const QVariant value = row->attrValue();
-        values << QStringLiteral("%1 %2 %3").arg(row->data(AttrNameRole).toString(),
-                                                 QLatin1String(value.typeName()), row->valueAsString());
+        values << QStringLiteral("%1 %2 %3")
+                      .arg(row->data(AttrNameRole).toString(), QLatin1String(value.typeName()),
+                           row->valueAsString());
     }
     return values;
 }
@@ -159,7 +170,9 @@ struct Snapshot
     QStringList chosen;
 
     explicit Snapshot(const Window &window)
-        : state(stateOf(window)), results(::results(window)), shownTop(window.topNames(true)),
+        : state(stateOf(window)),
+          results(::results(window)),
+          shownTop(window.topNames(true)),
           chosen(window.chosenNames())
     {
     }
@@ -282,8 +295,10 @@ void tst_DialogState::filterRoundTrip_data()
     QTest::newRow("integer unset") << "count" << QVariant() << false;
     for (int units : UnitsCodes) {
         const QByteArray name = floatName(units).toLatin1();
-        QTest::newRow(name + " negative") << floatName(units) << QVariant(QPointF(-2.5, 0.1)) << true;
-        QTest::newRow(name + " reversed") << floatName(units) << QVariant(QPointF(3.125, -1e-9)) << true;
+        QTest::newRow(name + " negative")
+            << floatName(units) << QVariant(QPointF(-2.5, 0.1)) << true;
+        QTest::newRow(name + " reversed")
+            << floatName(units) << QVariant(QPointF(3.125, -1e-9)) << true;
     }
     QTest::newRow("float large") << floatName(1) << QVariant(QPointF(-1e300, 4.9e-324)) << true;
     QTest::newRow("float unset") << floatName(2) << QVariant() << false;
@@ -325,7 +340,8 @@ void tst_DialogState::filterRoundTrip()
     QCOMPARE(restored.entities->currentText(), QStringLiteral("Net"));
     // both cells of a row carry the condition
     for (KastAttrLWI *cell : chosenCells(restored, name))
-        QCOMPARE(blockBytes(blockOf(cell)), blockBytes(blockOf(chosenCells(saved, name).constLast())));
+        QCOMPARE(blockBytes(blockOf(cell)),
+                 blockBytes(blockOf(chosenCells(saved, name).constLast())));
 }
 
 void tst_DialogState::featureRoundTrip_data()
@@ -336,7 +352,8 @@ void tst_DialogState::featureRoundTrip_data()
     QTest::newRow("boolean true") << "flag" << QVariant(true);
     QTest::newRow("boolean false") << "flag" << QVariant(false);
     QTest::newRow("text of 199 bytes, multi-byte") << "note" << QVariant(multiByteText());
-    QTest::newRow("text longer than a condition") << "note" << QVariant(QString(300, QChar(0x00E9)));
+    QTest::newRow("text longer than a condition")
+        << "note" << QVariant(QString(300, QChar(0x00E9)));
     QTest::newRow("empty text") << "note" << QVariant(QString(QLatin1String("")));
     QTest::newRow("no default text") << "memo" << noValue();
     QTest::newRow("option") << "status" << QVariant(QStringLiteral("Rejected"));
@@ -391,7 +408,8 @@ void tst_DialogState::featureRoundTrip()
     const QStringList offered = restored.topNames(true);
     QVERIFY(!offered.contains(name));
     QVERIFY(!offered.contains(QStringLiteral("other_count")));
-    QVERIFY(offered.contains(name == QLatin1String("flag") ? QStringLiteral("memo") : QStringLiteral("flag")));
+    QVERIFY(offered.contains(name == QLatin1String("flag") ? QStringLiteral("memo")
+                                                           : QStringLiteral("flag")));
 }
 
 void tst_DialogState::orderAndRepeats_data()
@@ -399,10 +417,10 @@ void tst_DialogState::orderAndRepeats_data()
     QTest::addColumn<bool>("feature");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("filter: against the catalogue's order, a row repeated") << false
-        << QStringList{"width_3", "count", "flag", "count", "note", "count"};
-    QTest::newRow("feature: against the catalogue's order") << true
-        << QStringList{"width_3", "count", "flag", "note", "width_none"};
+    QTest::newRow("filter: against the catalogue's order, a row repeated")
+        << false << QStringList{"width_3", "count", "flag", "count", "note", "count"};
+    QTest::newRow("feature: against the catalogue's order")
+        << true << QStringList{"width_3", "count", "flag", "note", "width_none"};
 }
 
 // The chosen rows come back in the order the user chose them, each with its own condition
@@ -416,7 +434,8 @@ void tst_DialogState::orderAndRepeats()
     Window saved(feature);
     for (int i = 0; i < names.size(); ++i) {
         QVERIFY(saved.addByButton(names.at(i)));
-        KastAttrLWI *added = dynamic_cast<KastAttrLWI *>(saved.chosen->item(saved.chosen->rowCount() - 1, 1));
+        KastAttrLWI *added =
+            dynamic_cast<KastAttrLWI *>(saved.chosen->item(saved.chosen->rowCount() - 1, 1));
         QVERIFY(added);
         if (added->getKastAttrType() != Integer)
             continue;
@@ -458,7 +477,8 @@ void tst_DialogState::anyBaseWindow()
 
     buildCatalogue();
     Window saved(feature);
-    for (const QString &name : {QStringLiteral("count"), QStringLiteral("flag"), QStringLiteral("other_count")})
+    for (const QString &name :
+         {QStringLiteral("count"), QStringLiteral("flag"), QStringLiteral("other_count")})
         QVERIFY(saved.addByButton(name));
     QVERIFY(Window::selectText(saved.groups, QStringLiteral("G")));
     saved.type(QStringLiteral("o"));
@@ -472,7 +492,8 @@ void tst_DialogState::anyBaseWindow()
         control->setObjectName(QString());
     // a control of each kind that is not the base's, met first: an empty text, a group list
     // and a table
-    QWidget *first = restored.dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).first();
+    QWidget *first =
+        restored.dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).first();
     auto *strayText = new QLineEdit(first);
     auto *strayList = new QComboBox(first);
     strayList->addItems({QStringLiteral("All Groups"), QStringLiteral("G")});
@@ -513,8 +534,10 @@ void tst_DialogState::manyRepeats()
             names << QStringLiteral("flag");
         }
         // every third copy without a condition or value
-        rows.append({"count", Integer, i % 3 != 0, i % 3 == 0 ? QByteArray()
-                                                   : feature ? bigEndian({i}) : bigEndian({-i, i})});
+        rows.append({"count", Integer, i % 3 != 0,
+                     i % 3 == 0    ? QByteArray()
+                         : feature ? bigEndian({i})
+                                   : bigEndian({-i, i})});
         names << QStringLiteral("count");
     }
     const QVector<StoredRow> kept = feature ? rows.mid(0, 2) : rows;
@@ -550,35 +573,63 @@ void tst_DialogState::catalogueChanged_data()
     // (feature: 0.25 as float), in group G
     const QString filterWidth = QStringLiteral("-0.500 <= width_1 <= 0.250");
     const QString featureWidth = QStringLiteral("width_1 float 0.250");
-    QTest::newRow("filter: unchanged") << false << int(Unchanged) << 0
-        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
-    QTest::newRow("filter: attribute lost") << false << int(LostAttribute) << 1
+    QTest::newRow("filter: unchanged")
+        << false << int(Unchanged) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth}
+        << "G";
+    QTest::newRow("filter: attribute lost")
+        << false << int(LostAttribute) << 1
         << QStringList{"flag", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
-    QTest::newRow("filter: type changed") << false << int(ChangedType) << 1
+    QTest::newRow("filter: type changed")
+        << false << int(ChangedType) << 1
         << QStringList{"flag", "note = x", "status = Approved", filterWidth} << "G";
-    QTest::newRow("filter: option label gone") << false << int(RenamedOption) << 0
+    QTest::newRow("filter: option label gone")
+        << false << int(RenamedOption) << 0
         << QStringList{"flag", "note = x", "status", "20 <= count <= 30", filterWidth} << "G";
-    QTest::newRow("filter: option moved") << false << int(MovedOption) << 0
-        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
-    QTest::newRow("filter: range narrowed") << false << int(NarrowedRange) << 0
-        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "G";
-    QTest::newRow("filter: group gone") << false << int(LostGroup) << 0
-        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth} << "All Groups";
+    QTest::newRow("filter: option moved")
+        << false << int(MovedOption) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth}
+        << "G";
+    QTest::newRow("filter: range narrowed")
+        << false << int(NarrowedRange) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth}
+        << "G";
+    QTest::newRow("filter: group gone")
+        << false << int(LostGroup) << 0
+        << QStringList{"flag", "note = x", "status = Approved", "20 <= count <= 30", filterWidth}
+        << "All Groups";
 
-    QTest::newRow("feature: unchanged") << true << int(Unchanged) << 0
-        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
-    QTest::newRow("feature: attribute lost") << true << int(LostAttribute) << 1
-        << QStringList{"flag bool ", "status QString Approved", "count int 25", featureWidth} << "G";
-    QTest::newRow("feature: type changed") << true << int(ChangedType) << 1
-        << QStringList{"flag bool ", "note QString x", "status QString Approved", featureWidth} << "G";
-    QTest::newRow("feature: option label gone") << true << int(RenamedOption) << 0
-        << QStringList{"flag bool ", "note QString x", "status  ", "count int 25", featureWidth} << "G";
-    QTest::newRow("feature: option moved") << true << int(MovedOption) << 0
-        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
-    QTest::newRow("feature: range narrowed") << true << int(NarrowedRange) << 0
-        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth} << "G";
-    QTest::newRow("feature: group gone") << true << int(LostGroup) << 0
-        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25", featureWidth}
+    QTest::newRow("feature: unchanged")
+        << true << int(Unchanged) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25",
+                       featureWidth}
+        << "G";
+    QTest::newRow("feature: attribute lost")
+        << true << int(LostAttribute) << 1
+        << QStringList{"flag bool ", "status QString Approved", "count int 25", featureWidth}
+        << "G";
+    QTest::newRow("feature: type changed")
+        << true << int(ChangedType) << 1
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", featureWidth}
+        << "G";
+    QTest::newRow("feature: option label gone")
+        << true << int(RenamedOption) << 0
+        << QStringList{"flag bool ", "note QString x", "status  ", "count int 25", featureWidth}
+        << "G";
+    QTest::newRow("feature: option moved")
+        << true << int(MovedOption) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25",
+                       featureWidth}
+        << "G";
+    QTest::newRow("feature: range narrowed")
+        << true << int(NarrowedRange) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25",
+                       featureWidth}
+        << "G";
+    QTest::newRow("feature: group gone")
+        << true << int(LostGroup) << 0
+        << QStringList{"flag bool ", "note QString x", "status QString Approved", "count int 25",
+                       featureWidth}
         << "All Groups";
 }
 
@@ -631,9 +682,10 @@ void tst_DialogState::brokenStates_data()
 
     for (bool feature : {false, true}) {
         const QByteArray dialog = feature ? "feature: " : "filter: ";
-        for (const char *fault : {"empty", "every truncation", "version 0", "later version", "other kind",
-                                  "other magic", "random bytes", "trailing byte", "flag not 0 or 1",
-                                  "more rows than bytes", "long name", "long condition text"})
+        for (const char *fault :
+             {"empty", "every truncation", "version 0", "later version", "other kind",
+              "other magic", "random bytes", "trailing byte", "flag not 0 or 1",
+              "more rows than bytes", "long name", "long condition text"})
             QTest::newRow(dialog + fault) << feature << QString::fromLatin1(fault);
     }
 }
@@ -704,7 +756,8 @@ void tst_DialogState::brokenStates()
         states[1].replace(firstRowAt - 4, 4, QByteArray::fromHex("7fffffff"));
     } else if (fault == QLatin1String("long name")) {
         QByteArray longName = real.left(firstRowAt);
-        longName += QByteArray::fromHex("00000042") + QByteArray(66, 'n') + real.mid(firstRowAt + 8);
+        longName +=
+            QByteArray::fromHex("00000042") + QByteArray(66, 'n') + real.mid(firstRowAt + 8);
         states << longName;
     } else if (fault == QLatin1String("long condition text")) {
         // the condition text's length field, one byte more than a block holds
@@ -741,27 +794,97 @@ void tst_DialogState::fixedBytes_data()
 
     // magic, version 1, kind; entity mask; group; filter text; one row
     QTest::newRow("filter, integer range") << false
-        << QByteArray("4f525653" "0001" "01" "ffffffff" "0000000a" "416c6c2047726f757073" "00000000"
-                      "00000001" "00000005" "636f756e74" "00000003" "01" "fffffffd" "00000007")
-        << QStringList{"-3 <= count <= 7"} << 0 << QByteArray();
+                                           << QByteArray("4f525653"
+                                                         "0001"
+                                                         "01"
+                                                         "ffffffff"
+                                                         "0000000a"
+                                                         "416c6c2047726f757073"
+                                                         "00000000"
+                                                         "00000001"
+                                                         "00000005"
+                                                         "636f756e74"
+                                                         "00000003"
+                                                         "01"
+                                                         "fffffffd"
+                                                         "00000007")
+                                           << QStringList{"-3 <= count <= 7"} << 0 << QByteArray();
     QTest::newRow("filter, option") << false
-        << QByteArray("4f525653" "0001" "01" "00000008" "00000001" "47" "00000001" "73"
-                      "00000001" "00000006" "737461747573" "00000002" "01" "00000001"
-                      "00000008" "417070726f766564")
-        << QStringList{"status = Approved"} << 0 << QByteArray();
-    QTest::newRow("feature, float and text") << true
-        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
-                      "00000002" "00000007" "77696474685f31" "00000004" "01" "00" "3fd0000000000000"
-                      "00000004" "6e6f7465" "00000001" "01" "00000002" "c3a4")
-        << QStringList{"width_1 float 0.250", QString::fromUtf8("note QString \xc3\xa4")} << 0 << QByteArray();
+                                    << QByteArray("4f525653"
+                                                  "0001"
+                                                  "01"
+                                                  "00000008"
+                                                  "00000001"
+                                                  "47"
+                                                  "00000001"
+                                                  "73"
+                                                  "00000001"
+                                                  "00000006"
+                                                  "737461747573"
+                                                  "00000002"
+                                                  "01"
+                                                  "00000001"
+                                                  "00000008"
+                                                  "417070726f766564")
+                                    << QStringList{"status = Approved"} << 0 << QByteArray();
+    QTest::newRow("feature, float and text")
+        << true
+        << QByteArray("4f525653"
+                      "0001"
+                      "02"
+                      "08000000"
+                      "0000000a"
+                      "416c6c2047726f757073"
+                      "00000000"
+                      "00000002"
+                      "00000007"
+                      "77696474685f31"
+                      "00000004"
+                      "01"
+                      "00"
+                      "3fd0000000000000"
+                      "00000004"
+                      "6e6f7465"
+                      "00000001"
+                      "01"
+                      "00000002"
+                      "c3a4")
+        << QStringList{"width_1 float 0.250", QString::fromUtf8("note QString \xc3\xa4")} << 0
+        << QByteArray();
     // the feature dialog holds an attribute once: the second row is left out
     QTest::newRow("feature, a row repeated") << true
-        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
-                      "00000002" "00000005" "636f756e74" "00000003" "01" "00000007"
-                      "00000005" "636f756e74" "00000003" "01" "00000008")
-        << QStringList{"count int 7"} << 1
-        << QByteArray("4f525653" "0001" "02" "08000000" "0000000a" "416c6c2047726f757073" "00000000"
-                      "00000001" "00000005" "636f756e74" "00000003" "01" "00000007");
+                                             << QByteArray("4f525653"
+                                                           "0001"
+                                                           "02"
+                                                           "08000000"
+                                                           "0000000a"
+                                                           "416c6c2047726f757073"
+                                                           "00000000"
+                                                           "00000002"
+                                                           "00000005"
+                                                           "636f756e74"
+                                                           "00000003"
+                                                           "01"
+                                                           "00000007"
+                                                           "00000005"
+                                                           "636f756e74"
+                                                           "00000003"
+                                                           "01"
+                                                           "00000008")
+                                             << QStringList{"count int 7"} << 1
+                                             << QByteArray("4f525653"
+                                                           "0001"
+                                                           "02"
+                                                           "08000000"
+                                                           "0000000a"
+                                                           "416c6c2047726f757073"
+                                                           "00000000"
+                                                           "00000001"
+                                                           "00000005"
+                                                           "636f756e74"
+                                                           "00000003"
+                                                           "01"
+                                                           "00000007");
 }
 
 // The bytes of a first-version state, as a host may have kept them: they restore, and the

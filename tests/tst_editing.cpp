@@ -31,9 +31,16 @@ using namespace TestSupport;
 namespace {
 
 // Units codes of the units library.
-enum Units { NoUnits = -1, Inch = 0, Millimetre = 1, Mil = 2, Micron = 3 };
+enum Units {
+    NoUnits = -1,
+    Inch = 0,
+    Millimetre = 1,
+    Mil = 2,
+    Micron = 3
+};
 
-const QStringList Options = {QStringLiteral("red"), QString::fromUtf8("grün"), QStringLiteral("blue")};
+const QStringList Options = {QStringLiteral("red"), QString::fromUtf8("grün"),
+                             QStringLiteral("blue")};
 const char *const IntFromKey = "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:";
 const char *const IntToKey = "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:";
 const char *const DoubleFromKey = "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:";
@@ -97,7 +104,7 @@ struct EditingTable
         return QTest::qWaitForWindowActive(&window);
     }
 
-    template <typename Item>
+    template<typename Item>
     Item *placeRow(AttributeDefinition *record, int displayUnits = -1)
     {
         auto *item = new Item;
@@ -291,8 +298,10 @@ void tst_Editing::rangeEditorLayout_data()
     QTest::addColumn<QString>("fromName");
     QTest::addColumn<QString>("toName");
 
-    QTest::newRow("integer") << false << QString() << "spinBox_From" << "spinBox_To";
-    QTest::newRow("double") << true << "horizontalLayout" << "doubleSpinBox_From"
+    QTest::newRow("integer") << false << QString() << "spinBox_From"
+                             << "spinBox_To";
+    QTest::newRow("double") << true << "horizontalLayout"
+                            << "doubleSpinBox_From"
                             << "doubleSpinBox_To";
 }
 
@@ -303,14 +312,16 @@ void tst_Editing::rangeEditorLayout()
     QFETCH(QString, fromName);
     QFETCH(QString, toName);
 
-    std::unique_ptr<QWidget> editor(isDouble ? static_cast<QWidget *>(new MinMaxDoubleEditor(nullptr))
-                                             : new MinMaxIntEditor(nullptr));
+    std::unique_ptr<QWidget> editor(isDouble
+                                        ? static_cast<QWidget *>(new MinMaxDoubleEditor(nullptr))
+                                        : new MinMaxIntEditor(nullptr));
     auto *layout = qobject_cast<QHBoxLayout *>(editor->layout());
     QVERIFY(layout);
     QCOMPARE(layout->objectName(), layoutName);
     QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
 
-    const QStringList order = {QStringLiteral("label_From"), fromName, QStringLiteral("label_To"), toName};
+    const QStringList order = {QStringLiteral("label_From"), fromName, QStringLiteral("label_To"),
+                               toName};
     QCOMPARE(layout->count(), order.size());
     for (int i = 0; i < order.size(); ++i) {
         QWidget *widget = layout->itemAt(i)->widget();
@@ -367,18 +378,21 @@ void tst_Editing::rangeEditorLabelTexts()
     QFETCH(QByteArray, toKey);
 
     // the catalogue's texts are in the local 8-bit encoding
-    pim__nls_register(fromKey.constData(), QString::fromUtf8("Ab \xc3\xa4:").toLocal8Bit().constData());
+    pim__nls_register(fromKey.constData(),
+                      QString::fromUtf8("Ab \xc3\xa4:").toLocal8Bit().constData());
     pim__nls_register(toKey.constData(), "Bis:");
-    std::unique_ptr<QWidget> editor(isDouble ? static_cast<QWidget *>(new MinMaxDoubleEditor(nullptr))
-                                             : new MinMaxIntEditor(nullptr));
+    std::unique_ptr<QWidget> editor(isDouble
+                                        ? static_cast<QWidget *>(new MinMaxDoubleEditor(nullptr))
+                                        : new MinMaxIntEditor(nullptr));
     QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("label_From"))->text(),
              QString::fromUtf8("Ab ä:"));
-    QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("label_To"))->text(), QStringLiteral("Bis:"));
+    QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("label_To"))->text(),
+             QStringLiteral("Bis:"));
 }
 
 namespace {
 
-template <typename Editor, typename T>
+template<typename Editor, typename T>
 void checkRangeBounds()
 {
     Editor editor(nullptr);
@@ -461,8 +475,10 @@ void tst_Editing::noEditor_data()
     QTest::newRow("filter type -1") << int(KastAttrLWI::FilterItem) << -1 << true;
     QTest::newRow("feature type -1") << int(KastAttrLWI::FeatureItem) << -1 << true;
     QTest::newRow("plain row") << int(KastAttrLWI::PlainItem) << int(Integer) << true;
-    QTest::newRow("filter row without record") << int(KastAttrLWI::FilterItem) << int(Integer) << false;
-    QTest::newRow("feature row without record") << int(KastAttrLWI::FeatureItem) << int(Integer) << false;
+    QTest::newRow("filter row without record")
+        << int(KastAttrLWI::FilterItem) << int(Integer) << false;
+    QTest::newRow("feature row without record")
+        << int(KastAttrLWI::FeatureItem) << int(Integer) << false;
 }
 
 void tst_Editing::noEditor()
@@ -509,7 +525,9 @@ void tst_Editing::noEditorOutsideTableWidget()
         const QModelIndex index = model.index(0, column);
         QVERIFY(!delegate.createEditor(view.viewport(), QStyleOptionViewItem(), index));
         view.edit(index);
-        QVERIFY(view.viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+        QVERIFY(view.viewport()
+                    ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                    .isEmpty());
     }
     QVERIFY(!delegate.createEditor(view.viewport(), QStyleOptionViewItem(), QModelIndex()));
 
@@ -549,16 +567,25 @@ void tst_Editing::filterRange_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
 
-    QTest::newRow("integer") << int(Integer) << -1 << "2" << "10" << 2.0 << 10.0;
-    QTest::newRow("integer reversed") << int(Integer) << -1 << "10" << "2" << 2.0 << 10.0;
-    QTest::newRow("integer negative reversed") << int(Integer) << -1 << "-3" << "-70" << -70.0 << -3.0;
-    QTest::newRow("float") << int(Float) << -1 << "-1.25" << "2.5" << -1.25 << 2.5;
-    QTest::newRow("float reversed") << int(Float) << -1 << "2.5" << "-1.25" << -1.25 << 2.5;
-    QTest::newRow("float as 32-bit") << int(Float) << -1 << "0.1" << "0.2" << double(0.1f) << double(0.2f);
+    QTest::newRow("integer") << int(Integer) << -1 << "2"
+                             << "10" << 2.0 << 10.0;
+    QTest::newRow("integer reversed") << int(Integer) << -1 << "10"
+                                      << "2" << 2.0 << 10.0;
+    QTest::newRow("integer negative reversed") << int(Integer) << -1 << "-3"
+                                               << "-70" << -70.0 << -3.0;
+    QTest::newRow("float") << int(Float) << -1 << "-1.25"
+                           << "2.5" << -1.25 << 2.5;
+    QTest::newRow("float reversed") << int(Float) << -1 << "2.5"
+                                    << "-1.25" << -1.25 << 2.5;
+    QTest::newRow("float as 32-bit") << int(Float) << -1 << "0.1"
+                                     << "0.2" << double(0.1f) << double(0.2f);
     // a condition is kept in the attribute's own units whatever the row shows
-    QTest::newRow("float, display units inch") << int(Float) << 0 << "3.5" << "1.5" << 1.5 << 3.5;
-    QTest::newRow("float, display units mm") << int(Float) << 1 << "1.5" << "3.5" << 1.5 << 3.5;
-    QTest::newRow("float, display units mil") << int(Float) << 2 << "1.5" << "3.5" << 1.5 << 3.5;
+    QTest::newRow("float, display units inch") << int(Float) << 0 << "3.5"
+                                               << "1.5" << 1.5 << 3.5;
+    QTest::newRow("float, display units mm") << int(Float) << 1 << "1.5"
+                                             << "3.5" << 1.5 << 3.5;
+    QTest::newRow("float, display units mil") << int(Float) << 2 << "1.5"
+                                              << "3.5" << 1.5 << 3.5;
 }
 
 void tst_Editing::filterRange()
@@ -627,9 +654,10 @@ void tst_Editing::filterText_data()
     QTest::newRow("over 199 bytes") << QString(250, QLatin1Char('a')) << 1 << QByteArray(199, 'a');
     // 200 bytes of two-byte characters: the 100th would be split, so 99 are kept
     QTest::newRow("two-byte characters") << QString(100, QChar(0xe9)) << 1 << twoByte.repeated(99);
-    QTest::newRow("three-byte characters") << QString(70, QChar(0x20ac)) << 1 << threeByte.repeated(66);
-    QTest::newRow("whole character at byte 199")
-        << QLatin1Char('a') + QString(100, QChar(0xe9)) << 1 << QByteArray("a") + twoByte.repeated(99);
+    QTest::newRow("three-byte characters")
+        << QString(70, QChar(0x20ac)) << 1 << threeByte.repeated(66);
+    QTest::newRow("whole character at byte 199") << QLatin1Char('a') + QString(100, QChar(0xe9))
+                                                 << 1 << QByteArray("a") + twoByte.repeated(99);
 }
 
 void tst_Editing::filterText()
@@ -738,17 +766,18 @@ void tst_Editing::featureValue_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored");
 
-    QTest::newRow("text") << int(Text) << -1 << -1 << QVariant(QStringLiteral("old")) << QVariantList()
-                          << "new" << QVariant(QStringLiteral("new"));
+    QTest::newRow("text") << int(Text) << -1 << -1 << QVariant(QStringLiteral("old"))
+                          << QVariantList() << "new" << QVariant(QStringLiteral("new"));
     QTest::newRow("text emptied") << int(Text) << -1 << -1 << QVariant(QStringLiteral("old"))
                                   << QVariantList() << "" << QVariant(QLatin1String(""));
-    QTest::newRow("integer") << int(Integer) << -1 << -1 << QVariant(5) << QVariantList{-100, 100, 5}
-                             << "-42" << QVariant(-42);
+    QTest::newRow("integer") << int(Integer) << -1 << -1 << QVariant(5)
+                             << QVariantList{-100, 100, 5} << "-42" << QVariant(-42);
     // the bounds come before the value: one below Qt's default range opens as it is
     QTest::newRow("integer below Qt's range") << int(Integer) << -1 << -1 << QVariant(-42)
                                               << QVariantList{-100, 100, -42} << "7" << QVariant(7);
-    QTest::newRow("float below Qt's range") << int(Float) << 2 << -1 << QVariant(-42.5f)
-                                            << QVariantList{-100.0, 100.0, -42.5} << "-7" << QVariant(-7.0);
+    QTest::newRow("float below Qt's range")
+        << int(Float) << 2 << -1 << QVariant(-42.5f) << QVariantList{-100.0, 100.0, -42.5} << "-7"
+        << QVariant(-7.0);
     QTest::newRow("float without display units")
         << int(Float) << 0 << -1 << QVariant(1.0f) << QVariantList{-100.0, 100.0, 1.0} << "2.5"
         << QVariant(2.5);
@@ -813,21 +842,30 @@ void tst_Editing::featureOption_data()
     QTest::addColumn<QString>("keys"); // d: Down, u: Up
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("matches a label") << "blue" << 2 << "" << "blue";
+    QTest::newRow("matches a label") << "blue" << 2 << ""
+                                     << "blue";
     // a commit that changed nothing keeps the value as the row holds it
-    QTest::newRow("matches after trimming") << "  blue " << 2 << "" << "  blue ";
-    QTest::newRow("another option") << QString::fromUtf8("red") << 0 << "d" << QString::fromUtf8("grün");
+    QTest::newRow("matches after trimming") << "  blue " << 2 << ""
+                                            << "  blue ";
+    QTest::newRow("another option")
+        << QString::fromUtf8("red") << 0 << "d" << QString::fromUtf8("grün");
     // exact and case-sensitive: no match opens on the first label
-    QTest::newRow("case differs") << "Blue" << 0 << "" << "Blue";
-    QTest::newRow("matches no label") << "purple" << 0 << "" << "purple";
-    QTest::newRow("matches no label, another option") << "purple" << 0 << "d" << QString::fromUtf8("grün");
+    QTest::newRow("case differs") << "Blue" << 0 << ""
+                                  << "Blue";
+    QTest::newRow("matches no label") << "purple" << 0 << ""
+                                      << "purple";
+    QTest::newRow("matches no label, another option")
+        << "purple" << 0 << "d" << QString::fromUtf8("grün");
     // choosing the entry that is current is a choice
-    QTest::newRow("matches no label, the first chosen") << "purple" << 0 << "du" << "red";
+    QTest::newRow("matches no label, the first chosen") << "purple" << 0 << "du"
+                                                        << "red";
     // an attribute without a default still offers its options, none of them chosen: left so,
     // the row keeps no value
     QTest::newRow("no value") << QString() << -1 << "" << QString();
-    QTest::newRow("no value, the first chosen") << QString() << -1 << "d" << "red";
-    QTest::newRow("no value, another option") << QString() << -1 << "dd" << QString::fromUtf8("grün");
+    QTest::newRow("no value, the first chosen") << QString() << -1 << "d"
+                                                << "red";
+    QTest::newRow("no value, another option")
+        << QString() << -1 << "dd" << QString::fromUtf8("grün");
 }
 
 void tst_Editing::featureOption()
@@ -869,24 +907,32 @@ void tst_Editing::featureTextChoices_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    const QStringList choices = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+    const QStringList choices = {QStringLiteral("alpha"), QStringLiteral("beta"),
+                                 QStringLiteral("gamma")};
     // the current value comes first, so a value that is a choice stands in the list twice
     QTest::newRow("value among the choices")
-        << choices << "beta" << QStringList{"beta", "alpha", "beta", "gamma"} << 0 << "" << "beta";
+        << choices << "beta" << QStringList{"beta", "alpha", "beta", "gamma"} << 0 << ""
+        << "beta";
     // a commit that changed nothing keeps the value as the row holds it
     QTest::newRow("value with blanks")
-        << choices << " beta " << QStringList{" beta ", "alpha", "beta", "gamma"} << 2 << "" << " beta ";
+        << choices << " beta " << QStringList{" beta ", "alpha", "beta", "gamma"} << 2 << ""
+        << " beta ";
     QTest::newRow("a text of the user's own")
-        << choices << "zeta" << QStringList{"zeta", "alpha", "beta", "gamma"} << 0 << "delta" << "delta";
-    QTest::newRow("no choices") << QStringList() << "zeta" << QStringList{"zeta"} << 0 << "" << "zeta";
+        << choices << "zeta" << QStringList{"zeta", "alpha", "beta", "gamma"} << 0 << "delta"
+        << "delta";
+    QTest::newRow("no choices") << QStringList() << "zeta" << QStringList{"zeta"} << 0 << ""
+                                << "zeta";
     // what is typed is stored as typed: no change of case, no completion from the list
     const QStringList finishes = {QStringLiteral("Matte"), QStringLiteral("Gloss")};
-    QTest::newRow("case kept over the value") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0
-                                              << "matte" << "matte";
-    QTest::newRow("case kept against a suggestion") << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"}
-                                                    << 0 << "gloss" << "gloss";
-    QTest::newRow("start of a suggestion not completed") << finishes << "Matte"
-                                                         << QStringList{"Matte", "Matte", "Gloss"} << 0 << "Glo" << "Glo";
+    QTest::newRow("case kept over the value")
+        << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0 << "matte"
+        << "matte";
+    QTest::newRow("case kept against a suggestion")
+        << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0 << "gloss"
+        << "gloss";
+    QTest::newRow("start of a suggestion not completed")
+        << finishes << "Matte" << QStringList{"Matte", "Matte", "Gloss"} << 0 << "Glo"
+        << "Glo";
 }
 
 void tst_Editing::featureTextChoices()
@@ -978,8 +1024,10 @@ void tst_Editing::focusOutCommits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("committed");
 
-    QTest::newRow("filter integer range") << true << int(Integer) << "7" << QVariant(QPoint(7, 100));
-    QTest::newRow("filter float range") << true << int(Float) << "1.5" << QVariant(QPointF(1.5, 100.0));
+    QTest::newRow("filter integer range")
+        << true << int(Integer) << "7" << QVariant(QPoint(7, 100));
+    QTest::newRow("filter float range")
+        << true << int(Float) << "1.5" << QVariant(QPointF(1.5, 100.0));
     QTest::newRow("filter text") << true << int(Text) << "abc" << QVariant(QStringLiteral("abc"));
     QTest::newRow("feature integer") << false << int(Integer) << "7" << QVariant(7);
 }
@@ -1008,7 +1056,8 @@ void tst_Editing::focusOutCommits()
     QCOMPARE(condition->isSet, 1);
     switch (type) {
     case Integer:
-        QCOMPARE(QPoint(condition->intRange.lowInt, condition->intRange.highInt), committed.toPoint());
+        QCOMPARE(QPoint(condition->intRange.lowInt, condition->intRange.highInt),
+                 committed.toPoint());
         break;
     case Float:
         QCOMPARE(QPointF(condition->floatRange.lowFloat, condition->floatRange.highFloat),
@@ -1044,7 +1093,8 @@ void tst_Editing::tabBetweenRangeBoxes()
 
     QWidget *editor = table.openEditor();
     QVERIFY(editor);
-    const QString prefix = type == Integer ? QStringLiteral("spinBox_") : QStringLiteral("doubleSpinBox_");
+    const QString prefix =
+        type == Integer ? QStringLiteral("spinBox_") : QStringLiteral("doubleSpinBox_");
     QWidget *fromBox = editor->findChild<QWidget *>(prefix + QLatin1String("From"));
     QWidget *toBox = editor->findChild<QWidget *>(prefix + QLatin1String("To"));
     QVERIFY(fromBox && toBox);
@@ -1191,7 +1241,8 @@ bool commitBy(EditingTable &table, const QString &how)
     QWidget *editor = table.editor();
     if (how == QLatin1String("tab")) {
         // in a range editor Tab first moves from the From box to the To box
-        const QList<QAbstractSpinBox *> boxes = editor ? editor->findChildren<QAbstractSpinBox *>() : QList<QAbstractSpinBox *>();
+        const QList<QAbstractSpinBox *> boxes =
+            editor ? editor->findChildren<QAbstractSpinBox *>() : QList<QAbstractSpinBox *>();
         if (boxes.size() == 2 && QApplication::focusWidget() != boxes.at(1))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         // Tab commits and moves on, which in a one-row table opens the row's editor again
@@ -1228,7 +1279,8 @@ void tst_Editing::noChangeCommit_data()
     QTest::addColumn<QVariant>("value"); // a feature value, or a condition's bounds, text or option
     QTest::addColumn<QString>("commit");
 
-    const struct {
+    const struct
+    {
         const char *row;
         int floatUnits;
         int displayUnits;
@@ -1255,23 +1307,27 @@ void tst_Editing::noChangeCommit_data()
                 << false << int(Float) << row.floatUnits << row.displayUnits << row.value << how;
         }
     }
-    QTest::newRow("feature integer beyond the range") << false << int(Integer) << -1 << -1 << QVariant(500) << "enter";
-    QTest::newRow("feature integer, tab") << false << int(Integer) << -1 << -1 << QVariant(-42) << "tab";
-    QTest::newRow("feature text") << false << int(Text) << -1 << -1 << QVariant(QStringLiteral(" padded ")) << "enter";
-    QTest::newRow("feature option with blanks") << false << int(Option) << -1 << -1
-                                                << QVariant(QStringLiteral("  blue ")) << "focus";
-    QTest::newRow("feature option of no label") << false << int(Option) << -1 << -1
-                                                << QVariant(QStringLiteral("purple")) << "enter";
+    QTest::newRow("feature integer beyond the range")
+        << false << int(Integer) << -1 << -1 << QVariant(500) << "enter";
+    QTest::newRow("feature integer, tab")
+        << false << int(Integer) << -1 << -1 << QVariant(-42) << "tab";
+    QTest::newRow("feature text") << false << int(Text) << -1 << -1
+                                  << QVariant(QStringLiteral(" padded ")) << "enter";
+    QTest::newRow("feature option with blanks")
+        << false << int(Option) << -1 << -1 << QVariant(QStringLiteral("  blue ")) << "focus";
+    QTest::newRow("feature option of no label")
+        << false << int(Option) << -1 << -1 << QVariant(QStringLiteral("purple")) << "enter";
 
-    QTest::newRow("filter float range in inch") << true << int(Float) << int(Inch) << -1
-                                                << QVariant(QPointF(0.0005, 0.1)) << "enter";
-    QTest::newRow("filter float range, focus") << true << int(Float) << int(Mil) << -1
-                                               << QVariant(QPointF(-0.05, 12345.678)) << "focus";
-    QTest::newRow("filter float range beyond the record's") << true << int(Float) << int(Millimetre) << -1
-                                                            << QVariant(QPointF(-5e6, 1e300)) << "enter";
-    QTest::newRow("filter integer range beyond the record's") << true << int(Integer) << -1 << -1
-                                                              << QVariant(QPoint(-500, 500)) << "enter";
-    QTest::newRow("filter text") << true << int(Text) << -1 << -1 << QVariant(QStringLiteral("keep")) << "tab";
+    QTest::newRow("filter float range in inch")
+        << true << int(Float) << int(Inch) << -1 << QVariant(QPointF(0.0005, 0.1)) << "enter";
+    QTest::newRow("filter float range, focus")
+        << true << int(Float) << int(Mil) << -1 << QVariant(QPointF(-0.05, 12345.678)) << "focus";
+    QTest::newRow("filter float range beyond the record's")
+        << true << int(Float) << int(Millimetre) << -1 << QVariant(QPointF(-5e6, 1e300)) << "enter";
+    QTest::newRow("filter integer range beyond the record's")
+        << true << int(Integer) << -1 << -1 << QVariant(QPoint(-500, 500)) << "enter";
+    QTest::newRow("filter text") << true << int(Text) << -1 << -1
+                                 << QVariant(QStringLiteral("keep")) << "tab";
     QTest::newRow("filter option") << true << int(Option) << -1 << -1 << QVariant(2) << "enter";
 }
 
@@ -1331,10 +1387,13 @@ void tst_Editing::floatEditorDecimals_data()
     // 3 decimals where they keep the float, more where it needs them
     QTest::newRow("2.5") << int(NoUnits) << -1 << QVariant(2.5f) << 3 << "2.500";
     QTest::newRow("0.05 mm") << int(Millimetre) << -1 << QVariant(0.05f) << 3 << "0.050 mm";
-    QTest::newRow("0.5 mil in inch") << int(Mil) << int(Inch) << QVariant(0.5f) << 4 << "0.0005 inch";
-    QTest::newRow("0.5 mil in mm") << int(Mil) << int(Millimetre) << QVariant(0.5f) << 4 << "0.0127 mm";
+    QTest::newRow("0.5 mil in inch")
+        << int(Mil) << int(Inch) << QVariant(0.5f) << 4 << "0.0005 inch";
+    QTest::newRow("0.5 mil in mm")
+        << int(Mil) << int(Millimetre) << QVariant(0.5f) << 4 << "0.0127 mm";
     QTest::newRow("1e-6") << int(NoUnits) << -1 << QVariant(1e-6f) << 6 << "0.000001";
-    QTest::newRow("negative, below Qt's range") << int(Mil) << -1 << QVariant(-42.5f) << 3 << "-42.500 mil";
+    QTest::newRow("negative, below Qt's range")
+        << int(Mil) << -1 << QVariant(-42.5f) << 3 << "-42.500 mil";
 }
 
 void tst_Editing::floatEditorDecimals()
@@ -1385,12 +1444,15 @@ void tst_Editing::unitsSuffix_data()
 
     QTest::newRow("feature, own units") << false << int(Mil) << -1 << " mil";
     QTest::newRow("feature, shown in mm") << false << int(Inch) << int(Millimetre) << " mm";
-    QTest::newRow("feature, shown in its own units") << false << int(Micron) << int(Micron) << " micron";
+    QTest::newRow("feature, shown in its own units")
+        << false << int(Micron) << int(Micron) << " micron";
     QTest::newRow("feature, no units") << false << int(NoUnits) << -1 << "";
-    QTest::newRow("feature, no units, display units mm") << false << int(NoUnits) << int(Millimetre) << "";
+    QTest::newRow("feature, no units, display units mm")
+        << false << int(NoUnits) << int(Millimetre) << "";
     // a condition is edited in the attribute's own units whatever the row shows
     QTest::newRow("filter, inch") << true << int(Inch) << -1 << " inch";
-    QTest::newRow("filter, inch, display units mm") << true << int(Inch) << int(Millimetre) << " inch";
+    QTest::newRow("filter, inch, display units mm")
+        << true << int(Inch) << int(Millimetre) << " inch";
     QTest::newRow("filter, no units") << true << int(NoUnits) << -1 << "";
 }
 
@@ -1434,30 +1496,42 @@ void tst_Editing::typedUnits_data()
     QTest::addColumn<int>("displayUnits");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<double>("stored"); // in the attribute's own units; the value kept when not accepted
+    QTest::addColumn<double>(
+        "stored"); // in the attribute's own units; the value kept when not accepted
     QTest::addColumn<QString>("commit");
 
     const double opened = 2.5;
     // a value in mil typed in mm: 0.1 mm is 3.937... mil, kept as converted, not as 3.937
     const double mmInMil = double(float(double(0.1f) * 10000.0 / 254.0));
-    QTest::newRow("mm into mil") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "enter";
-    QTest::newRow("mm into mil, no blank") << false << int(Mil) << -1 << "0.1mm" << true << mmInMil << "enter";
-    QTest::newRow("upper case") << false << int(Mil) << -1 << "0.1 MM" << true << mmInMil << "enter";
+    QTest::newRow("mm into mil") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil
+                                 << "enter";
+    QTest::newRow("mm into mil, no blank")
+        << false << int(Mil) << -1 << "0.1mm" << true << mmInMil << "enter";
+    QTest::newRow("upper case") << false << int(Mil) << -1 << "0.1 MM" << true << mmInMil
+                                << "enter";
     QTest::newRow("its own word") << false << int(Mil) << -1 << "4 mil" << true << 4.0 << "enter";
-    QTest::newRow("inch into mil") << false << int(Mil) << -1 << "0.0005 in" << true << 0.5 << "enter";
+    QTest::newRow("inch into mil")
+        << false << int(Mil) << -1 << "0.0005 in" << true << 0.5 << "enter";
     // shown in mil, kept in inch: the typed mm are converted into the box's mil, then back
-    QTest::newRow("mm into inch shown in mil") << false << int(Inch) << int(Mil) << "2.54 mm" << true
-                                               << double(float(double(float(2.54f * 10000.0 / 254.0)) * 254.0 / 254000.0)) << "enter";
-    QTest::newRow("unknown word") << false << int(Mil) << -1 << "0.1 furlong" << false << opened << "enter";
-    QTest::newRow("a word with no units") << false << int(NoUnits) << -1 << "0.1 mm" << false << opened << "enter";
+    QTest::newRow("mm into inch shown in mil")
+        << false << int(Inch) << int(Mil) << "2.54 mm" << true
+        << double(float(double(float(2.54f * 10000.0 / 254.0)) * 254.0 / 254000.0)) << "enter";
+    QTest::newRow("unknown word") << false << int(Mil) << -1 << "0.1 furlong" << false << opened
+                                  << "enter";
+    QTest::newRow("a word with no units")
+        << false << int(NoUnits) << -1 << "0.1 mm" << false << opened << "enter";
     QTest::newRow("word alone") << false << int(Mil) << -1 << "mm" << false << opened << "enter";
     // what is typed counts when the focus leaves or Tab moves on, too
-    QTest::newRow("mm into mil, focus leaving") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "focus";
-    QTest::newRow("mm into mil, tab") << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "tab";
-    QTest::newRow("unknown word, focus leaving") << false << int(Mil) << -1 << "0.1 furlong" << false << opened
-                                                 << "focus";
-    QTest::newRow("filter, mm into inch") << true << int(Inch) << -1 << "2.54 mm" << true << double(0.1f) << "enter";
-    QTest::newRow("filter, unknown word") << true << int(Inch) << -1 << "2.54 feet" << false << -100.0 << "enter";
+    QTest::newRow("mm into mil, focus leaving")
+        << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "focus";
+    QTest::newRow("mm into mil, tab")
+        << false << int(Mil) << -1 << "0.1 mm" << true << mmInMil << "tab";
+    QTest::newRow("unknown word, focus leaving")
+        << false << int(Mil) << -1 << "0.1 furlong" << false << opened << "focus";
+    QTest::newRow("filter, mm into inch")
+        << true << int(Inch) << -1 << "2.54 mm" << true << double(0.1f) << "enter";
+    QTest::newRow("filter, unknown word")
+        << true << int(Inch) << -1 << "2.54 feet" << false << -100.0 << "enter";
 }
 
 void tst_Editing::typedUnits()
@@ -1559,8 +1633,9 @@ QStringList editorContents(QWidget *editor)
     if (auto *box = qobject_cast<QAbstractSpinBox *>(editor))
         boxes.prepend(box);
     for (QAbstractSpinBox *box : boxes) {
-        contents << box->text() << box->property("minimum").toString() << box->property("maximum").toString()
-                 << box->property("value").toString() << box->property("decimals").toString();
+        contents << box->text() << box->property("minimum").toString()
+                 << box->property("maximum").toString() << box->property("value").toString()
+                 << box->property("decimals").toString();
     }
     return contents;
 }
@@ -1579,8 +1654,10 @@ void tst_Editing::editorDataTwice_data()
     QTest::newRow("filter integer range") << true << int(Integer) << false << QVariant();
     QTest::newRow("filter float range") << true << int(Float) << false << QVariant();
     QTest::newRow("feature text") << false << int(Text) << false << QVariant(QStringLiteral("old"));
-    QTest::newRow("feature text choices") << false << int(Text) << true << QVariant(QStringLiteral("beta"));
-    QTest::newRow("feature option") << false << int(Option) << false << QVariant(QStringLiteral("blue"));
+    QTest::newRow("feature text choices")
+        << false << int(Text) << true << QVariant(QStringLiteral("beta"));
+    QTest::newRow("feature option")
+        << false << int(Option) << false << QVariant(QStringLiteral("blue"));
     QTest::newRow("feature integer") << false << int(Integer) << false << QVariant(-42);
     QTest::newRow("feature float") << false << int(Float) << false << QVariant(-0.0005f);
 }
@@ -1749,58 +1826,62 @@ void tst_Editing::exactRange_data()
     QTest::addColumn<int>("displayUnits");
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
-    QTest::addColumn<bool>("toBound");      // a filter row's To box, else its From box
+    QTest::addColumn<bool>("toBound"); // a filter row's To box, else its From box
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QVariant>("stored");   // invalid: refused
+    QTest::addColumn<QVariant>("stored"); // invalid: refused
 
     const QVariant refused;
     // beyond a maximum of 7 mil by less than the 3 decimals shown in mm
-    QTest::newRow("0.178 mm above 7 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 7.0 << false
-                                           << "0.178" << refused;
-    QTest::newRow("8 mil, the maximum, by its word") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0
-                                                     << false << "8 mil" << QVariant(8.0f);
-    QTest::newRow("0.2032 mm, the maximum of 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0
-                                                     << false << "0.2032" << QVariant(8.0f);
-    QTest::newRow("one float step inside 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false
-                                                 << "7.9999995 mil" << QVariant(std::nextafter(8.0f, 0.0f));
-    QTest::newRow("one float step beyond 8 mil") << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false
-                                                 << "8.000001 mil" << refused;
+    QTest::newRow("0.178 mm above 7 mil")
+        << false << int(Mil) << int(Millimetre) << 0.0 << 7.0 << false << "0.178" << refused;
+    QTest::newRow("8 mil, the maximum, by its word")
+        << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false << "8 mil" << QVariant(8.0f);
+    QTest::newRow("0.2032 mm, the maximum of 8 mil") << false << int(Mil) << int(Millimetre) << 0.0
+                                                     << 8.0 << false << "0.2032" << QVariant(8.0f);
+    QTest::newRow("one float step inside 8 mil")
+        << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false << "7.9999995 mil"
+        << QVariant(std::nextafter(8.0f, 0.0f));
+    QTest::newRow("one float step beyond 8 mil")
+        << false << int(Mil) << int(Millimetre) << 0.0 << 8.0 << false << "8.000001 mil" << refused;
     // without units the range is held as the record's doubles
-    QTest::newRow("1.235 above 1.2346") << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.235"
-                                        << refused;
-    QTest::newRow("1.2346, the maximum") << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.2346"
-                                         << QVariant(1.2346);
-    QTest::newRow("0 below 0.0004") << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0" << refused;
-    QTest::newRow("0.0004, the minimum") << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0.0004"
-                                         << QVariant(0.0004);
-    QTest::newRow("1.2344, the maximum") << false << int(NoUnits) << -1 << 0.0 << 1.2344 << false << "1.2344"
-                                         << QVariant(1.2344);
+    QTest::newRow("1.235 above 1.2346")
+        << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.235" << refused;
+    QTest::newRow("1.2346, the maximum")
+        << false << int(NoUnits) << -1 << 0.0 << 1.2346 << false << "1.2346" << QVariant(1.2346);
+    QTest::newRow("0 below 0.0004")
+        << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0" << refused;
+    QTest::newRow("0.0004, the minimum")
+        << false << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0.0004" << QVariant(0.0004);
+    QTest::newRow("1.2344, the maximum")
+        << false << int(NoUnits) << -1 << 0.0 << 1.2344 << false << "1.2344" << QVariant(1.2344);
     // a filter range holds its bounds as floats
-    QTest::newRow("filter To 1.235 above 1.2346") << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true
-                                                  << "1.235" << refused;
-    QTest::newRow("filter To 1.2346") << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true << "1.2346"
-                                      << QVariant(double(1.2346f));
-    QTest::newRow("filter To 1.2344") << true << int(NoUnits) << -1 << 0.0 << 1.2344 << true << "1.2344"
-                                      << QVariant(double(1.2344f));
-    QTest::newRow("filter From 0 below 0.0004") << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0"
-                                                << refused;
-    QTest::newRow("filter From 0.0004") << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0.0004"
-                                        << QVariant(double(0.0004f));
-    QTest::newRow("filter From 0.1 mm into mil") << true << int(Mil) << -1 << 0.0 << 3.0 << false << "0.1 mm"
-                                                 << refused;
-    QTest::newRow("filter To 3 mil") << true << int(Mil) << -1 << 0.0 << 3.0 << true << "3 mil"
-                                     << QVariant(3.0);
+    QTest::newRow("filter To 1.235 above 1.2346")
+        << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true << "1.235" << refused;
+    QTest::newRow("filter To 1.2346") << true << int(NoUnits) << -1 << 0.0 << 1.2346 << true
+                                      << "1.2346" << QVariant(double(1.2346f));
+    QTest::newRow("filter To 1.2344") << true << int(NoUnits) << -1 << 0.0 << 1.2344 << true
+                                      << "1.2344" << QVariant(double(1.2344f));
+    QTest::newRow("filter From 0 below 0.0004")
+        << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false << "0" << refused;
+    QTest::newRow("filter From 0.0004") << true << int(NoUnits) << -1 << 0.0004 << 1.0 << false
+                                        << "0.0004" << QVariant(double(0.0004f));
+    QTest::newRow("filter From 0.1 mm into mil")
+        << true << int(Mil) << -1 << 0.0 << 3.0 << false << "0.1 mm" << refused;
+    QTest::newRow("filter To 3 mil")
+        << true << int(Mil) << -1 << 0.0 << 3.0 << true << "3 mil" << QVariant(3.0);
     // bounds beyond the float range are the largest floats, and every value is finite
-    QTest::newRow("2e38 inch within FLT_MAX, shown in mm") << false << int(Inch) << int(Millimetre)
-                                                           << -double(FLT_MAX) << double(FLT_MAX) << false
-                                                           << "2e38 inch" << QVariant(2e38f);
-    QTest::newRow("3e38 mm within FLT_MAX inch") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
-                                                 << double(FLT_MAX) << false << "3e38"
-                                                 << QVariant(fromDisplayUnits(3e38f, Inch, Millimetre));
-    QTest::newRow("1e39 inch beyond every float") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
-                                                  << double(FLT_MAX) << false << "1e39 inch" << refused;
-    QTest::newRow("-1e39 mm beyond every float") << false << int(Inch) << int(Millimetre) << -double(FLT_MAX)
-                                                 << double(FLT_MAX) << false << "-1e39" << refused;
+    QTest::newRow("2e38 inch within FLT_MAX, shown in mm")
+        << false << int(Inch) << int(Millimetre) << -double(FLT_MAX) << double(FLT_MAX) << false
+        << "2e38 inch" << QVariant(2e38f);
+    QTest::newRow("3e38 mm within FLT_MAX inch")
+        << false << int(Inch) << int(Millimetre) << -double(FLT_MAX) << double(FLT_MAX) << false
+        << "3e38" << QVariant(fromDisplayUnits(3e38f, Inch, Millimetre));
+    QTest::newRow("1e39 inch beyond every float")
+        << false << int(Inch) << int(Millimetre) << -double(FLT_MAX) << double(FLT_MAX) << false
+        << "1e39 inch" << refused;
+    QTest::newRow("-1e39 mm beyond every float")
+        << false << int(Inch) << int(Millimetre) << -double(FLT_MAX) << double(FLT_MAX) << false
+        << "-1e39" << refused;
 }
 
 void tst_Editing::exactRange()
@@ -1854,7 +1935,8 @@ void tst_Editing::exactRange()
     }
     QVERIFY(table.press(Qt::Key_Enter));
     if (!filter) {
-        QVERIFY2(sameValue(item->attrValue(), stored), qPrintable(QString::number(item->attrValue().toDouble(), 'g', 17)));
+        QVERIFY2(sameValue(item->attrValue(), stored),
+                 qPrintable(QString::number(item->attrValue().toDouble(), 'g', 17)));
         return;
     }
     const FloatRange &range = blockOf(item).floatRange;
@@ -1915,7 +1997,8 @@ void tst_Editing::rangeEndsInEveryUnits()
         typeText(typed);
         QVERIFY2(table.press(Qt::Key_Enter), qPrintable(typed));
         QVERIFY2(sameValue(item->attrValue(), exact),
-                 qPrintable(typed + QStringLiteral(" stored ") + QString::number(item->attrValue().toDouble(), 'g', 17)));
+                 qPrintable(typed + QStringLiteral(" stored ")
+                            + QString::number(item->attrValue().toDouble(), 'g', 17)));
     }
 }
 
@@ -1961,7 +2044,9 @@ void tst_Editing::ownUnitsTyped()
                 firstWrong = number;
         }
     }
-    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 stored otherwise, first %2").arg(wrong).arg(firstWrong)));
+    QVERIFY2(
+        wrong == 0,
+        qPrintable(QStringLiteral("%1 stored otherwise, first %2").arg(wrong).arg(firstWrong)));
     QVERIFY(table.press(Qt::Key_Escape));
 }
 
@@ -1972,7 +2057,8 @@ void tst_Editing::lastDigitChange_data()
 
     for (int attr = Inch; attr <= Micron; ++attr) {
         for (int display = -1; display <= Micron; ++display) {
-            QTest::addRow("%s shown in %s", UnitsNames[attr], display < 0 ? "own units" : UnitsNames[display])
+            QTest::addRow("%s shown in %s", UnitsNames[attr],
+                          display < 0 ? "own units" : UnitsNames[display])
                 << attr << display;
         }
     }
@@ -1987,7 +2073,8 @@ void tst_Editing::lastDigitChange()
 
     const int shownUnits = displayUnits == -1 ? floatUnits : displayUnits;
     const float shown = 12345.678f;
-    const float value = displayUnits == -1 ? shown : fromDisplayUnits(shown, floatUnits, displayUnits);
+    const float value =
+        displayUnits == -1 ? shown : fromDisplayUnits(shown, floatUnits, displayUnits);
     Kast::AttributeSpec attribute = described(Float);
     attribute.floatUnits = floatUnits;
     attribute.minFloat = -1e12;
@@ -2009,9 +2096,12 @@ void tst_Editing::lastDigitChange()
 
     const QVariant expected = displayUnits == -1
         ? QVariant(text.toDouble())
-        : QVariant(shownUnits == floatUnits ? floatOf(text) : fromDisplayUnits(floatOf(text), floatUnits, displayUnits));
+        : QVariant(shownUnits == floatUnits
+                       ? floatOf(text)
+                       : fromDisplayUnits(floatOf(text), floatUnits, displayUnits));
     QVERIFY2(sameValue(item->attrValue(), expected),
-             qPrintable(text + QStringLiteral(" stored ") + QString::number(item->attrValue().toDouble(), 'g', 17)));
+             qPrintable(text + QStringLiteral(" stored ")
+                        + QString::number(item->attrValue().toDouble(), 'g', 17)));
 }
 
 void tst_Editing::oneBoundEdited_data()
@@ -2153,7 +2243,8 @@ void tst_Editing::refusal_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("commit");
 
-    const struct {
+    const struct
+    {
         const char *row;
         int type;
         const char *typed;
@@ -2257,9 +2348,12 @@ void tst_Editing::untouchedEditor_data()
         QTest::addRow("filter option, %s", how) << true << int(Option) << false << how;
         QTest::addRow("filter integer range, %s", how) << true << int(Integer) << false << how;
         QTest::addRow("filter float range, %s", how) << true << int(Float) << false << how;
-        QTest::addRow("feature text without default, %s", how) << false << int(Text) << false << how;
-        QTest::addRow("feature text choices without default, %s", how) << false << int(Text) << true << how;
-        QTest::addRow("feature option without default, %s", how) << false << int(Option) << false << how;
+        QTest::addRow("feature text without default, %s", how)
+            << false << int(Text) << false << how;
+        QTest::addRow("feature text choices without default, %s", how)
+            << false << int(Text) << true << how;
+        QTest::addRow("feature option without default, %s", how)
+            << false << int(Option) << false << how;
     }
 }
 

@@ -39,19 +39,84 @@ QString u(const char *utf8)
 QStringList labels()
 {
     QStringList list = {
-        QString(), u("a"), u("A"), u("pad_drill_diameter_0042"), u("Pad drill diameter 42"),
-        u("PAD_DRILL"), u("via_size"), u("trace width"), u("abc"), u("xAbCx"), u("ab"),
-        u("Größe_ÄÖÜ"), u("größe_äöü"), u("straße"), u("STRASSE"), u("Σίσυφος"), u("ΣΊΣΥΦΟΣ"),
-        u("ς"), u("σ"), u("ı"), u("I"), u("i"), u("İ"), u("K"), u("k"), u("K"), u("ǅ"), u("ǆ"),
-        u("Ǆ"), u("ſ"), u("s"), u("S"), u("µ"), u("μ"), u("Μ"), u("😀x"), u("x😀"),
-        u("a\\b"), u("\\"), u("\\\\"), u("\\\\\\a"), u("\\a"), u("\\\\a"), u("\\*"), u("\\?"),
-        u("\\["), u("\\]"), u("\\."), u("\\\\."), u("ab\\*"), u("x]y"), u("[abc]"), u("]"),
-        u("["), u("-"), u("_"), u("^start$"), u("{1,2}"), u("a|b"), u("(x)"), u("+plus"),
-        u("dot.name"), u("*"), u("?"), u("a?c"), u("a*b"), u("abc*"), u("a-c"), u("e"),
-        QString(64, QLatin1Char('a')), QString(63, QLatin1Char('a')) + QLatin1Char('b'),
+        QString(),
+        u("a"),
+        u("A"),
+        u("pad_drill_diameter_0042"),
+        u("Pad drill diameter 42"),
+        u("PAD_DRILL"),
+        u("via_size"),
+        u("trace width"),
+        u("abc"),
+        u("xAbCx"),
+        u("ab"),
+        u("Größe_ÄÖÜ"),
+        u("größe_äöü"),
+        u("straße"),
+        u("STRASSE"),
+        u("Σίσυφος"),
+        u("ΣΊΣΥΦΟΣ"),
+        u("ς"),
+        u("σ"),
+        u("ı"),
+        u("I"),
+        u("i"),
+        u("İ"),
+        u("K"),
+        u("k"),
+        u("K"),
+        u("ǅ"),
+        u("ǆ"),
+        u("Ǆ"),
+        u("ſ"),
+        u("s"),
+        u("S"),
+        u("µ"),
+        u("μ"),
+        u("Μ"),
+        u("😀x"),
+        u("x😀"),
+        u("a\\b"),
+        u("\\"),
+        u("\\\\"),
+        u("\\\\\\a"),
+        u("\\a"),
+        u("\\\\a"),
+        u("\\*"),
+        u("\\?"),
+        u("\\["),
+        u("\\]"),
+        u("\\."),
+        u("\\\\."),
+        u("ab\\*"),
+        u("x]y"),
+        u("[abc]"),
+        u("]"),
+        u("["),
+        u("-"),
+        u("_"),
+        u("^start$"),
+        u("{1,2}"),
+        u("a|b"),
+        u("(x)"),
+        u("+plus"),
+        u("dot.name"),
+        u("*"),
+        u("?"),
+        u("a?c"),
+        u("a*b"),
+        u("abc*"),
+        u("a-c"),
+        u("e"),
+        QString(64, QLatin1Char('a')),
+        QString(63, QLatin1Char('a')) + QLatin1Char('b'),
         QString(200, QLatin1Char('x')) + u("drill") + QString(100, QLatin1Char('y')),
-        u("àéîõü"), u("ÀÉÎÕÜ"), u("ÿ"), u("Ÿ"),
-        QString(64, QChar(0x00E9)), QString(100, QChar(0x00C9)) + u("x") + QString(90, QChar(0x00E9)),
+        u("àéîõü"),
+        u("ÀÉÎÕÜ"),
+        u("ÿ"),
+        u("Ÿ"),
+        QString(64, QChar(0x00E9)),
+        QString(100, QChar(0x00C9)) + u("x") + QString(90, QChar(0x00E9)),
     };
     return list;
 }
@@ -90,9 +155,13 @@ void addTrickyCatalogue()
     addRecord(u("a\\b[c]_0005"), u("Back\\slash [5]"), u("Drill"), NetEntity);
     addRecord(u("pad_size_0006"), QString(), u("Größe"), FeatureEntity);
     addRawRecord("pad\xff\xfe_drill_0007", "Pr\xc3 7", "Dri\xffll", FeatureEntity);
-    addRawRecord(QByteArray(AttributeDefinition::NameWidth, 'd'), QByteArray(AttributeDefinition::PromptWidth, 'p'),
+    addRawRecord(QByteArray(AttributeDefinition::NameWidth, 'd'),
+                 QByteArray(AttributeDefinition::PromptWidth, 'p'),
                  QByteArray(AttributeDefinition::GroupWidth, 'g'), FeatureEntity);
-    addRawRecord("\xc3\xa4rger_0009", "\xe2\x82", "Gr\xc3\xb6\xc3\x9f" "e", FeatureEntity);
+    addRawRecord("\xc3\xa4rger_0009", "\xe2\x82",
+                 "Gr\xc3\xb6\xc3\x9f"
+                 "e",
+                 FeatureEntity);
 }
 
 QString longPattern(int pairs)
@@ -147,38 +216,140 @@ void tst_FilterMatch::sameAnswerAsQRegExp_data()
     QTest::addColumn<QString>("text");
     const QStringList texts = {
         // plain letters, case, non-ASCII letters with case
-        u(""), u("a"), u("A"), u("pad"), u("PAD_Drill"), u("drill dia"), u("abc"), u("ABC"),
-        u("ä"), u("Ä"), u("öü"), u("ß"), u("SS"), u("σ"), u("Σ"), u("ς"), u("ı"), u("I"), u("i"),
-        u("İ"), u("K"), u("k"), u("K"), u("ǅ"), u("ǆ"), u("ſ"), u("s"), u("µ"), u("Μ"), u("😀"),
-        u("ÿ"), u("Ÿ"),
+        u(""),
+        u("a"),
+        u("A"),
+        u("pad"),
+        u("PAD_Drill"),
+        u("drill dia"),
+        u("abc"),
+        u("ABC"),
+        u("ä"),
+        u("Ä"),
+        u("öü"),
+        u("ß"),
+        u("SS"),
+        u("σ"),
+        u("Σ"),
+        u("ς"),
+        u("ı"),
+        u("I"),
+        u("i"),
+        u("İ"),
+        u("K"),
+        u("k"),
+        u("K"),
+        u("ǅ"),
+        u("ǆ"),
+        u("ſ"),
+        u("s"),
+        u("µ"),
+        u("Μ"),
+        u("😀"),
+        u("ÿ"),
+        u("Ÿ"),
         // '?' and '*'
-        u("?"), u("??"), u("a?c"), u("*"), u("**"), u("a*b"), u("*a"), u("a*"), u("d*am"),
-        u("*a*a*a*a*a*a*a*a*a*a*a*a*b"), u("a**b"), u("?*?"),
+        u("?"),
+        u("??"),
+        u("a?c"),
+        u("*"),
+        u("**"),
+        u("a*b"),
+        u("*a"),
+        u("a*"),
+        u("d*am"),
+        u("*a*a*a*a*a*a*a*a*a*a*a*a*b"),
+        u("a**b"),
+        u("?*?"),
         // sets, negated sets, ']' as a member, ranges either way round and with '-'
-        u("[abc]"), u("[ABC]"), u("[a-c]"), u("[c-a]"), u("[^a]"), u("[^a-z]"), u("[]]"),
-        u("[]a]"), u("[^]]"), u("[^]a]"), u("[a-]"), u("[-a]"), u("[a-c-e]"), u("[a--]"),
-        u("[\\-a]"), u("[a-\\]"), u("[\\]"), u("[\\\\]"), u("[*]"), u("[?]"), u("[[]"),
-        u("[^^]"), u("[]^]"), u("[I]"), u("[i]"), u("[ı]"), u("[İ]"), u("[ǅ]"), u("[Σ]"),
-        u("[ς]"), u("[k]"), u("[^k]"), u("[^i]"), u("[à-ÿ]"), u("[À-Þ]"), u("[µ]"), u("[😀]"),
+        u("[abc]"),
+        u("[ABC]"),
+        u("[a-c]"),
+        u("[c-a]"),
+        u("[^a]"),
+        u("[^a-z]"),
+        u("[]]"),
+        u("[]a]"),
+        u("[^]]"),
+        u("[^]a]"),
+        u("[a-]"),
+        u("[-a]"),
+        u("[a-c-e]"),
+        u("[a--]"),
+        u("[\\-a]"),
+        u("[a-\\]"),
+        u("[\\]"),
+        u("[\\\\]"),
+        u("[*]"),
+        u("[?]"),
+        u("[[]"),
+        u("[^^]"),
+        u("[]^]"),
+        u("[I]"),
+        u("[i]"),
+        u("[ı]"),
+        u("[İ]"),
+        u("[ǅ]"),
+        u("[Σ]"),
+        u("[ς]"),
+        u("[k]"),
+        u("[^k]"),
+        u("[^i]"),
+        u("[à-ÿ]"),
+        u("[À-Þ]"),
+        u("[µ]"),
+        u("[😀]"),
         u("x[ab]*[^c]?"),
         // backslashes: a character of their own that also escapes the next one
-        u("\\"), u("\\\\"), u("\\a"), u("\\\\a"), u("\\*"), u("\\?"), u("\\["), u("\\]"),
-        u("\\."), u("a\\"), u("\\\\*"), u("\\[a]"),
+        u("\\"),
+        u("\\\\"),
+        u("\\a"),
+        u("\\\\a"),
+        u("\\*"),
+        u("\\?"),
+        u("\\["),
+        u("\\]"),
+        u("\\."),
+        u("a\\"),
+        u("\\\\*"),
+        u("\\[a]"),
         // what an expression would read as operators is plain text here
-        u("."), u("+"), u("("), u(")"), u("^"), u("$"), u("{"), u("}"), u("|"), u("{1,2}"),
-        u("a|b"), u("(x)"), u("^start$"), u("dot.name"), u("+plus"),
+        u("."),
+        u("+"),
+        u("("),
+        u(")"),
+        u("^"),
+        u("$"),
+        u("{"),
+        u("}"),
+        u("|"),
+        u("{1,2}"),
+        u("a|b"),
+        u("(x)"),
+        u("^start$"),
+        u("dot.name"),
+        u("+plus"),
         // long texts: past one word of automaton states, and past any label
-        longPattern(40), longPattern(70), QString(300, QLatin1Char('x')),
+        longPattern(40),
+        longPattern(70),
+        QString(300, QLatin1Char('x')),
         QString(200, QLatin1Char('x')) + u("*drill"),
         // as many single-character tokens as the label has characters, one more, and matches
         // whose states run across the 64-bit words
-        QString(64, QLatin1Char('?')), QString(65, QLatin1Char('?')), QString(63, QLatin1Char('?')) + u("b"),
-        u("x?").repeated(40), u("x*").repeated(70) + u("d"), u("é?").repeated(45), u("?é").repeated(45),
-        u("É*").repeated(80) + u("x"), QString(100, QChar(0x00E9)),
+        QString(64, QLatin1Char('?')),
+        QString(65, QLatin1Char('?')),
+        QString(63, QLatin1Char('?')) + u("b"),
+        u("x?").repeated(40),
+        u("x*").repeated(70) + u("d"),
+        u("é?").repeated(45),
+        u("?é").repeated(45),
+        u("É*").repeated(80) + u("x"),
+        QString(100, QChar(0x00E9)),
     };
     for (const QString &text : texts) {
-        const QString name = text.size() <= 40 ? text
-                           : text.left(20) + QStringLiteral("... (%1 characters)").arg(text.size());
+        const QString name = text.size() <= 40
+            ? text
+            : text.left(20) + QStringLiteral("... (%1 characters)").arg(text.size());
         QTest::newRow(qPrintable(name)) << text;
     }
 }
@@ -219,8 +390,9 @@ void tst_FilterMatch::invalidPatternsMatchNothing()
     QFETCH(QString, text);
     const WildcardSearch search(text);
     QVERIFY(!search.isValid());
-    QVERIFY(!QRegExp(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
-                     QRegExp::Wildcard).isValid());
+    QVERIFY(
+        !QRegExp(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive, QRegExp::Wildcard)
+             .isValid());
     for (const QString &label : labels())
         QVERIFY(!search.matches(label));
 }
@@ -268,8 +440,8 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
         const QChar c(code);
         const QString partners[] = {QString(c), QString(c.toLower()), QString(c.toUpper()),
                                     QString(c.toCaseFolded()), QString(c.toTitleCase())};
-        if (partners[1] == partners[0] && partners[2] == partners[0]
-            && partners[3] == partners[0] && partners[4] == partners[0])
+        if (partners[1] == partners[0] && partners[2] == partners[0] && partners[3] == partners[0]
+            && partners[4] == partners[0])
             continue; // a character without case
         for (const QString &text : {QString(c), QStringLiteral("[") + c + QStringLiteral("]"),
                                     QStringLiteral("[^") + c + QStringLiteral("]")}) {
@@ -277,7 +449,8 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
             for (const QString &label : partners) {
                 if (search.matches(label) != referenceMatch(text, label))
                     QFAIL(qPrintable(QStringLiteral("text U+%1 \"%2\", label U+%3")
-                                         .arg(code, 4, 16, QLatin1Char('0')).arg(text)
+                                         .arg(code, 4, 16, QLatin1Char('0'))
+                                         .arg(text)
                                          .arg(label.at(0).unicode(), 4, 16, QLatin1Char('0'))));
             }
         }
@@ -303,8 +476,10 @@ void tst_FilterMatch::groupListReadsEachFieldAsItsText()
     QStringList offered;
     for (int i = 0; i < groups->count(); ++i)
         offered << groups->itemText(i);
-    const QStringList expected = {u("All Groups"), u("Drill"), u("Größe"), u("grösse"),
-                                  u("Dri\uFFFDll"), QString(AttributeDefinition::GroupWidth, QLatin1Char('g'))};
+    const QStringList expected = {
+        u("All Groups"),  u("Drill"),
+        u("Größe"),       u("grösse"),
+        u("Dri\uFFFDll"), QString(AttributeDefinition::GroupWidth, QLatin1Char('g'))};
     QCOMPARE(offered, expected);
 }
 
@@ -344,7 +519,8 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
             const QString name = top->item(row, 1)->data(AttrNameRole).toString();
             if (name.startsWith(u("größe")) || name.startsWith(u("pad\uFFFD"))) {
                 top->selectionModel()->select(top->model()->index(row, 0),
-                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                              QItemSelectionModel::Select
+                                                  | QItemSelectionModel::Rows);
                 chosen.insert(name);
             }
         }
@@ -352,9 +528,10 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
         QCOMPARE(chosen.size(), 2);
     }
 
-    const QStringList texts = {u(""), u("d"), u("DRILL"), u("ä"), u("Ä"), u("ß"), u("i"), u("I"),
-                               u("k"), u("\uFFFD"), u("?r"), u("*_0*"), u("[dp]"), u("\\"), u("["),
-                               u("ddddd"), u("dp"), u("pg"), u("x")};
+    const QStringList texts = {u(""),      u("d"),    u("DRILL"), u("ä"),  u("Ä"),
+                               u("ß"),     u("i"),    u("I"),     u("k"),  u("\uFFFD"),
+                               u("?r"),    u("*_0*"), u("[dp]"),  u("\\"), u("["),
+                               u("ddddd"), u("dp"),   u("pg"),    u("x")};
     for (int group = 0; group < groups->count(); ++group) {
         groups->setCurrentIndex(group);
         const QString selectedGroup = groups->currentText();
@@ -369,13 +546,16 @@ void tst_FilterMatch::dialogsFilterAsTheQRegExpRuleSays()
                 // by prompt, an attribute without a prompt is matched by its name
                 const QString prompt = recordPrompt(*record);
                 const QString label = byPrompt && !prompt.isEmpty() ? prompt : recordName(*record);
-                const bool shown = (quint32(record->entityMask) & quint32(dialog->getSelectedEntityMask())) != 0
-                                && !chosen.contains(recordName(*record))
-                                && (text.isEmpty() || pattern.indexIn(label) != -1)
-                                && (selectedGroup == u("All Groups") || selectedGroup == recordGroup(*record));
+                const bool shown =
+                    (quint32(record->entityMask) & quint32(dialog->getSelectedEntityMask())) != 0
+                    && !chosen.contains(recordName(*record))
+                    && (text.isEmpty() || pattern.indexIn(label) != -1)
+                    && (selectedGroup == u("All Groups") || selectedGroup == recordGroup(*record));
                 if (top->isRowHidden(row) == shown)
-                    QFAIL(qPrintable(QStringLiteral("group \"%1\", text \"%2\", row \"%3\": shown should be %4")
-                                         .arg(selectedGroup, text, label).arg(shown)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("group \"%1\", text \"%2\", row \"%3\": shown should be %4")
+                            .arg(selectedGroup, text, label)
+                            .arg(shown)));
             }
         }
     }

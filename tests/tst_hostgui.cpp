@@ -48,7 +48,7 @@ int CountedItem::live = 0;
 class RecordingDialog : public AttributesSelectionDialog
 {
 public:
-    RecordingDialog() : AttributesSelectionDialog(0, nullptr, {}) {}
+    RecordingDialog() : AttributesSelectionDialog(0, nullptr, {}) { }
 
     void filterAttributeList() override
     {
@@ -57,7 +57,8 @@ public:
             filterRanWithUpdates = true;
         const QString filter = getUserFilterText();
         for (int row = 0; row < HostGui::topTable(this)->rowCount(); ++row)
-            setTopViewRowsVisiblity(row, HostGui::topTable(this)->item(row, 1)->text().contains(filter));
+            setTopViewRowsVisiblity(row,
+                                    HostGui::topTable(this)->item(row, 1)->text().contains(filter));
     }
     // hideAdded: the added row leaves the upper table, as the assign dialog's does
     void addButtonClickedCB(QTableWidgetItem *item) override
@@ -129,8 +130,8 @@ void selectRows(QTableWidget *table, const QList<int> &rows)
 void addModelTesters(AttributesSelectionDialog *dialog)
 {
     for (QTableWidget *table : {HostGui::topTable(dialog), HostGui::chosenTable(dialog)})
-        new QAbstractItemModelTester(table->model(),
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
+        new QAbstractItemModelTester(
+            table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
 }
 
 } // namespace
@@ -265,8 +266,10 @@ void tst_HostGui::addRows_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QList<int>>("selection");
     QTest::addColumn<QStringList>("chosen");
-    QTest::newRow("button, rows in table order") << "button" << QList<int>{2, 0} << QStringList{"a", "c"};
-    QTest::newRow("button skips rows the filter hides") << "hidden" << QList<int>{0, 1, 2} << QStringList{"a", "c"};
+    QTest::newRow("button, rows in table order")
+        << "button" << QList<int>{2, 0} << QStringList{"a", "c"};
+    QTest::newRow("button skips rows the filter hides")
+        << "hidden" << QList<int>{0, 1, 2} << QStringList{"a", "c"};
     QTest::newRow("button without selection") << "button" << QList<int>{} << QStringList{};
     QTest::newRow("double click") << "double click" << QList<int>{} << QStringList{"b"};
     QTest::newRow("return") << "return" << QList<int>{1} << QStringList{"b"};
@@ -290,7 +293,8 @@ void tst_HostGui::addRows()
     if (how == QLatin1String("button") || how == QLatin1String("hidden")) {
         if (how == QLatin1String("hidden"))
             dialog.setTopViewRowsVisiblity(1, false);
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addButton")),
+                          Qt::LeftButton);
     } else if (how == QLatin1String("double click")) {
         // a double click arrives as a click and a second press
         const QRect rect = top->visualItemRect(top->item(1, 0));
@@ -331,7 +335,8 @@ void tst_HostGui::appendChosenRows()
     const int live = CountedItem::live;
 
     QTableWidgetItem *source = chosenTable->item(0, 1);
-    const QList<QTableWidgetItem *> items{source, nullptr, HostGui::topTable(&dialog)->item(0, 1), source};
+    const QList<QTableWidgetItem *> items{source, nullptr, HostGui::topTable(&dialog)->item(0, 1),
+                                          source};
     HostGui::appendChosenRows(&dialog, items);
     QCOMPARE(texts(dialog.getChosenList()), (QStringList{"b", "b", "a", "b"}));
     QCOMPARE(dialog.added.size(), 1);
@@ -681,8 +686,8 @@ void tst_HostGui::headerTitlesAndIcons()
     const QString themeName = QIcon::themeName();
     QIcon::setThemeSearchPaths({dir.path()});
     QIcon::setThemeName(QStringLiteral("hosttest"));
-    const bool found = dialog.setButtonPixmap(AttributesSelectionDialog::AddButton,
-                                              QStringLiteral("Add.ico"));
+    const bool found =
+        dialog.setButtonPixmap(AttributesSelectionDialog::AddButton, QStringLiteral("Add.ico"));
     // a theme icon resolves against the current theme, so look before restoring it
     const bool hasIcon = !addButton->icon().isNull();
     QIcon::setThemeName(themeName);
@@ -712,7 +717,10 @@ struct ChosenWindow
     }
 
     bool active() { return QTest::qWaitForWindowActive(&dialog); }
-    QWidget *child(const char *name) const { return dialog.findChild<QWidget *>(QLatin1String(name)); }
+    QWidget *child(const char *name) const
+    {
+        return dialog.findChild<QWidget *>(QLatin1String(name));
+    }
 };
 
 QWidget *focused()
@@ -757,7 +765,7 @@ void tst_HostGui::focusOrder()
     if (window.child("cancelButton")->x() < window.child("okButton")->x())
         buttons.swapItemsAt(0, 1);
     const QStringList expected = QStringList{"topTable", "addButton", "removeButton", "chosenTable"}
-            + buttons + QStringList{"entityList", "groupList", "filterText"};
+        + buttons + QStringList{"entityList", "groupList", "filterText"};
     QStringList forward;
     QList<QWidget *> walked;
     for (int step = 0; step < expected.size(); ++step) {
@@ -772,7 +780,8 @@ void tst_HostGui::focusOrder()
     }
     QVERIFY(readsAfter(walked.last(), walked.first()));
     // the cells stayed where they were
-    QCOMPARE(HostGui::topTable(&window.dialog)->currentIndex(), HostGui::topTable(&window.dialog)->model()->index(0, 0));
+    QCOMPARE(HostGui::topTable(&window.dialog)->currentIndex(),
+             HostGui::topTable(&window.dialog)->model()->index(0, 0));
 
     // Shift+Tab walks back the same way
     QStringList backward;
@@ -792,10 +801,10 @@ void tst_HostGui::filterField_data()
     QTest::addColumn<int>("modifiers");
 
     for (const char *from : {"topTable", "chosenTable", "okButton", "entityList"}) {
-        QTest::addRow("Ctrl+F from %s", from) << QString::fromLatin1(from) << int(Qt::Key_F)
-                                              << int(Qt::ControlModifier);
-        QTest::addRow("Alt+F from %s", from) << QString::fromLatin1(from) << int(Qt::Key_F)
-                                             << int(Qt::AltModifier);
+        QTest::addRow("Ctrl+F from %s", from)
+            << QString::fromLatin1(from) << int(Qt::Key_F) << int(Qt::ControlModifier);
+        QTest::addRow("Alt+F from %s", from)
+            << QString::fromLatin1(from) << int(Qt::Key_F) << int(Qt::AltModifier);
     }
 }
 
@@ -835,21 +844,27 @@ void tst_HostGui::textsAndMnemonics_data()
     QTest::addColumn<int>("mnemonic");
 
     QTest::newRow("entity label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#102@$@#&Entity:")
-                                  << "entityList" << "Ei&nheit:" << int(Qt::Key_N);
+                                  << "entityList"
+                                  << "Ei&nheit:" << int(Qt::Key_N);
     QTest::newRow("group label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#103@$@#&Group:")
-                                 << "groupList" << "&Gruppe:" << int(Qt::Key_G);
+                                 << "groupList"
+                                 << "&Gruppe:" << int(Qt::Key_G);
     QTest::newRow("filter label") << QByteArray("@$@#host_gui@$@#GENERAL@$@#104@$@#&Filter:")
-                                  << "filterText" << "Fil&ter:" << int(Qt::Key_T);
-    QTest::newRow("add") << QByteArray("@$@#host_gui@$@#GENERAL@$@#106@$@#&Add")
-                         << "addButton" << "&Hinzu" << int(Qt::Key_H);
+                                  << "filterText"
+                                  << "Fil&ter:" << int(Qt::Key_T);
+    QTest::newRow("add") << QByteArray("@$@#host_gui@$@#GENERAL@$@#106@$@#&Add") << "addButton"
+                         << "&Hinzu" << int(Qt::Key_H);
     QTest::newRow("remove") << QByteArray("@$@#host_gui@$@#GENERAL@$@#107@$@#&Remove")
-                            << "removeButton" << "&Weg" << int(Qt::Key_W);
-    QTest::newRow("OK") << QByteArray("@$@#host_gui@$@#GENERAL@$@#108@$@#&OK")
-                        << "okButton" << "&Gut" << 0;
+                            << "removeButton"
+                            << "&Weg" << int(Qt::Key_W);
+    QTest::newRow("OK") << QByteArray("@$@#host_gui@$@#GENERAL@$@#108@$@#&OK") << "okButton"
+                        << "&Gut" << 0;
     QTest::newRow("Cancel") << QByteArray("@$@#host_gui@$@#GENERAL@$@#109@$@#&Cancel")
-                            << "cancelButton" << "&Abbrechen" << 0;
+                            << "cancelButton"
+                            << "&Abbrechen" << 0;
     QTest::newRow("title") << QByteArray("@$@#host_gui@$@#GENERAL@$@#101@$@#Select Attributes")
-                           << "" << "Auswahl" << 0;
+                           << ""
+                           << "Auswahl" << 0;
 }
 
 void tst_HostGui::textsAndMnemonics()
@@ -913,7 +928,8 @@ void tst_HostGui::keyboardContextMenu()
     } else if (how == QLatin1String("Menu")) {
         QTest::keyClick(chosen, Qt::Key_Menu);
     } else {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), chosen->mapToGlobal(QPoint(1, 1)));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                chosen->mapToGlobal(QPoint(1, 1)));
         QCoreApplication::sendEvent(chosen, &event);
     }
     QTRY_VERIFY(window.menu->isVisible());
@@ -938,7 +954,8 @@ void tst_HostGui::sizeRules()
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    QCOMPARE(dialog.devicePixelRatioF(),
+             qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
 
     // no maximum; it opens at its size hint as far as the screen allows
     QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -966,8 +983,10 @@ void tst_HostGui::sizeRules()
     for (const QWidget *control : controls) {
         if (!control->isVisible() || control->parentWidget() != &dialog)
             continue;
-        QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
-        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                 qPrintable(control->objectName()));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                 qPrintable(control->objectName()));
     }
 }
 

@@ -29,7 +29,11 @@ const char ByPrompt[] = "edt_disp_attr_by_prompt";
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-enum Units { NoUnits = -1, Inch = 0, Millimetre = 1 };
+enum Units {
+    NoUnits = -1,
+    Inch = 0,
+    Millimetre = 1
+};
 
 Kast::AttributeSpec described(AttributeType type, const QString &name)
 {
@@ -110,15 +114,18 @@ void tst_Hostile::filterText_data()
     QTest::addColumn<QStringList>("refilled"); // visible after a fill with the text as pattern
 
     const QStringList all = {
-        QStringLiteral("alpha"), QStringLiteral("ab"), QStringLiteral("a*b"), QStringLiteral("a?b"),
-        QStringLiteral("[x]"), QStringLiteral("xy"), QStringLiteral("back\\slash"),
-        QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"), QStringLiteral("Größe"),
+        QStringLiteral("alpha"),       QStringLiteral("ab"),      QStringLiteral("a*b"),
+        QStringLiteral("a?b"),         QStringLiteral("[x]"),     QStringLiteral("xy"),
+        QStringLiteral("back\\slash"), QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"),
+        QStringLiteral("Größe"),
     };
     const QStringList none;
-    const QStringList threeLetters = {QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("[x]")};
+    const QStringList threeLetters = {QStringLiteral("a*b"), QStringLiteral("a?b"),
+                                      QStringLiteral("[x]")};
     // The filter searches the label for "*text*" with '*', '?' and "[...]" sets; the fill
     // matches the whole label against the text with '*' and '?' only.
-    const struct {
+    const struct
+    {
         const char *row;
         QString text;
         QStringList visible;
@@ -127,29 +134,42 @@ void tst_Hostile::filterText_data()
         {"empty", QString(), all, all},
         {"10,000 characters", QString(10000, QLatin1Char('a')), none, none},
         {"only stars", QStringLiteral("***"), all, all},
-        {"only question marks", QStringLiteral("???"),
-         {QStringLiteral("alpha"), QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("[x]"),
-          QStringLiteral("back\\slash"), QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"),
-          QStringLiteral("Größe")},
+        {"only question marks",
+         QStringLiteral("???"),
+         {QStringLiteral("alpha"), QStringLiteral("a*b"), QStringLiteral("a?b"),
+          QStringLiteral("[x]"), QStringLiteral("back\\slash"), QStringLiteral("star\\*"),
+          QStringLiteral("re.+()^$|{}"), QStringLiteral("Größe")},
          threeLetters},
         // a bracket that opens or closes no whole set makes a pattern that matches nothing
         {"open bracket", QStringLiteral("["), none, none},
         {"close bracket", QStringLiteral("]"), none, none},
         {"empty brackets", QStringLiteral("[]"), none, none},
         {"open negated set", QStringLiteral("[^"), none, none},
-        {"set", QStringLiteral("[x]"), {QStringLiteral("[x]"), QStringLiteral("xy")}, {QStringLiteral("[x]")}},
+        {"set",
+         QStringLiteral("[x]"),
+         {QStringLiteral("[x]"), QStringLiteral("xy")},
+         {QStringLiteral("[x]")}},
         // a backslash stands for itself and makes the star after it a plain star
         {"backslash", QStringLiteral("\\"), {QStringLiteral("star\\*")}, none},
-        {"expression characters", QStringLiteral(".+()^$|{}"), {QStringLiteral("re.+()^$|{}")}, none},
-        {"star between letters", QStringLiteral("A*B"),
+        {"expression characters",
+         QStringLiteral(".+()^$|{}"),
+         {QStringLiteral("re.+()^$|{}")},
+         none},
+        {"star between letters",
+         QStringLiteral("A*B"),
          {QStringLiteral("ab"), QStringLiteral("a*b"), QStringLiteral("a?b")},
          {QStringLiteral("ab"), QStringLiteral("a*b"), QStringLiteral("a?b")}},
-        {"question mark between letters", QStringLiteral("a?b"), {QStringLiteral("a*b"), QStringLiteral("a?b")},
+        {"question mark between letters",
+         QStringLiteral("a?b"),
+         {QStringLiteral("a*b"), QStringLiteral("a?b")},
          {QStringLiteral("a*b"), QStringLiteral("a?b")}},
         {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3"), none, none},
         {"cut UTF-8 sequence", QString::fromUtf8("Gr\xc3"), none, none},
         {"whole UTF-8 sequence", QString::fromUtf8("gr\xc3\xb6"), {QStringLiteral("Größe")}, none},
-        {"whole label", QString::fromUtf8("GR\xc3\x96\xc3\x9f" "E"), {QStringLiteral("Größe")},
+        {"whole label",
+         QString::fromUtf8("GR\xc3\x96\xc3\x9f"
+                           "E"),
+         {QStringLiteral("Größe")},
          {QStringLiteral("Größe")}},
     };
     for (bool feature : {false, true}) {
@@ -177,9 +197,10 @@ void tst_Hostile::filterText()
     QFETCH(QStringList, refilled);
 
     const QStringList names = {
-        QStringLiteral("alpha"), QStringLiteral("ab"), QStringLiteral("a*b"), QStringLiteral("a?b"),
-        QStringLiteral("[x]"), QStringLiteral("xy"), QStringLiteral("back\\slash"),
-        QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"), QStringLiteral("Größe"),
+        QStringLiteral("alpha"),       QStringLiteral("ab"),      QStringLiteral("a*b"),
+        QStringLiteral("a?b"),         QStringLiteral("[x]"),     QStringLiteral("xy"),
+        QStringLiteral("back\\slash"), QStringLiteral("star\\*"), QStringLiteral("re.+()^$|{}"),
+        QStringLiteral("Größe"),
     };
     for (const QString &name : names)
         Kast::addAttribute(described(Text, name));
@@ -281,7 +302,8 @@ void tst_Hostile::namesFillingTheirFields()
         if (feature)
             QCOMPARE(toolTipLines(chosen).value(0), QStringLiteral("internal name: ") + name);
         else
-            QCOMPARE(static_cast<AttributesFilterDialog *>(window.dialog.get())->getFiltersAsStringList(),
+            QCOMPARE(static_cast<AttributesFilterDialog *>(window.dialog.get())
+                         ->getFiltersAsStringList(),
                      QStringList{label});
     }
 }
@@ -297,30 +319,31 @@ void tst_Hostile::optionIndicesAndCounts_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("optionDefault");
     QTest::addColumn<int>("optionIndex");
-    QTest::addColumn<QVariant>("value");        // the feature row's default value
-    QTest::addColumn<QString>("defaultLine");   // its tool tip's default line
-    QTest::addColumn<QString>("cell");          // the filter row's condition cell
+    QTest::addColumn<QVariant>("value");      // the feature row's default value
+    QTest::addColumn<QString>("defaultLine"); // its tool tip's default line
+    QTest::addColumn<QString>("cell");        // the filter row's condition cell
     QTest::addColumn<QString>("filterString");
-    QTest::addColumn<int>("entries");           // entries of both editors
-    QTest::addColumn<int>("current");           // the filter editor's entry at opening
+    QTest::addColumn<int>("entries"); // entries of both editors
+    QTest::addColumn<int>("current"); // the filter editor's entry at opening
 
     const QString na = QStringLiteral("default val. : N/A");
     QTest::newRow("in range") << 3 << 1 << 2 << QVariant(QStringLiteral("green"))
                               << QStringLiteral("default val. : green") << QStringLiteral("blue")
                               << QStringLiteral("opt = blue") << 3 << 2;
-    QTest::newRow("index at count") << 3 << 3 << 3 << QVariant() << na << QString()
-                                    << QStringLiteral("opt") << 3 << -1;
-    QTest::newRow("index -1") << 3 << -1 << -1 << QVariant() << na << QString() << QStringLiteral("opt")
-                              << 3 << -1;
-    QTest::newRow("index INT_MIN, default INT_MAX") << 3 << INT_MAX << INT_MIN << QVariant() << na
-                                                    << QString() << QStringLiteral("opt") << 3 << -1;
+    QTest::newRow("index at count")
+        << 3 << 3 << 3 << QVariant() << na << QString() << QStringLiteral("opt") << 3 << -1;
+    QTest::newRow("index -1") << 3 << -1 << -1 << QVariant() << na << QString()
+                              << QStringLiteral("opt") << 3 << -1;
+    QTest::newRow("index INT_MIN, default INT_MAX")
+        << 3 << INT_MAX << INT_MIN << QVariant() << na << QString() << QStringLiteral("opt") << 3
+        << -1;
     // no options at all: nothing to choose
-    QTest::newRow("count 0") << 0 << 0 << 0 << QVariant() << na << QString() << QStringLiteral("opt")
-                             << 0 << -1;
-    QTest::newRow("count -1") << -1 << 0 << 0 << QVariant() << na << QString() << QStringLiteral("opt")
-                              << 0 << -1;
-    QTest::newRow("count INT_MIN") << INT_MIN << 0 << 0 << QVariant() << na << QString()
-                                   << QStringLiteral("opt") << 0 << -1;
+    QTest::newRow("count 0") << 0 << 0 << 0 << QVariant() << na << QString()
+                             << QStringLiteral("opt") << 0 << -1;
+    QTest::newRow("count -1") << -1 << 0 << 0 << QVariant() << na << QString()
+                              << QStringLiteral("opt") << 0 << -1;
+    QTest::newRow("count INT_MIN")
+        << INT_MIN << 0 << 0 << QVariant() << na << QString() << QStringLiteral("opt") << 0 << -1;
 }
 
 void tst_Hostile::optionIndicesAndCounts()
@@ -394,11 +417,13 @@ void tst_Hostile::textChoiceCounts_data()
 {
     QTest::addColumn<int>("offer");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QStringList>("entries");   // empty: a line edit
+    QTest::addColumn<QStringList>("entries"); // empty: a line edit
 
-    QTest::newRow("three choices, one null") << 1 << 3
+    QTest::newRow("three choices, one null")
+        << 1 << 3
         << QStringList{QStringLiteral("v"), QStringLiteral("a"), QString(), QStringLiteral("c")};
-    QTest::newRow("offer INT_MAX") << INT_MAX << 1 << QStringList{QStringLiteral("v"), QStringLiteral("a")};
+    QTest::newRow("offer INT_MAX")
+        << INT_MAX << 1 << QStringList{QStringLiteral("v"), QStringLiteral("a")};
     QTest::newRow("count 0") << 1 << 0 << QStringList{QStringLiteral("v")};
     QTest::newRow("count -1") << 1 << -1 << QStringList{QStringLiteral("v")};
     QTest::newRow("count INT_MIN") << 1 << INT_MIN << QStringList{QStringLiteral("v")};
@@ -473,9 +498,10 @@ void tst_Hostile::typeOutOfRange()
         QVERIFY(row->attrValue().isNull());
         QVERIFY(!row->data(AttrValueRole).isValid());
         QCOMPARE(row->data(Qt::DisplayRole).toString(), QString());
-        QCOMPARE(toolTipLines(row), (QStringList{QStringLiteral("internal name: odd"),
-                                                 QStringLiteral("display name : Prompt"),
-                                                 QStringLiteral("group        : G")}));
+        QCOMPARE(toolTipLines(row),
+                 (QStringList{QStringLiteral("internal name: odd"),
+                              QStringLiteral("display name : Prompt"),
+                              QStringLiteral("group        : G")}));
         row->setValueFromString(QStringLiteral("12"));
         QVERIFY(row->attrValue().isNull());
         QCOMPARE(row->valueAsString(), QString(QLatin1String("")));
@@ -509,28 +535,33 @@ const char *const LabelsWithNull[] = {"red", nullptr, "blue"};
 void tst_Hostile::nullTextPointers_data()
 {
     QTest::addColumn<QByteArray>("layout");
-    QTest::addColumn<QVariant>("value");        // the feature row's default value
-    QTest::addColumn<QString>("defaultLine");   // its tool tip's default line
-    QTest::addColumn<QStringList>("entries");   // the feature editor's entries; empty: a line edit
-    QTest::addColumn<QString>("filterString");  // the filter row with a condition on entry 1
+    QTest::addColumn<QVariant>("value");       // the feature row's default value
+    QTest::addColumn<QString>("defaultLine");  // its tool tip's default line
+    QTest::addColumn<QStringList>("entries");  // the feature editor's entries; empty: a line edit
+    QTest::addColumn<QString>("filterString"); // the filter row with a condition on entry 1
 
-    QTest::newRow("no default text") << QByteArray("textDefault") << noValue()
-        << QStringLiteral("default val. : N/A") << QStringList() << QStringLiteral("txt");
+    QTest::newRow("no default text")
+        << QByteArray("textDefault") << noValue() << QStringLiteral("default val. : N/A")
+        << QStringList() << QStringLiteral("txt");
     // a missing choice array reads as empty texts, as many as its count says
-    QTest::newRow("no choice array") << QByteArray("textChoices") << QVariant(QStringLiteral("v"))
-        << QStringLiteral("default val. : v") << QStringList{QStringLiteral("v"), QString(), QString()}
-        << QStringLiteral("txt");
-    QTest::newRow("null choice") << QByteArray("textChoice") << QVariant(QStringLiteral("v"))
+    QTest::newRow("no choice array")
+        << QByteArray("textChoices") << QVariant(QStringLiteral("v"))
         << QStringLiteral("default val. : v")
-        << QStringList{QStringLiteral("v"), QStringLiteral("red"), QString(), QStringLiteral("blue")}
-        << QStringLiteral("txt");
-    QTest::newRow("no option array") << QByteArray("optionNames") << QVariant()
-        << QStringLiteral("default val. : N/A") << QStringList{QString(), QString(), QString()}
-        << QStringLiteral("txt");
+        << QStringList{QStringLiteral("v"), QString(), QString()} << QStringLiteral("txt");
+    QTest::newRow("null choice") << QByteArray("textChoice") << QVariant(QStringLiteral("v"))
+                                 << QStringLiteral("default val. : v")
+                                 << QStringList{QStringLiteral("v"), QStringLiteral("red"),
+                                                QString(), QStringLiteral("blue")}
+                                 << QStringLiteral("txt");
+    QTest::newRow("no option array")
+        << QByteArray("optionNames") << QVariant() << QStringLiteral("default val. : N/A")
+        << QStringList{QString(), QString(), QString()} << QStringLiteral("txt");
     // a null label reads as an empty one: the filter string is the bare label
-    QTest::newRow("null option label") << QByteArray("optionName") << QVariant(QString(QLatin1String("")))
+    QTest::newRow("null option label")
+        << QByteArray("optionName") << QVariant(QString(QLatin1String("")))
         << QStringLiteral("default val. : ")
-        << QStringList{QStringLiteral("red"), QString(), QStringLiteral("blue")} << QStringLiteral("txt");
+        << QStringList{QStringLiteral("red"), QString(), QStringLiteral("blue")}
+        << QStringLiteral("txt");
 }
 
 void tst_Hostile::nullTextPointers()
@@ -605,48 +636,64 @@ void tst_Hostile::nanAndInfinity_data()
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
     QTest::addColumn<int>("units");
-    QTest::addColumn<QString>("cell");          // the feature row's value cell
-    QTest::addColumn<QStringList>("toolTip");   // its default and range lines
-    QTest::addColumn<QString>("filterString");  // the filter row with its whole range set
-    QTest::addColumn<QString>("editorText");    // the feature editor at opening
-    QTest::addColumn<double>("stored");         // its value committed unchanged: the row's own
-    QTest::addColumn<QStringList>("bounds");    // the filter editor's From and To at opening
-    QTest::addColumn<double>("low");            // the range committed unchanged: the block's own
+    QTest::addColumn<QString>("cell");         // the feature row's value cell
+    QTest::addColumn<QStringList>("toolTip");  // its default and range lines
+    QTest::addColumn<QString>("filterString"); // the filter row with its whole range set
+    QTest::addColumn<QString>("editorText");   // the feature editor at opening
+    QTest::addColumn<double>("stored");        // its value committed unchanged: the row's own
+    QTest::addColumn<QStringList>("bounds");   // the filter editor's From and To at opening
+    QTest::addColumn<double>("low");           // the range committed unchanged: the block's own
     QTest::addColumn<double>("high");
 
     const float fInf = std::numeric_limits<float>::infinity();
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("NaN default") << fNaN << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("nan")
-        << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [0..1]")}
-        << QStringLiteral("0.000 <= f <= 1.000")
-        // the spin box shows NaN as it is; a commit that changed nothing leaves the row's
-        // value as it was
-        << QStringLiteral("nan") << double(fNaN) << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
-    QTest::newRow("infinite default") << -fInf << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("-inf")
-        << QStringList{QStringLiteral("default val. : -inf"), QStringLiteral("range        : [0..1]")}
-        << QStringLiteral("0.000 <= f <= 1.000")
-        << QStringLiteral("0.000") << -Inf << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
-    QTest::newRow("infinite bounds") << 1.5f << -Inf << Inf << int(NoUnits) << QStringLiteral("1.500")
-        << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [-inf..inf]")}
+                                 << QStringList{QStringLiteral("default val. : nan"),
+                                                QStringLiteral("range        : [0..1]")}
+                                 << QStringLiteral("0.000 <= f <= 1.000")
+                                 // the spin box shows NaN as it is; a commit that changed nothing
+                                 // leaves the row's value as it was
+                                 << QStringLiteral("nan") << double(fNaN)
+                                 << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")}
+                                 << 0.0 << 1.0;
+    QTest::newRow("infinite default")
+        << -fInf << 0.0 << 1.0 << int(NoUnits) << QStringLiteral("-inf")
+        << QStringList{QStringLiteral("default val. : -inf"),
+                       QStringLiteral("range        : [0..1]")}
+        << QStringLiteral("0.000 <= f <= 1.000") << QStringLiteral("0.000") << -Inf
+        << QStringList{QStringLiteral("0.000"), QStringLiteral("1.000")} << 0.0 << 1.0;
+    QTest::newRow("infinite bounds")
+        << 1.5f << -Inf << Inf << int(NoUnits) << QStringLiteral("1.500")
+        << QStringList{QStringLiteral("default val. : 1.5"),
+                       QStringLiteral("range        : [-inf..inf]")}
         << QStringLiteral("-inf <= f <= inf")
         // the editor's bounds are the largest finite floats; committed unchanged, the block
         // keeps its own
-        << QStringLiteral("1.500") << 1.5 << QStringList{floatMaxText(-1), floatMaxText(1)} << -Inf << Inf;
+        << QStringLiteral("1.500") << 1.5 << QStringList{floatMaxText(-1), floatMaxText(1)} << -Inf
+        << Inf;
     QTest::newRow("NaN bounds") << 1.5f << NaN << NaN << int(NoUnits) << QStringLiteral("1.500")
-        << QStringList{QStringLiteral("default val. : 1.5"), QStringLiteral("range        : [nan..nan]")}
-        << QStringLiteral("nan <= f <= nan")
-        << QStringLiteral("1.500") << 1.5 << QStringList{QStringLiteral("nan"), QStringLiteral("nan")} << NaN << NaN;
+                                << QStringList{QStringLiteral("default val. : 1.5"),
+                                               QStringLiteral("range        : [nan..nan]")}
+                                << QStringLiteral("nan <= f <= nan") << QStringLiteral("1.500")
+                                << 1.5 << QStringList{QStringLiteral("nan"), QStringLiteral("nan")}
+                                << NaN << NaN;
     // bounds beyond single precision are infinite in the tool tip, which shows them as floats
-    QTest::newRow("bounds beyond float") << 0.0f << -1e300 << 1e300 << int(NoUnits) << QStringLiteral("0.000")
-        << QStringList{QStringLiteral("default val. : 0"), QStringLiteral("range        : [-inf..inf]")}
-        << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ") + QString::number(1e300, 'f', 3)
+    QTest::newRow("bounds beyond float")
+        << 0.0f << -1e300 << 1e300 << int(NoUnits) << QStringLiteral("0.000")
+        << QStringList{QStringLiteral("default val. : 0"),
+                       QStringLiteral("range        : [-inf..inf]")}
+        << QString::number(-1e300, 'f', 3) + QStringLiteral(" <= f <= ")
+            + QString::number(1e300, 'f', 3)
         // the range editor takes its bounds in single precision, clamped to the largest finite
         // float; committed unchanged, they stay as the block holds them
-        << QStringLiteral("0.000") << 0.0 << QStringList{floatMaxText(-1), floatMaxText(1)} << -1e300 << 1e300;
-    QTest::newRow("NaN in inches, shown in mm") << fNaN << -Inf << NaN << int(Inch) << QStringLiteral("nan mm")
-        << QStringList{QStringLiteral("default val. : nan"), QStringLiteral("range        : [-inf..nan]")}
-        << QStringLiteral("-inf <= f <= nan")
-        << QStringLiteral("nan mm") << NaN << QStringList{floatMaxText(-1) + QStringLiteral(" inch"), QStringLiteral("nan inch")}
+        << QStringLiteral("0.000") << 0.0 << QStringList{floatMaxText(-1), floatMaxText(1)}
+        << -1e300 << 1e300;
+    QTest::newRow("NaN in inches, shown in mm")
+        << fNaN << -Inf << NaN << int(Inch) << QStringLiteral("nan mm")
+        << QStringList{QStringLiteral("default val. : nan"),
+                       QStringLiteral("range        : [-inf..nan]")}
+        << QStringLiteral("-inf <= f <= nan") << QStringLiteral("nan mm") << NaN
+        << QStringList{floatMaxText(-1) + QStringLiteral(" inch"), QStringLiteral("nan inch")}
         << -Inf << NaN;
 }
 
@@ -721,27 +768,36 @@ void tst_Hostile::unknownUnits_data()
     QTest::addColumn<QString>("unitsLine");
 
     // a word no one knows converts nothing: the number is taken as it is
-    QTest::newRow("unknown word") << int(Millimetre) << int(NoUnits) << QStringLiteral("2.5 furlong")
-        << QVariant(2.5f) << QStringLiteral("2.500") << QStringLiteral("units        : mm");
-    QTest::newRow("word in capitals") << int(Millimetre) << int(NoUnits) << QStringLiteral("2.5 INCH")
-        << QVariant(63.5f) << QStringLiteral("63.500") << QStringLiteral("units        : mm");
+    QTest::newRow("unknown word") << int(Millimetre) << int(NoUnits)
+                                  << QStringLiteral("2.5 furlong") << QVariant(2.5f)
+                                  << QStringLiteral("2.500") << QStringLiteral("units        : mm");
+    QTest::newRow("word in capitals")
+        << int(Millimetre) << int(NoUnits) << QStringLiteral("2.5 INCH") << QVariant(63.5f)
+        << QStringLiteral("63.500") << QStringLiteral("units        : mm");
     QTest::newRow("word first") << int(Millimetre) << int(NoUnits) << QStringLiteral("mm 2.5")
-        << QVariant(0.0f) << QStringLiteral("0.000") << QStringLiteral("units        : mm");
-    QTest::newRow("word of invalid UTF-8") << int(Millimetre) << int(NoUnits)
-        << QStringLiteral("2.5 ") + QString::fromLocal8Bit("\xff\xfe")
-        << QVariant(2.5f) << QStringLiteral("2.500") << QStringLiteral("units        : mm");
+                                << QVariant(0.0f) << QStringLiteral("0.000")
+                                << QStringLiteral("units        : mm");
+    QTest::newRow("word of invalid UTF-8")
+        << int(Millimetre) << int(NoUnits)
+        << QStringLiteral("2.5 ") + QString::fromLocal8Bit("\xff\xfe") << QVariant(2.5f)
+        << QStringLiteral("2.500") << QStringLiteral("units        : mm");
     // display units no one knows show the number in the attribute's own units
-    QTest::newRow("unknown display units") << int(Millimetre) << 99 << QStringLiteral("2.5 inch")
-        << QVariant(63.5f) << QStringLiteral("63.500 mm") << QStringLiteral("units        : mm");
-    QTest::newRow("display units INT_MIN") << int(Millimetre) << INT_MIN << QStringLiteral("2.5 mm")
-        << QVariant(2.5f) << QStringLiteral("2.500 mm") << QStringLiteral("units        : mm");
-    QTest::newRow("unknown attribute units") << 99 << int(Millimetre) << QStringLiteral("2.5 inch")
-        << QVariant(2.5f) << QStringLiteral("2.500 mm") << QStringLiteral("units        : mm");
-    QTest::newRow("unknown attribute units, none shown") << 99 << int(NoUnits) << QStringLiteral("2.5 inch")
-        << QVariant(2.5f) << QStringLiteral("2.500") << QStringLiteral("units        : ");
+    QTest::newRow("unknown display units")
+        << int(Millimetre) << 99 << QStringLiteral("2.5 inch") << QVariant(63.5f)
+        << QStringLiteral("63.500 mm") << QStringLiteral("units        : mm");
+    QTest::newRow("display units INT_MIN")
+        << int(Millimetre) << INT_MIN << QStringLiteral("2.5 mm") << QVariant(2.5f)
+        << QStringLiteral("2.500 mm") << QStringLiteral("units        : mm");
+    QTest::newRow("unknown attribute units")
+        << 99 << int(Millimetre) << QStringLiteral("2.5 inch") << QVariant(2.5f)
+        << QStringLiteral("2.500 mm") << QStringLiteral("units        : mm");
+    QTest::newRow("unknown attribute units, none shown")
+        << 99 << int(NoUnits) << QStringLiteral("2.5 inch") << QVariant(2.5f)
+        << QStringLiteral("2.500") << QStringLiteral("units        : ");
     // display units other than -1 always add a units word, here an empty one
-    QTest::newRow("attribute units INT_MIN") << INT_MIN << -2 << QStringLiteral("2.5")
-        << QVariant(2.5) << QStringLiteral("2.500 ") << QStringLiteral("units        : ");
+    QTest::newRow("attribute units INT_MIN")
+        << INT_MIN << -2 << QStringLiteral("2.5") << QVariant(2.5) << QStringLiteral("2.500 ")
+        << QStringLiteral("units        : ");
 }
 
 void tst_Hostile::unknownUnits()

@@ -53,7 +53,8 @@ Kast::AttributeSpec textAttribute(const QString &def, bool hasDefault = true)
 Kast::AttributeSpec optionAttribute(int def)
 {
     Kast::AttributeSpec attribute = described(Option);
-    attribute.options = QStringList{QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")};
+    attribute.options =
+        QStringList{QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")};
     attribute.optionDefault = def;
     return attribute;
 }
@@ -83,7 +84,13 @@ Kast::AttributeSpec named(Kast::AttributeSpec attribute, const QString &name)
     return attribute;
 }
 
-enum Units { NoUnits = -1, Inch = 0, Millimetre = 1, Mil = 2, Micron = 3 };
+enum Units {
+    NoUnits = -1,
+    Inch = 0,
+    Millimetre = 1,
+    Mil = 2,
+    Micron = 3
+};
 
 KastAttrLWI *makeItem(const QByteArray &kind)
 {
@@ -95,7 +102,7 @@ KastAttrLWI *makeItem(const QByteArray &kind)
 }
 
 // A new row in column 1 of `table`, on `record`, showing its value; the table owns it.
-template <typename Item>
+template<typename Item>
 Item *shownRow(QTableWidget &table, const AttributeDefinition *record)
 {
     auto *item = new Item;
@@ -135,8 +142,7 @@ void writeCondition(AttrFilterLWI &item, int isSet, const QString &text, int opt
 class LocaleScope
 {
 public:
-    LocaleScope()
-        : m_saved(std::setlocale(LC_NUMERIC, nullptr))
+    LocaleScope() : m_saved(std::setlocale(LC_NUMERIC, nullptr))
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         for (const char *name : {"de_DE.UTF-8", "de_DE.ISO-8859-1", "de_DE"}) {
@@ -251,7 +257,8 @@ void tst_Items::recordTexts()
     QCOMPARE(recordPrompt(m_record), QString(65, QLatin1Char('p')));
     QCOMPARE(recordGroup(m_record), QString(66, QLatin1Char('g')));
 
-    const AttributeDefinition *record = Kast::addAttribute(named(boolAttribute(false), QStringLiteral("Größe ✓")));
+    const AttributeDefinition *record =
+        Kast::addAttribute(named(boolAttribute(false), QStringLiteral("Größe ✓")));
     QCOMPARE(recordName(*record), QStringLiteral("Größe ✓"));
     QCOMPARE(recordGroup(*record), Group);
 
@@ -326,8 +333,9 @@ void tst_Items::baseAnswersNoRoleOfItsOwn()
     item.setAttrValue(42);
     QCOMPARE(item.getKastAttrType(), int(Integer));
     QCOMPARE(KastAttrLWI::recordOf(item.kastAttribute()), record);
-    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrPromptRole),
-                     int(AttrTypeRole), int(AttrValueRole), int(AttrDefinitionRole), int(AttrFilterRole)})
+    for (int role :
+         {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrPromptRole),
+          int(AttrTypeRole), int(AttrValueRole), int(AttrDefinitionRole), int(AttrFilterRole)})
         QVERIFY2(!item.data(role).isValid(), qPrintable(QString::number(role)));
     item.setData(AttrNameRole, Stored);
     QCOMPARE(item.data(AttrNameRole).toString(), Stored);
@@ -392,8 +400,10 @@ void tst_Items::missingRecord_data()
     QTest::addColumn<QVariant>("attribute");
     for (const char *kind : {"plain", "filter", "feature"}) {
         QTest::addRow("%s, null QVariant", kind) << QByteArray(kind) << QVariant();
-        QTest::addRow("%s, null pointer", kind) << QByteArray(kind) << QVariant::fromValue<void *>(nullptr);
-        QTest::addRow("%s, not a pointer", kind) << QByteArray(kind) << QVariant(QStringLiteral("x"));
+        QTest::addRow("%s, null pointer", kind)
+            << QByteArray(kind) << QVariant::fromValue<void *>(nullptr);
+        QTest::addRow("%s, not a pointer", kind)
+            << QByteArray(kind) << QVariant(QStringLiteral("x"));
     }
 }
 
@@ -415,8 +425,8 @@ void tst_Items::missingRecord()
     item->setKastAttribute(attribute);
     QCOMPARE(item->getKastAttrType(), 0);
 
-    const QList<int> roles{Qt::DisplayRole, Qt::ToolTipRole, AttrNameRole, AttrPromptRole, AttrTypeRole,
-                           AttrValueRole, AttrDefinitionRole, AttrFilterRole};
+    const QList<int> roles{Qt::DisplayRole, Qt::ToolTipRole, AttrNameRole,       AttrPromptRole,
+                           AttrTypeRole,    AttrValueRole,   AttrDefinitionRole, AttrFilterRole};
     for (int role : roles)
         QVERIFY2(!item->data(role).isValid(), qPrintable(QString::number(role)));
     for (int role : roles)
@@ -445,12 +455,16 @@ void tst_Items::cellShowsValueWhenDisplayedOrSelected_data()
 
     const QString range = QStringLiteral("-3 to 7");
     const QString filter = QStringLiteral("-3 <= att_name <= 7");
-    QTest::newRow("filter, hidden") << QByteArray("filter") << false << false << QString() << QString();
+    QTest::newRow("filter, hidden")
+        << QByteArray("filter") << false << false << QString() << QString();
     QTest::newRow("filter, selected") << QByteArray("filter") << false << true << range << filter;
     QTest::newRow("filter, displayed") << QByteArray("filter") << true << false << range << filter;
-    QTest::newRow("feature, hidden") << QByteArray("feature") << false << false << QString() << QString();
-    QTest::newRow("feature, selected") << QByteArray("feature") << false << true << QStringLiteral("5") << QString();
-    QTest::newRow("feature, displayed") << QByteArray("feature") << true << false << QStringLiteral("5") << QString();
+    QTest::newRow("feature, hidden")
+        << QByteArray("feature") << false << false << QString() << QString();
+    QTest::newRow("feature, selected")
+        << QByteArray("feature") << false << true << QStringLiteral("5") << QString();
+    QTest::newRow("feature, displayed")
+        << QByteArray("feature") << true << false << QStringLiteral("5") << QString();
 }
 
 void tst_Items::cellShowsValueWhenDisplayedOrSelected()
@@ -471,7 +485,8 @@ void tst_Items::cellShowsValueWhenDisplayedOrSelected()
         item->setDisplayValue(displayValue);
         item->setSelected(selected);
         if (kind == "filter")
-            writeCondition(*static_cast<AttrFilterLWI *>(item), 1, QString(), 0, QPoint(-3, 7), QPointF());
+            writeCondition(*static_cast<AttrFilterLWI *>(item), 1, QString(), 0, QPoint(-3, 7),
+                           QPointF());
     }
 
     QCOMPARE(items[0]->data(Qt::DisplayRole).toString(), Name);
@@ -500,8 +515,8 @@ void tst_Items::filterNewItem()
 
     const QByteArray zeros(int(sizeof(FilterCondition)), '\0');
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(item)), zeros.size()), zeros);
-    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrValueRole),
-                     int(AttrDefinitionRole), int(AttrFilterRole)})
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole),
+                     int(AttrValueRole), int(AttrDefinitionRole), int(AttrFilterRole)})
         QVERIFY(!item.data(role).isValid());
     QVERIFY(item.toString().isEmpty());
     QVERIFY(item.valueAsString().isNull());
@@ -523,24 +538,26 @@ void tst_Items::filterCondition_data()
     const QPointF noFloats;
     const QString none;
 
-    QTest::newRow("boolean, not set") << boolAttribute(false) << 0 << none << 0 << noInts << noFloats
-                                      << none << Name << QVariant();
+    QTest::newRow("boolean, not set") << boolAttribute(false) << 0 << none << 0 << noInts
+                                      << noFloats << none << Name << QVariant();
     QTest::newRow("boolean, set") << boolAttribute(false) << 1 << none << 0 << noInts << noFloats
                                   << none << Name << QVariant(true);
 
-    QTest::newRow("text") << textAttribute(none) << 1 << QStringLiteral("abc") << 0 << noInts << noFloats
-                          << QStringLiteral("abc") << QStringLiteral("att_name = abc") << QVariant(QStringLiteral("abc"));
-    QTest::newRow("text, UTF-8") << textAttribute(none) << 1 << QStringLiteral("Größe ✓") << 0 << noInts << noFloats
-                                 << QStringLiteral("Größe ✓") << QStringLiteral("att_name = Größe ✓")
+    QTest::newRow("text") << textAttribute(none) << 1 << QStringLiteral("abc") << 0 << noInts
+                          << noFloats << QStringLiteral("abc") << QStringLiteral("att_name = abc")
+                          << QVariant(QStringLiteral("abc"));
+    QTest::newRow("text, UTF-8") << textAttribute(none) << 1 << QStringLiteral("Größe ✓") << 0
+                                 << noInts << noFloats << QStringLiteral("Größe ✓")
+                                 << QStringLiteral("att_name = Größe ✓")
                                  << QVariant(QStringLiteral("Größe ✓"));
     QTest::newRow("text, empty") << textAttribute(none) << 1 << none << 0 << noInts << noFloats
                                  << none << Name << QVariant(QString(QLatin1String("")));
-    QTest::newRow("text, not set") << textAttribute(none) << 0 << QStringLiteral("abc") << 0 << noInts << noFloats
-                                   << none << Name << QVariant();
-    QTest::newRow("text, label with markers") << named(textAttribute(none), QStringLiteral("a%1%2")) << 1
-                                              << QStringLiteral("b%1") << 0 << noInts << noFloats
-                                              << QStringLiteral("b%1") << QStringLiteral("a%1%2 = b%1")
-                                              << QVariant(QStringLiteral("b%1"));
+    QTest::newRow("text, not set") << textAttribute(none) << 0 << QStringLiteral("abc") << 0
+                                   << noInts << noFloats << none << Name << QVariant();
+    QTest::newRow("text, label with markers")
+        << named(textAttribute(none), QStringLiteral("a%1%2")) << 1 << QStringLiteral("b%1") << 0
+        << noInts << noFloats << QStringLiteral("b%1") << QStringLiteral("a%1%2 = b%1")
+        << QVariant(QStringLiteral("b%1"));
 
     QTest::newRow("option") << optionAttribute(-1) << 1 << none << 1 << noInts << noFloats
                             << QStringLiteral("green") << QStringLiteral("att_name = green")
@@ -549,37 +566,42 @@ void tst_Items::filterCondition_data()
                                      << none << Name << QVariant();
     // an index outside the options counts as no condition
     for (int index : {-1, 3, INT_MIN, 1000000})
-        QTest::addRow("option, index %d", index) << optionAttribute(-1) << 1 << none << index << noInts << noFloats
-                                                 << none << Name << QVariant();
+        QTest::addRow("option, index %d", index)
+            << optionAttribute(-1) << 1 << none << index << noInts << noFloats << none << Name
+            << QVariant();
 
-    QTest::newRow("integer") << integerAttribute(0, -10, 10) << 1 << none << 0 << QPoint(-3, 7) << noFloats
-                             << QStringLiteral("-3 to 7") << QStringLiteral("-3 <= att_name <= 7")
-                             << QVariant(QPoint(-3, 7));
-    QTest::newRow("integer, isSet 7") << integerAttribute(0, -10, 10) << 7 << none << 0 << QPoint(1, 5) << noFloats
-                                      << QStringLiteral("1 to 5") << QStringLiteral("1 <= att_name <= 5")
-                                      << QVariant(QPoint(1, 5));
-    QTest::newRow("integer, not set") << integerAttribute(0, -10, 10) << 0 << none << 0 << QPoint(-3, 7) << noFloats
-                                      << none << Name << QVariant();
-    QTest::newRow("integer, label with markers") << named(integerAttribute(0, -10, 10), QStringLiteral("load%2%1"))
-                                                 << 1 << none << 0 << QPoint(-3, 7) << noFloats
-                                                 << QStringLiteral("-3 to 7")
-                                                 << QStringLiteral("-3 <= load%2%1 <= 7") << QVariant(QPoint(-3, 7));
+    QTest::newRow("integer") << integerAttribute(0, -10, 10) << 1 << none << 0 << QPoint(-3, 7)
+                             << noFloats << QStringLiteral("-3 to 7")
+                             << QStringLiteral("-3 <= att_name <= 7") << QVariant(QPoint(-3, 7));
+    QTest::newRow("integer, isSet 7")
+        << integerAttribute(0, -10, 10) << 7 << none << 0 << QPoint(1, 5) << noFloats
+        << QStringLiteral("1 to 5") << QStringLiteral("1 <= att_name <= 5")
+        << QVariant(QPoint(1, 5));
+    QTest::newRow("integer, not set") << integerAttribute(0, -10, 10) << 0 << none << 0
+                                      << QPoint(-3, 7) << noFloats << none << Name << QVariant();
+    QTest::newRow("integer, label with markers")
+        << named(integerAttribute(0, -10, 10), QStringLiteral("load%2%1")) << 1 << none << 0
+        << QPoint(-3, 7) << noFloats << QStringLiteral("-3 to 7")
+        << QStringLiteral("-3 <= load%2%1 <= 7") << QVariant(QPoint(-3, 7));
 
-    QTest::newRow("float") << floatAttribute(0, 0, 10, Inch) << 1 << none << 0 << noInts << QPointF(0.1, 2.5)
-                           << QStringLiteral("0.100 to 2.500") << QStringLiteral("0.100 <= att_name <= 2.500")
+    QTest::newRow("float") << floatAttribute(0, 0, 10, Inch) << 1 << none << 0 << noInts
+                           << QPointF(0.1, 2.5) << QStringLiteral("0.100 to 2.500")
+                           << QStringLiteral("0.100 <= att_name <= 2.500")
                            << QVariant(QPointF(0.1, 2.5));
-    QTest::newRow("float, whole numbers") << floatAttribute(0, 0, 10, NoUnits) << 1 << none << 0 << noInts
-                                          << QPointF(2, 2) << QStringLiteral("2.000 to 2.000")
-                                          << QStringLiteral("2.000 <= att_name <= 2.000") << QVariant(QPointF(2, 2));
-    QTest::newRow("float, rounded") << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
-                                    << QPointF(-0.5, 1234.56701) << QStringLiteral("-0.500 to 1234.567")
-                                    << QStringLiteral("-0.500 <= att_name <= 1234.567")
-                                    << QVariant(QPointF(-0.5, 1234.56701));
+    QTest::newRow("float, whole numbers")
+        << floatAttribute(0, 0, 10, NoUnits) << 1 << none << 0 << noInts << QPointF(2, 2)
+        << QStringLiteral("2.000 to 2.000") << QStringLiteral("2.000 <= att_name <= 2.000")
+        << QVariant(QPointF(2, 2));
+    QTest::newRow("float, rounded")
+        << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
+        << QPointF(-0.5, 1234.56701) << QStringLiteral("-0.500 to 1234.567")
+        << QStringLiteral("-0.500 <= att_name <= 1234.567") << QVariant(QPointF(-0.5, 1234.56701));
     // a bound that 3 decimals would turn into another float gets the decimals it needs
-    QTest::newRow("float, more decimals") << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
-                                          << QPointF(0.0005, 1234.5678) << QStringLiteral("0.0005 to 1234.5678")
-                                          << QStringLiteral("0.0005 <= att_name <= 1234.5678")
-                                          << QVariant(QPointF(0.0005, 1234.5678));
+    QTest::newRow("float, more decimals")
+        << floatAttribute(0, -10, 1e6, NoUnits) << 1 << none << 0 << noInts
+        << QPointF(0.0005, 1234.5678) << QStringLiteral("0.0005 to 1234.5678")
+        << QStringLiteral("0.0005 <= att_name <= 1234.5678")
+        << QVariant(QPointF(0.0005, 1234.5678));
     QTest::newRow("float, not set") << floatAttribute(0, 0, 10, NoUnits) << 0 << none << 0 << noInts
                                     << QPointF(0.1, 2.5) << none << Name << QVariant();
 }
@@ -673,12 +695,15 @@ void tst_Items::filterHostileRecord_data()
     const QString label = QStringLiteral("opt");
     QTest::newRow("null option label") << QByteArray("null label") << label << QString() << label
                                        << QVariant(QString(QLatin1String("")));
-    QTest::newRow("null option array") << QByteArray("null array") << label << QString() << label << QVariant();
+    QTest::newRow("null option array")
+        << QByteArray("null array") << label << QString() << label << QVariant();
     // a type the library does not know has no condition text, not even the label
-    QTest::newRow("unknown type") << QByteArray("type 7") << label << QString() << QString() << QVariant();
-    QTest::newRow("unterminated name") << QByteArray("long name") << QString(65, QLatin1Char('n'))
-                                       << QStringLiteral("green") << QString(65, QLatin1Char('n')) + QStringLiteral(" = green")
-                                       << QVariant(QStringLiteral("green"));
+    QTest::newRow("unknown type") << QByteArray("type 7") << label << QString() << QString()
+                                  << QVariant();
+    QTest::newRow("unterminated name")
+        << QByteArray("long name") << QString(65, QLatin1Char('n')) << QStringLiteral("green")
+        << QString(65, QLatin1Char('n')) + QStringLiteral(" = green")
+        << QVariant(QStringLiteral("green"));
 }
 
 void tst_Items::filterHostileRecord()
@@ -754,7 +779,8 @@ void tst_Items::filterResetStartsOnWholeRange()
     const std::int32_t type = attribute.type;
     expected.replace(4, 4, reinterpret_cast<const char *>(&type), 4);
     expected.replace(16, field.size(), field);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), expected.size()), expected);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), expected.size()),
+             expected);
 
     // whatever the range fields hold, no condition is set
     QCOMPARE(item->data(AttrValueRole), QVariant(Stored));
@@ -763,7 +789,8 @@ void tst_Items::filterResetStartsOnWholeRange()
 
     // a missing attribute is stored and leaves the block as it was
     blockOf(*item).isSet = 1;
-    const QByteArray before(reinterpret_cast<const char *>(&blockOf(*item)), int(sizeof(FilterCondition)));
+    const QByteArray before(reinterpret_cast<const char *>(&blockOf(*item)),
+                            int(sizeof(FilterCondition)));
     item->setKastAttribute(QVariant());
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), before.size()), before);
 }
@@ -907,7 +934,8 @@ void tst_Items::conditionTextCutAtWholeCharacter()
 
     // an empty text leaves the field all zero
     QVERIFY(!setConditionText(block, QString()));
-    QCOMPARE(QByteArray(block.textValue, FilterCondition::TextWidth), QByteArray(FilterCondition::TextWidth, '\0'));
+    QCOMPARE(QByteArray(block.textValue, FilterCondition::TextWidth),
+             QByteArray(FilterCondition::TextWidth, '\0'));
     QCOMPARE(conditionText(block), QString());
 }
 
@@ -936,11 +964,13 @@ void tst_Items::featureNewItem()
     FeatureAttrLWI item;
     QCOMPARE(item.type(), int(QTableWidgetItem::UserType));
     QCOMPARE(item.itemType(), KastAttrLWI::FeatureItem);
-    QCOMPARE(item.flags(), QTableWidgetItem().flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(item.flags(),
+             QTableWidgetItem().flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable
+                 | Qt::ItemIsEnabled);
     QVERIFY(item.kastAttribute().isNull());
     QVERIFY(item.attrValue().isNull());
-    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole), int(AttrValueRole),
-                     int(AttrDefinitionRole)})
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(AttrNameRole),
+                     int(AttrValueRole), int(AttrDefinitionRole)})
         QVERIFY(!item.data(role).isValid());
     QCOMPARE(item.valueAsString(), QString(QLatin1String("")));
     QVERIFY(!item.valueAsString().isNull());
@@ -956,8 +986,10 @@ void tst_Items::featureDefaults_data()
 
     QTest::newRow("boolean false") << boolAttribute(false) << true << QVariant(false);
     QTest::newRow("boolean true") << boolAttribute(true) << true << QVariant(true);
-    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << true << QVariant(QStringLiteral("Länge"));
-    QTest::newRow("text, empty default text") << textAttribute(QString()) << true << QVariant(QString(QLatin1String("")));
+    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << true
+                          << QVariant(QStringLiteral("Länge"));
+    QTest::newRow("text, empty default text")
+        << textAttribute(QString()) << true << QVariant(QString(QLatin1String("")));
     QTest::newRow("text, no default text") << textAttribute(QString(), false) << true << noValue();
     QTest::newRow("option 2") << optionAttribute(2) << true << QVariant(QStringLiteral("blue"));
     QTest::newRow("option -1") << optionAttribute(-1) << false << QVariant();
@@ -1041,29 +1073,37 @@ void tst_Items::featureRoles_data()
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QVariant>("valueRole"); // invalid: falls back to the stored data
 
-    QTest::newRow("boolean") << boolAttribute(false) << QVariant() << -1 << QString() << QVariant(false);
-    QTest::newRow("text") << textAttribute(QStringLiteral("abc")) << QVariant() << -1 << QStringLiteral("abc")
-                          << QVariant(QStringLiteral("abc"));
-    QTest::newRow("text, no default") << textAttribute(QString(), false) << QVariant() << -1 << QString() << QVariant();
-    QTest::newRow("text set to a null text") << textAttribute(QStringLiteral("abc")) << QVariant(QString()) << -1
-                                             << QString() << QVariant();
-    QTest::newRow("text set to an empty text") << textAttribute(QStringLiteral("abc")) << QVariant(QLatin1String(""))
-                                               << -1 << QString() << QVariant(QLatin1String(""));
+    QTest::newRow("boolean") << boolAttribute(false) << QVariant() << -1 << QString()
+                             << QVariant(false);
+    QTest::newRow("text") << textAttribute(QStringLiteral("abc")) << QVariant() << -1
+                          << QStringLiteral("abc") << QVariant(QStringLiteral("abc"));
+    QTest::newRow("text, no default")
+        << textAttribute(QString(), false) << QVariant() << -1 << QString() << QVariant();
+    QTest::newRow("text set to a null text")
+        << textAttribute(QStringLiteral("abc")) << QVariant(QString()) << -1 << QString()
+        << QVariant();
+    QTest::newRow("text set to an empty text")
+        << textAttribute(QStringLiteral("abc")) << QVariant(QLatin1String("")) << -1 << QString()
+        << QVariant(QLatin1String(""));
     QTest::newRow("option") << optionAttribute(2) << QVariant() << -1 << QStringLiteral("blue")
                             << QVariant(QStringLiteral("blue"));
-    QTest::newRow("option, no default") << optionAttribute(-1) << QVariant() << -1 << QString() << QVariant();
-    QTest::newRow("integer") << integerAttribute(-3, -3, 7) << QVariant() << -1 << QStringLiteral("-3") << QVariant(-3);
-    QTest::newRow("float 2.5") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << -1 << QStringLiteral("2.500")
-                               << QVariant(2.5);
-    QTest::newRow("float 2") << floatAttribute(2.0f, 0, 10, NoUnits) << QVariant() << -1 << QStringLiteral("2.000")
-                             << QVariant(2.0f);
-    QTest::newRow("float, inch shown in mm") << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << int(Millimetre)
-                                             << QStringLiteral("2.540 mm") << QVariant(0.1f);
-    QTest::newRow("float, inch in own units") << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << -1
-                                              << QStringLiteral("0.100") << QVariant(0.1f);
+    QTest::newRow("option, no default")
+        << optionAttribute(-1) << QVariant() << -1 << QString() << QVariant();
+    QTest::newRow("integer") << integerAttribute(-3, -3, 7) << QVariant() << -1
+                             << QStringLiteral("-3") << QVariant(-3);
+    QTest::newRow("float 2.5") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << -1
+                               << QStringLiteral("2.500") << QVariant(2.5);
+    QTest::newRow("float 2") << floatAttribute(2.0f, 0, 10, NoUnits) << QVariant() << -1
+                             << QStringLiteral("2.000") << QVariant(2.0f);
+    QTest::newRow("float, inch shown in mm")
+        << floatAttribute(0.1f, 0, 10, Inch) << QVariant() << int(Millimetre)
+        << QStringLiteral("2.540 mm") << QVariant(0.1f);
+    QTest::newRow("float, inch in own units") << floatAttribute(0.1f, 0, 10, Inch) << QVariant()
+                                              << -1 << QStringLiteral("0.100") << QVariant(0.1f);
     // a value without units is a bare number whatever the display units, as it reads back
-    QTest::newRow("float, no units shown in mm") << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << int(Millimetre)
-                                                 << QStringLiteral("2.500") << QVariant(2.5);
+    QTest::newRow("float, no units shown in mm")
+        << floatAttribute(0, 0, 10, NoUnits) << QVariant(2.5) << int(Millimetre)
+        << QStringLiteral("2.500") << QVariant(2.5);
 }
 
 void tst_Items::featureRoles()
@@ -1125,28 +1165,37 @@ void tst_Items::featureToolTip_data()
     const auto units = [](const QString &word) { return QStringLiteral("units        : ") + word; };
 
     QTest::newRow("boolean") << boolAttribute(true) << -1 << QStringList{boolean};
-    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << -1 << QStringList{text, def(QStringLiteral("Länge"))};
-    QTest::newRow("text, no default") << textAttribute(QString(), false) << -1 << QStringList{text, def(QStringLiteral("N/A"))};
-    QTest::newRow("option 2") << optionAttribute(2) << -1 << QStringList{option, def(QStringLiteral("blue"))};
-    QTest::newRow("option -1") << optionAttribute(-1) << -1 << QStringList{option, def(QStringLiteral("N/A"))};
+    QTest::newRow("text") << textAttribute(QStringLiteral("Länge")) << -1
+                          << QStringList{text, def(QStringLiteral("Länge"))};
+    QTest::newRow("text, no default")
+        << textAttribute(QString(), false) << -1 << QStringList{text, def(QStringLiteral("N/A"))};
+    QTest::newRow("option 2") << optionAttribute(2) << -1
+                              << QStringList{option, def(QStringLiteral("blue"))};
+    QTest::newRow("option -1") << optionAttribute(-1) << -1
+                               << QStringList{option, def(QStringLiteral("N/A"))};
     QTest::newRow("integer") << integerAttribute(5, -3, 7) << -1
-                             << QStringList{integer, def(QStringLiteral("5")), range(QStringLiteral("-3"), QStringLiteral("7"))};
-    QTest::newRow("float, no units") << floatAttribute(0.1f, 0, 2.5, NoUnits) << -1
-                                     << QStringList{floating, def(QStringLiteral("0.1")),
-                                                    range(QStringLiteral("0"), QStringLiteral("2.5")), units(QString())};
-    QTest::newRow("float, own units") << floatAttribute(0.1f, 0, 2.5, Inch) << -1
-                                      << QStringList{floating, def(QStringLiteral("0.1")),
-                                                     range(QStringLiteral("0"), QStringLiteral("2.5")),
-                                                     units(QStringLiteral("inch"))};
-    QTest::newRow("float, inch shown in mm") << floatAttribute(0.1f, 0, 1, Inch) << int(Millimetre)
-                                             << QStringList{floating, def(QStringLiteral("2.54")),
-                                                            range(QStringLiteral("0"), QStringLiteral("25.4")),
-                                                            units(QStringLiteral("mm"))};
+                             << QStringList{integer, def(QStringLiteral("5")),
+                                            range(QStringLiteral("-3"), QStringLiteral("7"))};
+    QTest::newRow("float, no units")
+        << floatAttribute(0.1f, 0, 2.5, NoUnits) << -1
+        << QStringList{floating, def(QStringLiteral("0.1")),
+                       range(QStringLiteral("0"), QStringLiteral("2.5")), units(QString())};
+    QTest::newRow("float, own units")
+        << floatAttribute(0.1f, 0, 2.5, Inch) << -1
+        << QStringList{floating, def(QStringLiteral("0.1")),
+                       range(QStringLiteral("0"), QStringLiteral("2.5")),
+                       units(QStringLiteral("inch"))};
+    QTest::newRow("float, inch shown in mm")
+        << floatAttribute(0.1f, 0, 1, Inch) << int(Millimetre)
+        << QStringList{floating, def(QStringLiteral("2.54")),
+                       range(QStringLiteral("0"), QStringLiteral("25.4")),
+                       units(QStringLiteral("mm"))};
     // the range is narrowed to single precision and written with six significant digits
-    QTest::newRow("float, six digits") << floatAttribute(1234567.0f, 0.1234565, 123456789.0, NoUnits) << -1
-                                       << QStringList{floating, def(QStringLiteral("1.23457e+06")),
-                                                      range(QStringLiteral("0.123457"), QStringLiteral("1.23457e+08")),
-                                                      units(QString())};
+    QTest::newRow("float, six digits")
+        << floatAttribute(1234567.0f, 0.1234565, 123456789.0, NoUnits) << -1
+        << QStringList{floating, def(QStringLiteral("1.23457e+06")),
+                       range(QStringLiteral("0.123457"), QStringLiteral("1.23457e+08")),
+                       units(QString())};
     Kast::AttributeSpec unknown = integerAttribute(5, -3, 7);
     unknown.type = AttributeType(5);
     QTest::newRow("type 5") << unknown << -1 << QStringList();
@@ -1178,7 +1227,8 @@ void tst_Items::featureToolTipTranslated()
 {
     // the lines come from the message catalogue, decoded from the local encoding
     pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1", "interner Name: %1");
-    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]", "Bereich: %1 bis %2");
+    pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]",
+                      "Bereich: %1 bis %2");
     pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1748@$@#N/A", "k. A.");
 
     const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(5, -3, 7));
@@ -1203,32 +1253,43 @@ void tst_Items::featureValueFromString_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("shown"); // valueAsString() afterwards
 
-    QTest::newRow("text, unchanged") << textAttribute(QString()) << -1 << QStringLiteral(" a b ")
-                                     << QVariant(QStringLiteral(" a b ")) << QStringLiteral(" a b ");
-    QTest::newRow("option, not a label") << optionAttribute(0) << -1 << QStringLiteral("zzz")
-                                         << QVariant(QStringLiteral("zzz")) << QStringLiteral("zzz");
-    QTest::newRow("integer") << integerAttribute(0, -10, 10) << -1 << QStringLiteral("-3") << QVariant(-3)
-                             << QStringLiteral("-3");
-    QTest::newRow("integer, no number") << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
-                                        << QStringLiteral("0");
-    QTest::newRow("float, no units") << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5")
-                                     << QVariant(2.5) << QStringLiteral("2.500");
-    QTest::newRow("float, no units, units word") << floatAttribute(1, 0, 10, NoUnits) << -1 << QStringLiteral("2.54 mm")
-                                                 << QVariant(0.0) << QStringLiteral("0.000");
-    QTest::newRow("float, number and word") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54 mm")
-                                            << QVariant(0.1f) << QStringLiteral("0.100");
-    QTest::newRow("float, number and word, shown in mm") << floatAttribute(0, 0, 10, Inch) << int(Millimetre)
-                                                         << QStringLiteral("2.54 mm") << QVariant(0.1f)
-                                                         << QStringLiteral("2.540 mm");
-    QTest::newRow("float, blanks around") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("  2.54   mm ")
-                                          << QVariant(0.1f) << QStringLiteral("0.100");
-    QTest::newRow("float, bare number") << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54")
-                                        << QVariant(2.54) << QStringLiteral("2.540");
-    QTest::newRow("float, word without blank") << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("2.54mm")
-                                               << QVariant(0.0) << QStringLiteral("0.000");
-    QTest::newRow("float, three parts") << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("1 2 3")
-                                        << QVariant(0.0) << QStringLiteral("0.000");
-    QTest::newRow("boolean") << boolAttribute(true) << -1 << QStringLiteral("false") << QVariant(true) << QString();
+    QTest::newRow("text, unchanged")
+        << textAttribute(QString()) << -1 << QStringLiteral(" a b ")
+        << QVariant(QStringLiteral(" a b ")) << QStringLiteral(" a b ");
+    QTest::newRow("option, not a label")
+        << optionAttribute(0) << -1 << QStringLiteral("zzz") << QVariant(QStringLiteral("zzz"))
+        << QStringLiteral("zzz");
+    QTest::newRow("integer") << integerAttribute(0, -10, 10) << -1 << QStringLiteral("-3")
+                             << QVariant(-3) << QStringLiteral("-3");
+    QTest::newRow("integer, no number")
+        << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
+        << QStringLiteral("0");
+    QTest::newRow("float, no units")
+        << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5") << QVariant(2.5)
+        << QStringLiteral("2.500");
+    QTest::newRow("float, no units, units word")
+        << floatAttribute(1, 0, 10, NoUnits) << -1 << QStringLiteral("2.54 mm") << QVariant(0.0)
+        << QStringLiteral("0.000");
+    QTest::newRow("float, number and word")
+        << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54 mm") << QVariant(0.1f)
+        << QStringLiteral("0.100");
+    QTest::newRow("float, number and word, shown in mm")
+        << floatAttribute(0, 0, 10, Inch) << int(Millimetre) << QStringLiteral("2.54 mm")
+        << QVariant(0.1f) << QStringLiteral("2.540 mm");
+    QTest::newRow("float, blanks around")
+        << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("  2.54   mm ") << QVariant(0.1f)
+        << QStringLiteral("0.100");
+    QTest::newRow("float, bare number")
+        << floatAttribute(0, 0, 10, Inch) << -1 << QStringLiteral("2.54") << QVariant(2.54)
+        << QStringLiteral("2.540");
+    QTest::newRow("float, word without blank")
+        << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("2.54mm") << QVariant(0.0)
+        << QStringLiteral("0.000");
+    QTest::newRow("float, three parts")
+        << floatAttribute(1, 0, 10, Inch) << -1 << QStringLiteral("1 2 3") << QVariant(0.0)
+        << QStringLiteral("0.000");
+    QTest::newRow("boolean") << boolAttribute(true) << -1 << QStringLiteral("false")
+                             << QVariant(true) << QString();
 }
 
 void tst_Items::featureValueFromString()
@@ -1306,7 +1367,8 @@ void tst_Items::numbersIgnoreLocale()
     QVERIFY2(german.numericSet(), "no German locale in the C library (./dev test generates one)");
     QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
 
-    const AttributeDefinition *floating = Kast::addAttribute(floatAttribute(0.1f, 0.5, 1234.5, NoUnits));
+    const AttributeDefinition *floating =
+        Kast::addAttribute(floatAttribute(0.1f, 0.5, 1234.5, NoUnits));
     const AttributeDefinition *integer = Kast::addAttribute(integerAttribute(12345, -3, 7));
 
     QTableWidget table(1, 2);
@@ -1343,21 +1405,26 @@ void tst_Items::floatTextReadsBack_data()
     QTest::newRow("0.003 inch") << int(Inch) << -1 << 0.003f << "0.003";
     QTest::newRow("12345.678 mm") << int(Millimetre) << -1 << 12345.678f << "12345.678";
     QTest::newRow("0.05 mm shown in mil") << int(Millimetre) << int(Mil) << 0.05f << "1.968504 mil";
-    QTest::newRow("0.003 inch shown in mm") << int(Inch) << int(Millimetre) << 0.003f << "0.0762 mm";
+    QTest::newRow("0.003 inch shown in mm")
+        << int(Inch) << int(Millimetre) << 0.003f << "0.0762 mm";
     QTest::newRow("0.003 inch shown in mil") << int(Inch) << int(Mil) << 0.003f << "3.000 mil";
     // more where 3 would read back as another float
     QTest::newRow("0.5 mil shown in inch") << int(Mil) << int(Inch) << 0.5f << "0.0005 inch";
     QTest::newRow("0.5 mil shown in mm") << int(Mil) << int(Millimetre) << 0.5f << "0.0127 mm";
     QTest::newRow("0.05 mm shown in inch") << int(Millimetre) << int(Inch) << 0.05f << QString();
     QTest::newRow("1e-6 without units") << int(NoUnits) << -1 << 1e-6f << "0.000001";
-    QTest::newRow("1e-6 micron shown in mm") << int(Micron) << int(Millimetre) << 1e-6f << QString();
+    QTest::newRow("1e-6 micron shown in mm")
+        << int(Micron) << int(Millimetre) << 1e-6f << QString();
     QTest::newRow("1234.5678 mm") << int(Millimetre) << -1 << 1234.5678f << "1234.5677";
-    QTest::newRow("negative mil shown in inch") << int(Mil) << int(Inch) << -0.25f << "-0.00025 inch";
+    QTest::newRow("negative mil shown in inch")
+        << int(Mil) << int(Inch) << -0.25f << "-0.00025 inch";
     QTest::newRow("negative micron") << int(Micron) << -1 << -2.5f << "-2.500";
     QTest::newRow("tiny") << int(NoUnits) << -1 << 1e-30f << QString();
     // no text in the display units converts back: written in the attribute's own units
-    QTest::newRow("0.003 inch shown in micron") << int(Inch) << int(Micron) << 0.003f << "0.003 inch";
-    QTest::newRow("12345.678 mil shown in mm") << int(Mil) << int(Millimetre) << 12345.678f << "12345.678 mil";
+    QTest::newRow("0.003 inch shown in micron")
+        << int(Inch) << int(Micron) << 0.003f << "0.003 inch";
+    QTest::newRow("12345.678 mil shown in mm")
+        << int(Mil) << int(Millimetre) << 12345.678f << "12345.678 mil";
 }
 
 void tst_Items::floatTextReadsBack()
@@ -1397,7 +1464,8 @@ void tst_Items::floatTextsReadBackInEveryUnits()
     // every value's text, in whichever units it is shown, reads back to the same float
     const int units[] = {Inch, Millimetre, Mil, Micron};
     for (int attrUnits : units) {
-        const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e9, 1e9, attrUnits));
+        const AttributeDefinition *record =
+            Kast::addAttribute(floatAttribute(0, -1e9, 1e9, attrUnits));
         for (int displayUnits : units) {
             QTableWidget table(1, 2);
             auto *item = new FeatureAttrLWI;
@@ -1411,7 +1479,10 @@ void tst_Items::floatTextsReadBackInEveryUnits()
                 item->setValueFromString(written);
                 if (item->attrValue().toFloat() != value)
                     QFAIL(qPrintable(QStringLiteral("%1 in units %2 shown in %3 was written %4")
-                                         .arg(double(value), 0, 'g', 9).arg(attrUnits).arg(displayUnits).arg(written)));
+                                         .arg(double(value), 0, 'g', 9)
+                                         .arg(attrUnits)
+                                         .arg(displayUnits)
+                                         .arg(written)));
             }
         }
     }
@@ -1434,7 +1505,8 @@ void tst_Items::longTextsShownCut()
     QCOMPARE(item->toString(), big);
 
     // a text cut at 1,000 characters never splits a character
-    const QString pairs = QString(999, QLatin1Char('y')) + QString::fromUtf8("\xf0\x9f\x98\x80").repeated(2);
+    const QString pairs =
+        QString(999, QLatin1Char('y')) + QString::fromUtf8("\xf0\x9f\x98\x80").repeated(2);
     item->setAttrValue(pairs);
     QCOMPARE(item->data(Qt::DisplayRole).toString(), pairs.left(999) + QChar(0x2026));
     item->setAttrValue(big.left(1000));

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <sys/stat.h>
+#  include <sys/stat.h>
 #endif
 
 using namespace TestSupport;
@@ -98,7 +98,11 @@ void tst_Kast::iterationFollowsMask()
     QFETCH(uint, mask);
     QFETCH(QStringList, names);
 
-    const struct { const char *name; unsigned int mask; } attributes[] = {
+    const struct
+    {
+        const char *name;
+        unsigned int mask;
+    } attributes[] = {
         {"job", OrvQt::JobEntity},
         {"feature", OrvQt::FeatureEntity},
         {"both", OrvQt::JobEntity | OrvQt::FeatureEntity},
@@ -234,7 +238,7 @@ void tst_Kast::fixedFieldsCut()
     const OrvQt::AttributeDefinition *record = Kast::addAttribute(described);
     const char *bytes = field == 0 ? record->name : field == 1 ? record->prompt : record->group;
     const int width = field == 0 ? OrvQt::AttributeDefinition::NameWidth
-                    : field == 1 ? OrvQt::AttributeDefinition::PromptWidth
+        : field == 1             ? OrvQt::AttributeDefinition::PromptWidth
                                  : OrvQt::AttributeDefinition::GroupWidth;
     QCOMPARE(QByteArray(bytes, width), stored + QByteArray(width - stored.size(), '\0'));
 }
@@ -252,7 +256,8 @@ void tst_Kast::valueAreaByType()
     QCOMPARE(boolean->type, int(OrvQt::Boolean));
     QCOMPARE(boolean->entityMask, int(OrvQt::FeatureEntity));
     QCOMPARE(boolean->boolean.boolDefault, 1);
-    QVERIFY(allZero(attributeBytes(boolean, offsetof(OrvQt::AttributeDefinition, unused1), valueArea)));
+    QVERIFY(
+        allZero(attributeBytes(boolean, offsetof(OrvQt::AttributeDefinition, unused1), valueArea)));
     QVERIFY(allZero(attributeBytes(boolean, valueArea + 4, end)));
 
     described = Kast::AttributeSpec();
@@ -370,7 +375,8 @@ void tst_Kast::loadJsonOfEveryType()
 
     // an option without a default and a float without units
     QVERIFY(Kast::loadJsonData(R"([{"name": "o", "type": "option", "options": ["x"]},
-                                   {"name": "f", "type": "float"}])", "list.json", &error));
+                                   {"name": "f", "type": "float"}])",
+                               "list.json", &error));
     cursor = 6;
     kast__atr_next(0, 1, OrvQt::AllEntities, &cursor, &record);
     QCOMPARE(record->option.optionDefault, -1);
@@ -384,126 +390,192 @@ void tst_Kast::loadJsonRefusesFaults_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("name missing") << QByteArray(R"({"type": "boolean"})") << "name" << "missing";
-    QTest::newRow("name empty") << QByteArray(R"({"name": "", "type": "boolean"})") << "name" << "empty";
-    QTest::newRow("name not a string") << QByteArray(R"({"name": 5, "type": "boolean"})") << "name" << "string";
+    QTest::newRow("name missing") << QByteArray(R"({"type": "boolean"})") << "name"
+                                  << "missing";
+    QTest::newRow("name empty") << QByteArray(R"({"name": "", "type": "boolean"})") << "name"
+                                << "empty";
+    QTest::newRow("name not a string") << QByteArray(R"({"name": 5, "type": "boolean"})") << "name"
+                                       << "string";
     QTest::newRow("name of white space")
-        << QByteArray(R"({"name": " \t ", "type": "boolean"})") << "name" << "white space";
+        << QByteArray(R"({"name": " \t ", "type": "boolean"})") << "name"
+        << "white space";
     QTest::newRow("name with ESC")
-        << QByteArray(R"({"name": "a\u001b[2Jb", "type": "boolean"})") << "name" << "control character \\u001b";
+        << QByteArray(R"({"name": "a\u001b[2Jb", "type": "boolean"})") << "name"
+        << "control character \\u001b";
     QTest::newRow("name with DEL")
-        << QByteArray(R"({"name": "a\u007f", "type": "boolean"})") << "name" << "control character \\u007f";
+        << QByteArray(R"({"name": "a\u007f", "type": "boolean"})") << "name"
+        << "control character \\u007f";
     QTest::newRow("name with a C1 control")
-        << QByteArray(R"({"name": "a\u009b", "type": "boolean"})") << "name" << "control character \\u009b";
+        << QByteArray(R"({"name": "a\u009b", "type": "boolean"})") << "name"
+        << "control character \\u009b";
     QTest::newRow("name too long")
-        << (R"({"name": ")" + QByteArray(65, 'n') + R"(", "type": "boolean"})") << "name" << "64";
+        << (R"({"name": ")" + QByteArray(65, 'n') + R"(", "type": "boolean"})") << "name"
+        << "64";
     QTest::newRow("name too long in bytes")
         << (R"({"name": ")" + QByteArray("\xc3\xa9").repeated(33) + R"(", "type": "boolean"})")
-        << "name" << "64";
-    QTest::newRow("type missing") << QByteArray(R"({"name": "a"})") << "type" << "missing";
-    QTest::newRow("type unknown") << QByteArray(R"({"name": "a", "type": "date"})") << "type" << "\"date\"";
-    QTest::newRow("unknown key") << QByteArray(R"({"name": "a", "type": "boolean", "colour": 1})") << "colour" << "";
+        << "name"
+        << "64";
+    QTest::newRow("type missing") << QByteArray(R"({"name": "a"})") << "type"
+                                  << "missing";
+    QTest::newRow("type unknown") << QByteArray(R"({"name": "a", "type": "date"})") << "type"
+                                  << "\"date\"";
+    QTest::newRow("unknown key") << QByteArray(R"({"name": "a", "type": "boolean", "colour": 1})")
+                                 << "colour"
+                                 << "";
     QTest::newRow("key of another type")
-        << QByteArray(R"({"name": "a", "type": "integer", "units": "mm"})") << "units" << "integer";
+        << QByteArray(R"({"name": "a", "type": "integer", "units": "mm"})") << "units"
+        << "integer";
     QTest::newRow("entity unknown")
-        << QByteArray(R"({"name": "a", "type": "boolean", "entities": ["board"]})") << "entities" << "\"board\"";
-    QTest::newRow("no entities")
-        << QByteArray(R"({"name": "a", "type": "boolean", "entities": []})") << "entities" << "empty";
+        << QByteArray(R"({"name": "a", "type": "boolean", "entities": ["board"]})") << "entities"
+        << "\"board\"";
+    QTest::newRow("no entities") << QByteArray(
+        R"({"name": "a", "type": "boolean", "entities": []})")
+                                 << "entities"
+                                 << "empty";
     QTest::newRow("entities not an array")
-        << QByteArray(R"({"name": "a", "type": "boolean", "entities": "job"})") << "entities" << "array";
+        << QByteArray(R"({"name": "a", "type": "boolean", "entities": "job"})") << "entities"
+        << "array";
     QTest::newRow("prompt not a string")
-        << QByteArray(R"({"name": "a", "type": "boolean", "prompt": true})") << "prompt" << "string";
+        << QByteArray(R"({"name": "a", "type": "boolean", "prompt": true})") << "prompt"
+        << "string";
     QTest::newRow("boolean default")
-        << QByteArray(R"({"name": "a", "type": "boolean", "default": 1})") << "default" << "";
-    QTest::newRow("text default")
-        << QByteArray(R"({"name": "a", "type": "text", "default": 1})") << "default" << "";
+        << QByteArray(R"({"name": "a", "type": "boolean", "default": 1})") << "default"
+        << "";
+    QTest::newRow("text default") << QByteArray(R"({"name": "a", "type": "text", "default": 1})")
+                                  << "default"
+                                  << "";
     QTest::newRow("offerTextChoices")
-        << QByteArray(R"({"name": "a", "type": "text", "offerTextChoices": "yes"})") << "offerTextChoices" << "";
+        << QByteArray(R"({"name": "a", "type": "text", "offerTextChoices": "yes"})")
+        << "offerTextChoices"
+        << "";
     QTest::newRow("text choice not a string")
-        << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["x", 2]})") << "textChoices" << "entry 1";
+        << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["x", 2]})") << "textChoices"
+        << "entry 1";
     QTest::newRow("option default not an option")
-        << QByteArray(R"({"name": "a", "type": "option", "options": ["x"], "default": "y"})") << "default" << "\"y\"";
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x"], "default": "y"})")
+        << "default"
+        << "\"y\"";
     QTest::newRow("option label empty")
-        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", ""]})") << "options" << "entry 1 is blank";
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", ""]})") << "options"
+        << "entry 1 is blank";
     QTest::newRow("option label of white space")
-        << QByteArray(R"({"name": "a", "type": "option", "options": [" "]})") << "options" << "entry 0 is blank";
+        << QByteArray(R"({"name": "a", "type": "option", "options": [" "]})") << "options"
+        << "entry 0 is blank";
     QTest::newRow("option label twice")
-        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y", "x"]})")
-        << "options" << "entry 2 \"x\" is also entry 0";
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y", "x"]})") << "options"
+        << "entry 2 \"x\" is also entry 0";
     QTest::newRow("option labels alike once stored")
         << QByteArray(R"({"name": "a", "type": "option", "options": ["x\ud800", "x\udc00"]})")
-        << "options" << "entry 1 \"x\\udc00\" is also entry 0";
+        << "options"
+        << "entry 1 \"x\\udc00\" is also entry 0";
     QTest::newRow("option default without options")
-        << QByteArray(R"({"name": "a", "type": "option", "default": "y"})") << "default" << "\"y\"";
+        << QByteArray(R"({"name": "a", "type": "option", "default": "y"})") << "default"
+        << "\"y\"";
     QTest::newRow("integer default not whole")
-        << QByteArray(R"({"name": "a", "type": "integer", "default": 1.5})") << "default" << "whole";
+        << QByteArray(R"({"name": "a", "type": "integer", "default": 1.5})") << "default"
+        << "whole";
     QTest::newRow("integer min not whole")
-        << QByteArray(R"({"name": "a", "type": "integer", "min": -0.5, "max": 3})") << "min" << "whole";
+        << QByteArray(R"({"name": "a", "type": "integer", "min": -0.5, "max": 3})") << "min"
+        << "whole";
     QTest::newRow("integer max not whole")
-        << QByteArray(R"({"name": "a", "type": "integer", "max": 2.5})") << "max" << "whole";
+        << QByteArray(R"({"name": "a", "type": "integer", "max": 2.5})") << "max"
+        << "whole";
     QTest::newRow("integer max one past 32 bits")
-        << QByteArray(R"({"name": "a", "type": "integer", "max": 2147483648})") << "max" << "32 bits";
+        << QByteArray(R"({"name": "a", "type": "integer", "max": 2147483648})") << "max"
+        << "32 bits";
     QTest::newRow("integer min one below 32 bits")
-        << QByteArray(R"({"name": "a", "type": "integer", "min": -2147483649})") << "min" << "32 bits";
+        << QByteArray(R"({"name": "a", "type": "integer", "min": -2147483649})") << "min"
+        << "32 bits";
     QTest::newRow("float bound just beyond the float range")
-        << QByteArray(R"({"name": "a", "type": "float", "max": 3.4028235677973366e38})") << "max" << "float range";
-    QTest::newRow("float default one step above max")
-        << QByteArray(R"({"name": "a", "type": "float", "default": 0.10000000000000002, "max": 0.1})")
-        << "default" << "outside";
-    QTest::newRow("float default one step below min")
-        << QByteArray(R"({"name": "a", "type": "float", "default": -0.10000000000000002, "min": -0.1})")
-        << "default" << "outside";
+        << QByteArray(R"({"name": "a", "type": "float", "max": 3.4028235677973366e38})") << "max"
+        << "float range";
+    QTest::newRow("float default one step above max") << QByteArray(
+        R"({"name": "a", "type": "float", "default": 0.10000000000000002, "max": 0.1})")
+                                                      << "default"
+                                                      << "outside";
+    QTest::newRow("float default one step below min") << QByteArray(
+        R"({"name": "a", "type": "float", "default": -0.10000000000000002, "min": -0.1})")
+                                                      << "default"
+                                                      << "outside";
     QTest::newRow("integer beyond 32 bits")
-        << QByteArray(R"({"name": "a", "type": "integer", "max": 3000000000})") << "max" << "";
+        << QByteArray(R"({"name": "a", "type": "integer", "max": 3000000000})") << "max"
+        << "";
     QTest::newRow("integer min above max")
-        << QByteArray(R"({"name": "a", "type": "integer", "min": 5, "max": 3})") << "min" << "max";
+        << QByteArray(R"({"name": "a", "type": "integer", "min": 5, "max": 3})") << "min"
+        << "max";
     QTest::newRow("float min above max")
-        << QByteArray(R"({"name": "a", "type": "float", "min": 0.5})") << "min" << "max";
+        << QByteArray(R"({"name": "a", "type": "float", "min": 0.5})") << "min"
+        << "max";
     QTest::newRow("float default not a number")
-        << QByteArray(R"({"name": "a", "type": "float", "default": "1"})") << "default" << "";
+        << QByteArray(R"({"name": "a", "type": "float", "default": "1"})") << "default"
+        << "";
     QTest::newRow("NUL before the name")
-        << QByteArray(R"({"name": "\u0000hidden", "type": "boolean"})") << "name" << "NUL";
+        << QByteArray(R"({"name": "\u0000hidden", "type": "boolean"})") << "name"
+        << "NUL";
     QTest::newRow("NUL inside the name")
-        << QByteArray(R"({"name": "ab\u0000cd", "type": "boolean"})") << "name" << "NUL";
+        << QByteArray(R"({"name": "ab\u0000cd", "type": "boolean"})") << "name"
+        << "NUL";
     QTest::newRow("NUL inside the prompt")
-        << QByteArray(R"({"name": "a", "prompt": "ab\u0000cd", "type": "boolean"})") << "prompt" << "NUL";
+        << QByteArray(R"({"name": "a", "prompt": "ab\u0000cd", "type": "boolean"})") << "prompt"
+        << "NUL";
     QTest::newRow("NUL inside the group")
-        << QByteArray(R"({"name": "a", "group": "\u0000", "type": "boolean"})") << "group" << "NUL";
+        << QByteArray(R"({"name": "a", "group": "\u0000", "type": "boolean"})") << "group"
+        << "NUL";
     QTest::newRow("NUL inside an option")
-        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y\u0000z"]})") << "options" << "entry 1";
+        << QByteArray(R"({"name": "a", "type": "option", "options": ["x", "y\u0000z"]})")
+        << "options"
+        << "entry 1";
     QTest::newRow("NUL inside a text choice")
-        << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["\u0000"]})") << "textChoices" << "NUL";
+        << QByteArray(R"({"name": "a", "type": "text", "textChoices": ["\u0000"]})")
+        << "textChoices"
+        << "NUL";
     QTest::newRow("NUL inside the text default")
-        << QByteArray(R"({"name": "a", "type": "text", "default": "ab\u0000cd"})") << "default" << "NUL";
+        << QByteArray(R"({"name": "a", "type": "text", "default": "ab\u0000cd"})") << "default"
+        << "NUL";
     QTest::newRow("float default beyond the float range")
-        << QByteArray(R"({"name": "a", "type": "float", "default": 1e300, "max": 1e30})") << "default" << "float range";
+        << QByteArray(R"({"name": "a", "type": "float", "default": 1e300, "max": 1e30})")
+        << "default"
+        << "float range";
     QTest::newRow("float bound beyond the float range")
-        << QByteArray(R"({"name": "a", "type": "float", "max": 1e300})") << "max" << "float range";
+        << QByteArray(R"({"name": "a", "type": "float", "max": 1e300})") << "max"
+        << "float range";
     QTest::newRow("negative float bound beyond the float range")
-        << QByteArray(R"({"name": "a", "type": "float", "min": -1e39})") << "min" << "float range";
+        << QByteArray(R"({"name": "a", "type": "float", "min": -1e39})") << "min"
+        << "float range";
     QTest::newRow("integer default above max")
-        << QByteArray(R"({"name": "a", "type": "integer", "default": 5, "min": 0, "max": 3})") << "default" << "outside";
+        << QByteArray(R"({"name": "a", "type": "integer", "default": 5, "min": 0, "max": 3})")
+        << "default"
+        << "outside";
     QTest::newRow("integer without default, 0 below min")
-        << QByteArray(R"({"name": "a", "type": "integer", "min": 1, "max": 3})") << "default" << "outside";
+        << QByteArray(R"({"name": "a", "type": "integer", "min": 1, "max": 3})") << "default"
+        << "outside";
     QTest::newRow("float default below min")
-        << QByteArray(R"({"name": "a", "type": "float", "default": -0.5, "min": 0, "max": 1})") << "default" << "outside";
+        << QByteArray(R"({"name": "a", "type": "float", "default": -0.5, "min": 0, "max": 1})")
+        << "default"
+        << "outside";
     QTest::newRow("name of an earlier attribute")
-        << QByteArray(R"({"name": "fine", "type": "integer"})") << "name" << "attribute 0";
+        << QByteArray(R"({"name": "fine", "type": "integer"})") << "name"
+        << "attribute 0";
     QTest::newRow("key given twice")
-        << QByteArray(R"({"name": "a", "type": "boolean", "name": "b"})") << "name" << "twice";
-    QTest::newRow("key given twice, once escaped")
-        << QByteArray(R"({"name": "a", "type": "text", "textChoices": [], "text\u0043hoices": ["x"]})")
-        << "textChoices" << "twice";
+        << QByteArray(R"({"name": "a", "type": "boolean", "name": "b"})") << "name"
+        << "twice";
+    QTest::newRow("key given twice, once escaped") << QByteArray(
+        R"({"name": "a", "type": "text", "textChoices": [], "text\u0043hoices": ["x"]})")
+                                                   << "textChoices"
+                                                   << "twice";
     QTest::newRow("key given twice inside a field")
-        << QByteArray(R"({"name": "a", "type": "boolean", "default": {"x": 1, "x": 2}})") << "default" << "twice";
+        << QByteArray(R"({"name": "a", "type": "boolean", "default": {"x": 1, "x": 2}})")
+        << "default"
+        << "twice";
     QTest::newRow("1 MB name, echoed cut")
-        << (R"({"name": ")" + QByteArray(1 << 20, 'n') + R"(", "type": "boolean"})") << "name" << "64";
+        << (R"({"name": ")" + QByteArray(1 << 20, 'n') + R"(", "type": "boolean"})") << "name"
+        << "64";
     QTest::newRow("1 MB unknown key, echoed cut")
         << (R"({"name": "a", "type": "boolean", ")" + QByteArray(1 << 20, 'k') + R"(": 1})")
         << QString(64, QLatin1Char('k')) + QChar(0x2026) << "";
     QTest::newRow("units unknown")
-        << QByteArray(R"({"name": "drill_size", "type": "float", "units": "furlong"})")
-        << "units" << "(\"drill_size\"): field \"units\": unknown units word \"furlong\"";
+        << QByteArray(R"({"name": "drill_size", "type": "float", "units": "furlong"})") << "units"
+        << "(\"drill_size\"): field \"units\": unknown units word \"furlong\"";
 }
 
 void tst_Kast::loadJsonRefusesFaults()
@@ -516,7 +588,8 @@ void tst_Kast::loadJsonRefusesFaults()
     earlier.name = QStringLiteral("earlier");
     Kast::addAttribute(earlier);
 
-    const QByteArray json = R"({"attributes": [{"name": "fine", "type": "boolean"}, )" + attribute + "]}";
+    const QByteArray json =
+        R"({"attributes": [{"name": "fine", "type": "boolean"}, )" + attribute + "]}";
     QString error;
     // markers in the file name stay as they are
     const QString source = QStringLiteral("bad %1 %2.json");
@@ -538,26 +611,30 @@ void tst_Kast::loadJsonNumbersAtTheirLimits_data()
     QTest::addColumn<double>("expectedMax");
 
     QTest::newRow("integer default at max")
-        << QByteArray(R"("type": "integer", "default": 7, "min": -2, "max": 7)") << 7.0 << -2.0 << 7.0;
+        << QByteArray(R"("type": "integer", "default": 7, "min": -2, "max": 7)") << 7.0 << -2.0
+        << 7.0;
     QTest::newRow("integer default at min")
-        << QByteArray(R"("type": "integer", "default": -2, "min": -2, "max": 7)") << -2.0 << -2.0 << 7.0;
-    QTest::newRow("integer range of 32 bits")
-        << QByteArray(R"("type": "integer", "default": 2147483647, "min": -2147483648, "max": 2147483647)")
-        << 2147483647.0 << -2147483648.0 << 2147483647.0;
+        << QByteArray(R"("type": "integer", "default": -2, "min": -2, "max": 7)") << -2.0 << -2.0
+        << 7.0;
+    QTest::newRow("integer range of 32 bits") << QByteArray(
+        R"("type": "integer", "default": 2147483647, "min": -2147483648, "max": 2147483647)")
+                                              << 2147483647.0 << -2147483648.0 << 2147483647.0;
     QTest::newRow("whole integer written with an exponent")
-        << QByteArray(R"("type": "integer", "default": 1e3, "max": 2.0e3)") << 1000.0 << 0.0 << 2000.0;
+        << QByteArray(R"("type": "integer", "default": 1e3, "max": 2.0e3)") << 1000.0 << 0.0
+        << 2000.0;
     // the default is checked as written: its float rounds past the bound it equals
     QTest::newRow("float default at max")
         << QByteArray(R"("type": "float", "default": 0.1, "max": 0.1)") << 0.1 << 0.0 << 0.1;
     QTest::newRow("float default at min")
         << QByteArray(R"("type": "float", "default": -0.1, "min": -0.1)") << -0.1 << -0.1 << 0.0;
     QTest::newRow("float range of the whole float")
-        << QByteArray(R"("type": "float", "default": 3.4028234663852886e38, "min": -3.4028234663852886e38,
+        << QByteArray(
+               R"("type": "float", "default": 3.4028234663852886e38, "min": -3.4028234663852886e38,
                          "max": 3.4028234663852886e38)")
         << 3.4028234663852886e38 << -3.4028234663852886e38 << 3.4028234663852886e38;
-    QTest::newRow("float default of one point")
-        << QByteArray(R"("type": "float", "default": 12345.678, "min": 12345.678, "max": 12345.678)")
-        << 12345.678 << 12345.678 << 12345.678;
+    QTest::newRow("float default of one point") << QByteArray(
+        R"("type": "float", "default": 12345.678, "min": 12345.678, "max": 12345.678)")
+                                                << 12345.678 << 12345.678 << 12345.678;
 }
 
 void tst_Kast::loadJsonNumbersAtTheirLimits()
@@ -568,7 +645,8 @@ void tst_Kast::loadJsonNumbersAtTheirLimits()
     QFETCH(double, expectedMax);
 
     QString error;
-    QVERIFY2(Kast::loadJsonData("[{\"name\": \"n\", " + attribute + "}]", QStringLiteral("limits.json"), &error),
+    QVERIFY2(Kast::loadJsonData("[{\"name\": \"n\", " + attribute + "}]",
+                                QStringLiteral("limits.json"), &error),
              qPrintable(error));
     QCOMPARE(kast__cat_count(), 1);
     int cursor = 0;
@@ -596,7 +674,8 @@ void tst_Kast::loadJsonMessagesEscaped_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("names alike once stored")
-        << QByteArray(R"([{"name": "size\ud800", "type": "boolean"}, {"name": "size\udc00", "type": "boolean"}])")
+        << QByteArray(
+               R"([{"name": "size\ud800", "type": "boolean"}, {"name": "size\udc00", "type": "boolean"}])")
         << "c.json"
         << R"(c.json: attribute 1 ("size\udc00"): field "name": also the name of attribute 0, as stored: ")";
     QTest::newRow("name with BEL and ESC")
@@ -610,8 +689,8 @@ void tst_Kast::loadJsonMessagesEscaped_data()
         << R"(c.json: attribute 0 ("a"): field "entities": unknown entity "\u009b2J")";
     QTest::newRow("control characters in an unknown top-level key, cut after 64")
         << ("{\"attributes\": [], \"" + QByteArray("\\u001b").repeated(70) + "\": 1}") << "c.json"
-        << "c.json: unknown key \"" + QString(QStringLiteral("\\u001b")).repeated(64) + QChar(0x2026)
-               + "\" beside \"attributes\"";
+        << "c.json: unknown key \"" + QString(QStringLiteral("\\u001b")).repeated(64)
+            + QChar(0x2026) + "\" beside \"attributes\"";
 }
 
 void tst_Kast::loadJsonMessagesEscaped()
@@ -634,14 +713,17 @@ void tst_Kast::loadJsonDocumentFaults_data()
     QTest::newRow("syntax") << QByteArray(R"({"attributes": [)") << "offset";
     QTest::newRow("empty") << QByteArray() << "offset";
     QTest::newRow("no attributes") << QByteArray(R"({})") << "\"attributes\"";
-    QTest::newRow("attributes not an array") << QByteArray(R"({"attributes": {}})") << "\"attributes\"";
-    QTest::newRow("unknown key") << QByteArray(R"({"attributes": [], "version": 2})") << "\"version\"";
+    QTest::newRow("attributes not an array")
+        << QByteArray(R"({"attributes": {}})") << "\"attributes\"";
+    QTest::newRow("unknown key") << QByteArray(R"({"attributes": [], "version": 2})")
+                                 << "\"version\"";
     QTest::newRow("entry not an object") << QByteArray(R"({"attributes": [7]})") << "attribute 0";
-    QTest::newRow("key given twice") << QByteArray(R"({"attributes": [], "attributes": []})")
-                                     << "\"attributes\" given twice";
-    QTest::newRow("field given twice in a bare array")
-        << QByteArray(R"([{"name": "a", "type": "boolean"}, {"type": "text", "name": "b", "type": "boolean"}])")
-        << "attribute 1: field \"type\": given twice";
+    QTest::newRow("key given twice")
+        << QByteArray(R"({"attributes": [], "attributes": []})") << "\"attributes\" given twice";
+    QTest::newRow("field given twice in a bare array") << QByteArray(
+        R"([{"name": "a", "type": "boolean"}, {"type": "text", "name": "b", "type": "boolean"}])")
+                                                       << "attribute 1: field \"type\": given "
+                                                          "twice";
 }
 
 void tst_Kast::loadJsonDocumentFaults()
@@ -664,10 +746,14 @@ void tst_Kast::loadJsonReadsRegularFilesOnly_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("directory") << "directory" << "not a regular file";
-    QTest::newRow("FIFO") << "fifo" << "not a regular file";
-    QTest::newRow("endless device") << "device" << "not a regular file";
-    QTest::newRow("larger than the limit") << "large" << "larger than";
+    QTest::newRow("directory") << "directory"
+                               << "not a regular file";
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("endless device") << "device"
+                                    << "not a regular file";
+    QTest::newRow("larger than the limit") << "large"
+                                           << "larger than";
 }
 
 // Only regular files are read, up to the documented size: a FIFO would block and a device

@@ -70,18 +70,23 @@ void tst_Logging::offByDefault()
     QVERIFY2(captured.isEmpty(), qPrintable(captured.join(QLatin1Char('\n'))));
 }
 
-enum Fallback { RefusedState, FailedSwitch, FailedIteration, NoEditor };
+enum Fallback {
+    RefusedState,
+    FailedSwitch,
+    FailedIteration,
+    NoEditor
+};
 
 void tst_Logging::fallbacks_data()
 {
     QTest::addColumn<int>("fallback");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("refused state") << int(RefusedState)
-                                   << "restoreState: a state of 11 bytes refused";
-    QTest::newRow("failed switch") << int(FailedSwitch)
-                                   << "the switch edt_show_obsolete_attrs could not be read";
-    QTest::newRow("failed catalogue iteration") << int(FailedIteration)
-            << "attribute list: the catalogue iteration of entity 0 failed";
+    QTest::newRow("refused state")
+        << int(RefusedState) << "restoreState: a state of 11 bytes refused";
+    QTest::newRow("failed switch")
+        << int(FailedSwitch) << "the switch edt_show_obsolete_attrs could not be read";
+    QTest::newRow("failed catalogue iteration")
+        << int(FailedIteration) << "attribute list: the catalogue iteration of entity 0 failed";
     QTest::newRow("row without a record") << int(NoEditor) << "no editor for row 0";
 }
 
@@ -119,8 +124,7 @@ void tst_Logging::fallbacks()
     }
     }
     QCOMPARE(captured.size(), 1);
-    QVERIFY2(captured.first().contains(expected),
-             qPrintable(captured.first()));
+    QVERIFY2(captured.first().contains(expected), qPrintable(captured.first()));
 }
 
 QTEST_MAIN(tst_Logging)

@@ -8,9 +8,9 @@
 #include <string>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <csignal>
+#  include <sys/wait.h>
+#  include <unistd.h>
 #endif
 
 using namespace TestSupport;
@@ -230,7 +230,8 @@ void tst_PimLowLevel::wildcardMatch_data()
     QTest::newRow("star takes nothing") << QByteArray("de") << QByteArray("d*e") << true;
     QTest::newRow("no match at the end") << QByteArray("drill_sizes") << QByteArray("d*e") << false;
     QTest::newRow("star backtracks") << QByteArray("mississippi") << QByteArray("*sip*") << true;
-    QTest::newRow("last star backtracks") << QByteArray("mississippi") << QByteArray("*ss*pi") << true;
+    QTest::newRow("last star backtracks")
+        << QByteArray("mississippi") << QByteArray("*ss*pi") << true;
     QTest::newRow("suffix missing") << QByteArray("mississippi") << QByteArray("*sip") << false;
     QTest::newRow("question mark") << QByteArray("net") << QByteArray("n?t") << true;
     QTest::newRow("question needs one") << QByteArray("nt") << QByteArray("n?t") << false;
@@ -243,8 +244,15 @@ void tst_PimLowLevel::wildcardMatch_data()
         << QByteArray("h\xc3\xa9llo") << QByteArray("h?llo") << true;
     QTest::newRow("UTF-8 character is one")
         << QByteArray("h\xc3\xa9") << QByteArray("h??") << false;
-    QTest::newRow("UTF-8 case") << QByteArray("\xc3\x89" "COLE") << QByteArray("\xc3\xa9" "cole") << true;
-    QTest::newRow("UTF-8 pattern on ASCII") << QByteArray("ecole") << QByteArray("\xc3\xa9" "cole") << false;
+    QTest::newRow("UTF-8 case") << QByteArray("\xc3\x89"
+                                              "COLE")
+                                << QByteArray("\xc3\xa9"
+                                              "cole")
+                                << true;
+    QTest::newRow("UTF-8 pattern on ASCII") << QByteArray("ecole")
+                                            << QByteArray("\xc3\xa9"
+                                                          "cole")
+                                            << false;
 
     const QByteArray longText = QByteArray(10000, 'a') + 'b';
     QTest::newRow("many stars, no match") << longText << QByteArray("*a").repeated(32) << false;

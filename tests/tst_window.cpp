@@ -111,7 +111,7 @@ qreal luminance(const QColor &color)
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-            + 0.0722 * channel(color.blueF());
+        + 0.0722 * channel(color.blueF());
 }
 
 qreal contrast(const QColor &a, const QColor &b)
@@ -139,8 +139,9 @@ int framePixels(QTableWidget *table, int row, int column)
     const qreal ratio = image.devicePixelRatio();
     const QColor fill = rowColour(table, row);
     const QRect cell = table->visualRect(table->model()->index(row, column));
-    const QRect device(QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
-                       QPoint(int((cell.right() + 1) * ratio) - 1, int((cell.bottom() + 1) * ratio) - 1));
+    const QRect device(
+        QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
+        QPoint(int((cell.right() + 1) * ratio) - 1, int((cell.bottom() + 1) * ratio) - 1));
     int count = 0;
     for (int x = device.left() + 1; x < device.right(); ++x) {
         count += image.pixelColor(x, device.top() + 1) != fill;
@@ -275,28 +276,29 @@ void tst_Window::movesCarryTheSelection_data()
     QTest::addColumn<bool>("chosenTable");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("current");   // the current row after the key, from row 5
-    QTest::addColumn<QString>("selected");  // "current", "5 to current", or "none"
+    QTest::addColumn<int>("current");      // the current row after the key, from row 5
+    QTest::addColumn<QString>("selected"); // "current", "5 to current", or "none"
 
     for (bool chosen : {false, true}) {
         const char *table = chosen ? "chosen" : "upper";
         const int last = RowsBeforeDrill + 2;
-        QTest::addRow("%s: Ctrl+End", table) << chosen << int(Qt::Key_End) << int(Qt::ControlModifier)
-                                             << last << "current";
-        QTest::addRow("%s: Ctrl+Home", table) << chosen << int(Qt::Key_Home) << int(Qt::ControlModifier)
-                                              << 0 << "current";
-        QTest::addRow("%s: Ctrl+Down", table) << chosen << int(Qt::Key_Down) << int(Qt::ControlModifier)
-                                              << 6 << "current";
-        QTest::addRow("%s: Ctrl+Up", table) << chosen << int(Qt::Key_Up) << int(Qt::ControlModifier)
-                                            << 4 << "current";
-        QTest::addRow("%s: Ctrl+Page Down", table) << chosen << int(Qt::Key_PageDown)
-                                                   << int(Qt::ControlModifier) << -1 << "current";
-        QTest::addRow("%s: Page Down", table) << chosen << int(Qt::Key_PageDown) << 0 << -1 << "current";
-        QTest::addRow("%s: Shift+Ctrl+End", table) << chosen << int(Qt::Key_End)
-                                                   << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                   << last << "5 to current";
-        QTest::addRow("%s: Ctrl+Space", table) << chosen << int(Qt::Key_Space) << int(Qt::ControlModifier)
-                                               << 5 << "none";
+        QTest::addRow("%s: Ctrl+End", table)
+            << chosen << int(Qt::Key_End) << int(Qt::ControlModifier) << last << "current";
+        QTest::addRow("%s: Ctrl+Home", table)
+            << chosen << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "current";
+        QTest::addRow("%s: Ctrl+Down", table)
+            << chosen << int(Qt::Key_Down) << int(Qt::ControlModifier) << 6 << "current";
+        QTest::addRow("%s: Ctrl+Up", table)
+            << chosen << int(Qt::Key_Up) << int(Qt::ControlModifier) << 4 << "current";
+        QTest::addRow("%s: Ctrl+Page Down", table)
+            << chosen << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << -1 << "current";
+        QTest::addRow("%s: Page Down", table)
+            << chosen << int(Qt::Key_PageDown) << 0 << -1 << "current";
+        QTest::addRow("%s: Shift+Ctrl+End", table)
+            << chosen << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier) << last
+            << "5 to current";
+        QTest::addRow("%s: Ctrl+Space", table)
+            << chosen << int(Qt::Key_Space) << int(Qt::ControlModifier) << 5 << "none";
     }
 }
 
@@ -366,9 +368,12 @@ void tst_Window::screenReaderNames_data()
     // a fresh condition opens with no option chosen: the user picks the first with Down
     QTest::addColumn<bool>("choose");
 
-    QTest::newRow("condition option") << false << "drill_type" << "Plated" << true;
-    QTest::newRow("value option") << true << "drill_type" << "Plated" << false;
-    QTest::newRow("value with text choices") << true << "fab_note" << "Hand solder" << false;
+    QTest::newRow("condition option") << false << "drill_type"
+                                      << "Plated" << true;
+    QTest::newRow("value option") << true << "drill_type"
+                                  << "Plated" << false;
+    QTest::newRow("value with text choices") << true << "fab_note"
+                                             << "Hand solder" << false;
 }
 
 // As a screen reader asks: the upper table's current cell, the clear button, and the option
@@ -400,7 +405,8 @@ void tst_Window::screenReaderNames()
     QCOMPARE(window.top->currentIndex().column(), 0);
     QAccessibleTableInterface *cells = top->tableInterface();
     QVERIFY(cells);
-    QAccessibleInterface *cell = cells->cellAt(window.top->currentRow(), window.top->currentIndex().column());
+    QAccessibleInterface *cell =
+        cells->cellAt(window.top->currentRow(), window.top->currentIndex().column());
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), name);
@@ -455,7 +461,8 @@ void tst_Window::focusedTableShows()
     const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
     QVERIFY(active != inactive);
-    QVERIFY(contrast(palette.color(QPalette::Inactive, QPalette::HighlightedText), inactive) >= 4.5);
+    QVERIFY(contrast(palette.color(QPalette::Inactive, QPalette::HighlightedText), inactive)
+            >= 4.5);
 
     for (QTableWidget *focus : {window.top, window.chosen}) {
         focus->setFocus(Qt::TabFocusReason);
@@ -503,12 +510,15 @@ void tst_Window::widths()
     option.initFrom(filter);
     option.rect = filter->rect();
     option.lineWidth = filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, filter);
-    const QRect contents = filter->style()->subElementRect(QStyle::SE_LineEditContents, &option, filter)
-            .marginsRemoved(filter->textMargins());
+    const QRect contents = filter->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, filter)
+                               .marginsRemoved(filter->textMargins());
     // a line edit keeps 2 pixels either side of its text
-    QVERIFY2(filter->fontMetrics().horizontalAdvance(filter->placeholderText()) <= contents.width() - 4,
-             qPrintable(QStringLiteral("%1 in %2").arg(filter->fontMetrics().horizontalAdvance(
-                     filter->placeholderText())).arg(contents.width() - 4)));
+    QVERIFY2(filter->fontMetrics().horizontalAdvance(filter->placeholderText())
+                 <= contents.width() - 4,
+             qPrintable(QStringLiteral("%1 in %2")
+                            .arg(filter->fontMetrics().horizontalAdvance(filter->placeholderText()))
+                            .arg(contents.width() - 4)));
 
     // the range editor (a value editor in the feature dialog) shows its numbers whole
     QTest::keyClicks(window.filterText, QStringLiteral("mask_expansion"));
@@ -525,8 +535,8 @@ void tst_Window::widths()
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
     const QList<QDoubleSpinBox *> boxes = editor->inherits("QDoubleSpinBox")
-            ? QList<QDoubleSpinBox *>{qobject_cast<QDoubleSpinBox *>(editor)}
-            : editor->findChildren<QDoubleSpinBox *>();
+        ? QList<QDoubleSpinBox *>{qobject_cast<QDoubleSpinBox *>(editor)}
+        : editor->findChildren<QDoubleSpinBox *>();
     QCOMPARE(boxes.size(), feature ? 1 : 2);
     for (QDoubleSpinBox *box : boxes) {
         auto *line = box->findChild<QLineEdit *>();
@@ -534,8 +544,10 @@ void tst_Window::widths()
         QVERIFY2(line->text().endsWith(QLatin1String(" inch")), qPrintable(line->text()));
         const int needed = line->fontMetrics().horizontalAdvance(line->text());
         QVERIFY2(needed <= line->width() - 4,
-                 qPrintable(QStringLiteral("\"%1\": %2 in %3").arg(line->text()).arg(needed)
-                                    .arg(line->width() - 4)));
+                 qPrintable(QStringLiteral("\"%1\": %2 in %3")
+                                .arg(line->text())
+                                .arg(needed)
+                                .arg(line->width() - 4)));
     }
     // inside the table's viewport
     QVERIFY(window.chosen->viewport()->rect().contains(editor->geometry()));
@@ -546,23 +558,36 @@ void tst_Window::widths()
 void tst_Window::emptyReasonsTellTheTruth_data()
 {
     QTest::addColumn<bool>("feature");
-    QTest::addColumn<QString>("chosen");    // an attribute, or "*" for every one
-    QTest::addColumn<QString>("text");      // typed after choosing
-    QTest::addColumn<QString>("reason");    // empty while rows show
+    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");   // typed after choosing
+    QTest::addColumn<QString>("reason"); // empty while rows show
 
     // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
-    QTest::newRow("filter: every attribute chosen") << false << "*" << "" << "";
+    QTest::newRow("filter: every attribute chosen") << false << "*"
+                                                    << ""
+                                                    << "";
     QTest::newRow("filter: every attribute chosen, text matching nothing")
-            << false << "*" << "zzz" << "No attribute matches the filter text";
-    QTest::newRow("filter: the match chosen") << false << "drill_type" << "drill" << "";
+        << false << "*"
+        << "zzz"
+        << "No attribute matches the filter text";
+    QTest::newRow("filter: the match chosen") << false << "drill_type"
+                                              << "drill"
+                                              << "";
     QTest::newRow("filter: chosen, text matching nothing")
-            << false << "drill_type" << "zzz" << "No attribute matches the filter text";
+        << false << "drill_type"
+        << "zzz"
+        << "No attribute matches the filter text";
     // the feature dialog takes them off
-    QTest::newRow("feature: every attribute chosen") << true << "*" << "" << "Every attribute is chosen";
-    QTest::newRow("feature: the match chosen")
-            << true << "drill_type" << "drill" << "No other attribute matches the filter text";
+    QTest::newRow("feature: every attribute chosen") << true << "*"
+                                                     << ""
+                                                     << "Every attribute is chosen";
+    QTest::newRow("feature: the match chosen") << true << "drill_type"
+                                               << "drill"
+                                               << "No other attribute matches the filter text";
     QTest::newRow("feature: chosen, text matching nothing")
-            << true << "drill_type" << "zzz" << "No other attribute matches the filter text";
+        << true << "drill_type"
+        << "zzz"
+        << "No other attribute matches the filter text";
 }
 
 void tst_Window::emptyReasonsTellTheTruth()
@@ -637,7 +662,7 @@ void tst_Window::focusStartsInFilterAtEachShow()
         QCOMPARE(focused(), window.filterText);
         // Tab round to the button, which the keyboard then presses
         auto *button = window.dialog->findChild<QPushButton *>(
-                QLatin1String(accept ? "okButton" : "cancelButton"));
+            QLatin1String(accept ? "okButton" : "cancelButton"));
         QVERIFY(button);
         for (int step = 0; step < 20 && focused() != button; ++step)
             press(Qt::Key_Tab);

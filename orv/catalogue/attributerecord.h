@@ -16,11 +16,11 @@ namespace OrvQt {
 
 /*! The type of an attribute, the record's AttributeDefinition::type. */
 enum AttributeType : std::int32_t {
-    Boolean = 0,                        /*!< present or not; no value to edit */
-    Text = 1,                           /*!< a text, free or one of suggested choices */
-    Option = 2,                         /*!< one of a list of labelled options */
-    Integer = 3,                        /*!< a 32-bit integer with a range */
-    Float = 4                           /*!< a 32-bit float with a range and units */
+    Boolean = 0, /*!< present or not; no value to edit */
+    Text = 1,    /*!< a text, free or one of suggested choices */
+    Option = 2,  /*!< one of a list of labelled options */
+    Integer = 3, /*!< a 32-bit integer with a range */
+    Float = 4    /*!< a 32-bit float with a range and units */
 };
 
 /*!
@@ -28,58 +28,58 @@ enum AttributeType : std::int32_t {
     applies to the entities whose bits its mask shares.
 */
 enum EntityMask : std::uint32_t {
-    JobEntity = 0x1,                    /*!< jobs */
-    StepEntity = 0x2,                   /*!< steps */
-    SymbolEntity = 0x4,                 /*!< symbols */
-    LayerEntity = 0x8,                  /*!< layers */
-    WheelEntity = 0x40,                 /*!< wheels */
-    FeatureEntity = 0x8000000,          /*!< features, the entities of FeatureAttributesDialog */
-    ComponentEntity = 0x10000000,       /*!< components */
-    NetEntity = 0x40000000,             /*!< nets */
-    AllEntities = 0xFFFFFFFFu           /*!< every kind, the entry "All Entities" */
+    JobEntity = 0x1,              /*!< jobs */
+    StepEntity = 0x2,             /*!< steps */
+    SymbolEntity = 0x4,           /*!< symbols */
+    LayerEntity = 0x8,            /*!< layers */
+    WheelEntity = 0x40,           /*!< wheels */
+    FeatureEntity = 0x8000000,    /*!< features, the entities of FeatureAttributesDialog */
+    ComponentEntity = 0x10000000, /*!< components */
+    NetEntity = 0x40000000,       /*!< nets */
+    AllEntities = 0xFFFFFFFFu     /*!< every kind, the entry "All Entities" */
 };
 
 /*! The value area of a Boolean attribute. */
 struct BooleanValue
 {
-    std::int32_t boolDefault;           /*!< the default; non-zero means true */
+    std::int32_t boolDefault; /*!< the default; non-zero means true */
 };
 
 /*! The value area of a Text attribute. */
 struct TextValue
 {
-    const char *textDefault;            /*!< the default, UTF-8; may be null: no default */
-    const char *const *textChoices;     /*!< textChoiceCount suggested texts, UTF-8 */
-    std::int32_t textChoiceCount;       /*!< the number of textChoices */
-    std::int32_t unused1[3];            /*!< unused */
-    std::int32_t offerTextChoices;      /*!< > 0: edited in a combo box offering the choices */
+    const char *textDefault;        /*!< the default, UTF-8; may be null: no default */
+    const char *const *textChoices; /*!< textChoiceCount suggested texts, UTF-8 */
+    std::int32_t textChoiceCount;   /*!< the number of textChoices */
+    std::int32_t unused1[3];        /*!< unused */
+    std::int32_t offerTextChoices;  /*!< > 0: edited in a combo box offering the choices */
 };
 
 /*! The value area of an Option attribute. */
 struct OptionValue
 {
-    std::int32_t optionDefault;         /*!< the default, an index into optionNames */
-    std::int32_t unused1;               /*!< unused */
-    const char *const *optionNames;     /*!< optionCount labels, UTF-8 */
-    std::int32_t optionCount;           /*!< the number of optionNames */
+    std::int32_t optionDefault;     /*!< the default, an index into optionNames */
+    std::int32_t unused1;           /*!< unused */
+    const char *const *optionNames; /*!< optionCount labels, UTF-8 */
+    std::int32_t optionCount;       /*!< the number of optionNames */
 };
 
 /*! The value area of an Integer attribute. */
 struct IntegerValue
 {
-    std::int32_t intDefault;            /*!< the default */
-    std::int32_t minInt;                /*!< the least value of the range */
-    std::int32_t maxInt;                /*!< the greatest value of the range */
+    std::int32_t intDefault; /*!< the default */
+    std::int32_t minInt;     /*!< the least value of the range */
+    std::int32_t maxInt;     /*!< the greatest value of the range */
 };
 
 /*! The value area of a Float attribute; every number is in the attribute's own floatUnits. */
 struct FloatValue
 {
-    float floatDefault;                 /*!< the default, single precision */
-    std::int32_t unused1;               /*!< unused */
-    double minFloat;                    /*!< the least value of the range */
-    double maxFloat;                    /*!< the greatest value of the range */
-    std::int32_t floatUnits;            /*!< the host's units code; -1: no units */
+    float floatDefault;      /*!< the default, single precision */
+    std::int32_t unused1;    /*!< unused */
+    double minFloat;         /*!< the least value of the range */
+    double maxFloat;         /*!< the greatest value of the range */
+    std::int32_t floatUnits; /*!< the host's units code; -1: no units */
 };
 
 /*!
@@ -92,24 +92,24 @@ struct FloatValue
 */
 struct AttributeDefinition
 {
-    static constexpr int NameWidth = 65;    /*!< the width of name, in bytes */
-    static constexpr int PromptWidth = 65;  /*!< the width of prompt, in bytes */
-    static constexpr int GroupWidth = 66;   /*!< the width of group, in bytes */
+    static constexpr int NameWidth = 65;   /*!< the width of name, in bytes */
+    static constexpr int PromptWidth = 65; /*!< the width of prompt, in bytes */
+    static constexpr int GroupWidth = 66;  /*!< the width of group, in bytes */
 
     /*! AttributeType; other values have no default and no editor */
     std::int32_t type;
-    char name[NameWidth];               /*!< the internal name, which states name rows by */
-    char prompt[PromptWidth];           /*!< the display name */
-    char group[GroupWidth];             /*!< the group the attribute is listed under */
-    std::int32_t entityMask;            /*!< EntityMask bits of the entities it applies to */
-    char unused1[12];                   /*!< unused */
+    char name[NameWidth];     /*!< the internal name, which states name rows by */
+    char prompt[PromptWidth]; /*!< the display name */
+    char group[GroupWidth];   /*!< the group the attribute is listed under */
+    std::int32_t entityMask;  /*!< EntityMask bits of the entities it applies to */
+    char unused1[12];         /*!< unused */
     /*! The value area; #type says which member applies. */
     union {
-        BooleanValue boolean;           /*!< a Boolean attribute's default */
-        TextValue text;                 /*!< a Text attribute's default and choices */
-        OptionValue option;             /*!< an Option attribute's labels and default */
-        IntegerValue integer;           /*!< an Integer attribute's default and range */
-        FloatValue floating;            /*!< a Float attribute's default, range and units */
+        BooleanValue boolean; /*!< a Boolean attribute's default */
+        TextValue text;       /*!< a Text attribute's default and choices */
+        OptionValue option;   /*!< an Option attribute's labels and default */
+        IntegerValue integer; /*!< an Integer attribute's default and range */
+        FloatValue floating;  /*!< a Float attribute's default, range and units */
     };
 };
 

@@ -10,9 +10,13 @@ namespace OrvQt {
 class ORVQT_AUTOTEST_EXPORT CatalogueIteration
 {
 public:
-    enum Step { NextRecord, Complete, Failed };
+    enum Step {
+        NextRecord,
+        Complete,
+        Failed
+    };
 
-    explicit CatalogueIteration(unsigned int mask) : m_mask(mask) {}
+    explicit CatalogueIteration(unsigned int mask) : m_mask(mask) { }
 
     // Asks the catalogue for the next record of `entityDID`; the record is valid on NextRecord.
     Step next(int entityDID);

@@ -109,7 +109,8 @@ QByteArray nameKey(const AttributeDefinition &record)
 QByteArray chosenKey(QTableWidgetItem *item)
 {
     // a row item of the dialog's class answers AttrDefinitionRole with its attribute
-    if (const AttributeDefinition *record = KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
+    if (const AttributeDefinition *record =
+            KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
         return nameKey(*record);
     return item->data(AttrNameRole).toString().toUtf8();
 }
@@ -154,7 +155,7 @@ bool isWidest(const FillSelection &selection, const AttributeListKind &kind)
 {
     const quint32 widest = widestMask(kind);
     return !selection.groupFilter && selection.text.isEmpty()
-           && (quint32(selection.mask) & widest) == widest;
+        && (quint32(selection.mask) & widest) == widest;
 }
 
 // The fill's tests of one record, in their order.
@@ -179,7 +180,8 @@ public:
         if (!sharesEntity(quint32(record.entityMask), m_mask))
             return false;
         QByteArray groupCopy;
-        const char *group = terminatedField(record.group, AttributeDefinition::GroupWidth, groupCopy);
+        const char *group =
+            terminatedField(record.group, AttributeDefinition::GroupWidth, groupCopy);
         if (m_groupFilter && pim__str_cmp_nc(group, m_group.constData()) != 0)
             return false;
         if (!m_showObsolete && pim__str_cmp_nc(group, "Obsolete") == 0)
@@ -218,13 +220,13 @@ struct UpperRow
 {
     const AttributeDefinition *record;
     quint32 entityMask;
-    qint32 row;                 // in the upper table
-    quint32 labelOffset;        // into the label buffer
-    quint32 group : 24;         // index into the group names
-    quint32 labelLength : 7;    // a label field holds at most 65 bytes
+    qint32 row;              // in the upper table
+    quint32 labelOffset;     // into the label buffer
+    quint32 group : 24;      // index into the group names
+    quint32 labelLength : 7; // a label field holds at most 65 bytes
     quint32 shown : 1;
-    qint32 item;                // index into the upper items
-    quint32 nameHash;           // of the name index's key, taken while the fill reads the record
+    qint32 item;      // index into the upper items
+    quint32 nameHash; // of the name index's key, taken while the fill reads the record
 };
 static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
 static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
@@ -233,7 +235,7 @@ static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::Promp
 // The rows a fill hands the base, described while the fill reads each record.
 struct RowsBuild
 {
-    explicit RowsBuild(bool byPrompt) : labelsByPrompt(byPrompt) {}
+    explicit RowsBuild(bool byPrompt) : labelsByPrompt(byPrompt) { }
 
     void append(const AttributeDefinition &record)
     {
@@ -277,7 +279,7 @@ struct ShowRule
     bool byPrompt = false;
     bool groupFilter = false;
     bool textFilter = false;
-    std::vector<char> groupShown;       // by group number
+    std::vector<char> groupShown; // by group number
     const WildcardSearch *search = nullptr;
 
     bool showsGroup(const AttributeDefinition &record) const
@@ -321,7 +323,8 @@ public:
     static UpperRows &of(AttributesSelectionDialog &dialog);
     ~UpperRows() override;
 
-    bool fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const FillSelection &selection);
+    bool fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+              const FillSelection &selection);
     // `topItems`: what getTopListItems(false) answers, where the caller has just asked.
     void filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill,
                 const QList<QTableWidgetItem *> *topItems = nullptr);
@@ -336,13 +339,16 @@ public:
     }
     QTableWidgetItem *itemNamed(const QByteArray &name);
     void hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem);
-    void showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind, QTableWidgetItem *chosenItem);
+    void showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                     QTableWidgetItem *chosenItem);
 
 private:
-    explicit UpperRows(QObject *dialog) : QObject(dialog) {}
+    explicit UpperRows(QObject *dialog) : QObject(dialog) { }
 
-    void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items, const AttributeListKind &kind);
-    void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind, bool byPrompt);
+    void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
+               const AttributeListKind &kind);
+    void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
+                 bool byPrompt);
     void take(RowsBuild &build, const QList<QTableWidgetItem *> &items);
     void relabel(bool byPrompt);
     void forgetIndexes();
@@ -362,26 +368,26 @@ private:
         if (rule.groupFilter && !rule.groupShown[row.group])
             return false;
         return !rule.textFilter
-               || rule.search->matchesUtf8(m_labels.constData() + row.labelOffset, row.labelLength);
+            || rule.search->matchesUtf8(m_labels.constData() + row.labelOffset, row.labelLength);
     }
     // Whether the selection would show an attribute of the catalogue that an earlier, narrower
     // fill left out.
-    bool leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const ShowRule &rule,
-                   const QVector<QByteArray> &chosenNames);
+    bool leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                   const ShowRule &rule, const QVector<QByteArray> &chosenNames);
     Place place() const;
     void restore(AttributesSelectionDialog &dialog, const Place &place);
 
     static AttributesSelectionDialog *s_lastDialog;
     static UpperRows *s_last;
 
-    bool m_built = false;               // the rows describe the upper table
-    bool m_settled = false;             // the shown bits are what the base shows
-    bool m_filling = false;             // inside the base's fillAttributeList
-    bool m_narrowed = false;            // the last fill listed less than the widest selection
+    bool m_built = false;    // the rows describe the upper table
+    bool m_settled = false;  // the shown bits are what the base shows
+    bool m_filling = false;  // inside the base's fillAttributeList
+    bool m_narrowed = false; // the last fill listed less than the widest selection
     bool m_labelsByPrompt = false;
     QVector<QTableWidgetItem *> m_items; // the upper items, as getTopListItems(false) answered
-    std::vector<UpperRow> m_rows;       // the rows of the dialog's class that carry a record
-    std::vector<qint32> m_entryOfRow;   // by table row, where rows and entries differ
+    std::vector<UpperRow> m_rows;        // the rows of the dialog's class that carry a record
+    std::vector<qint32> m_entryOfRow;    // by table row, where rows and entries differ
     QByteArray m_labels;
     QVector<QString> m_groupNames;
     // first entry of each name, by open addressing, with the name's hash, so that a probe
@@ -453,7 +459,8 @@ void UpperRows::forgetIndexes()
 
 // Takes over what the fill described when the base's items are its copies in fill order, as
 // a base fills them; else reads the items.
-void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items, const AttributeListKind &kind)
+void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
+                      const AttributeListKind &kind)
 {
     const int count = int(build.rows.size());
     bool inOrder = items.size() == count;
@@ -461,9 +468,9 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items, 
         QTableWidgetItem *first = items.first();
         QTableWidgetItem *last = items.last();
         inOrder = kind.isRowItem(first) && kind.isRowItem(last)
-                  && KastAttrLWI::recordOf(first->data(AttrDefinitionRole)) == build.rows.front().record
-                  && KastAttrLWI::recordOf(last->data(AttrDefinitionRole)) == build.rows.back().record
-                  && first->row() == 0 && last->row() == count - 1;
+            && KastAttrLWI::recordOf(first->data(AttrDefinitionRole)) == build.rows.front().record
+            && KastAttrLWI::recordOf(last->data(AttrDefinitionRole)) == build.rows.back().record
+            && first->row() == 0 && last->row() == count - 1;
     }
     if (!inOrder) {
         rebuild(items, kind, build.labelsByPrompt);
@@ -486,7 +493,8 @@ void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
 }
 
 // Reads the base's items: for rows the library did not make, or a table changed under it.
-void UpperRows::rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind, bool byPrompt)
+void UpperRows::rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
+                        bool byPrompt)
 {
     RowsBuild build(byPrompt);
     int maxRow = -1;
@@ -609,7 +617,8 @@ void UpperRows::buildRecordIndex()
     m_recordSlots.assign(slotCount, -1);
     for (size_t e = 0; e < m_rows.size(); ++e) {
         size_t slot = recordHash(m_rows[e].record) & (slotCount - 1);
-        while (m_recordSlots[slot] >= 0 && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
+        while (m_recordSlots[slot] >= 0
+               && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
             slot = (slot + 1) & (slotCount - 1);
         // the first entry of a record is the one found
         if (m_recordSlots[slot] < 0)
@@ -621,7 +630,8 @@ void UpperRows::buildRecordIndex()
 // record's bytes, else by its name.
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
 {
-    const AttributeDefinition *record = KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
+    const AttributeDefinition *record =
+        KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
     // a selection of chosen rows is removed in table order, which is mostly the upper table's
     const size_t guess = size_t(m_lastFound + 1);
     if (record && guess < m_rows.size() && m_rows[guess].record == record) {
@@ -632,7 +642,8 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
         if (m_recordSlots.empty())
             buildRecordIndex();
         const size_t mask = m_recordSlots.size() - 1;
-        for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0;
+             slot = (slot + 1) & mask) {
             if (m_rows[size_t(m_recordSlots[slot])].record == record) {
                 m_lastFound = m_recordSlots[slot];
                 return m_lastFound;
@@ -655,8 +666,10 @@ const ShowRule *UpperRows::rule(AttributesSelectionDialog &dialog, const Attribu
     bool byPrompt = false;
     if (!readSwitch(ByPromptKey, &byPrompt)) {
         pim__log_status_check(SourceFile, __LINE__);
-        qCDebug(lcOrvQt, "filtering: the switch %s could not be read; the rows stay as they "
-                "were shown", ByPromptKey);
+        qCDebug(lcOrvQt,
+                "filtering: the switch %s could not be read; the rows stay as they "
+                "were shown",
+                ByPromptKey);
         m_ruleValid = false;
         return nullptr;
     }
@@ -687,8 +700,8 @@ const ShowRule *UpperRows::rule(AttributesSelectionDialog &dialog, const Attribu
     return &m_rule;
 }
 
-bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const ShowRule &rule,
-                          const QVector<QByteArray> &chosenNames)
+bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                          const ShowRule &rule, const QVector<QByteArray> &chosenNames)
 {
     bool showObsolete = false;
     // a switch that cannot be read leaves the table as it is; the next fill reports it
@@ -731,7 +744,8 @@ Place UpperRows::place() const
     const QItemSelection selection = place.table->selectionModel()->selection();
     std::vector<char> taken(size_t(qMax(place.table->rowCount(), 0)), 0);
     for (const QItemSelectionRange &range : selection) {
-        for (int row = qMax(range.top(), 0); row <= range.bottom() && row < int(taken.size()); ++row) {
+        for (int row = qMax(range.top(), 0); row <= range.bottom() && row < int(taken.size());
+             ++row) {
             if (taken[size_t(row)])
                 continue;
             taken[size_t(row)] = 1;
@@ -781,13 +795,15 @@ void UpperRows::restore(AttributesSelectionDialog &dialog, const Place &place)
         size_t j = i;
         while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
             ++j;
-        selection.append(QItemSelectionRange(model->index(rows[i], 0), model->index(rows[j], lastColumn)));
+        selection.append(
+            QItemSelectionRange(model->index(rows[i], 0), model->index(rows[j], lastColumn)));
         i = j + 1;
     }
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind, const FillSelection &selection)
+bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                     const FillSelection &selection)
 {
     if (dialog.getEntityDID() < 0)
         return false;
@@ -795,15 +811,19 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     bool byPrompt = false;
     if (!readSwitch(ByPromptKey, &byPrompt)) {
         pim__log_status_check(SourceFile, __LINE__);
-        qCDebug(lcOrvQt, "attribute list: the switch %s could not be read; the list is left as it "
-                "was", ByPromptKey);
+        qCDebug(lcOrvQt,
+                "attribute list: the switch %s could not be read; the list is left as it "
+                "was",
+                ByPromptKey);
         return false;
     }
     bool showObsolete = false;
     if (!readSwitch(ShowObsoleteKey, &showObsolete)) {
         pim__log_status_check(SourceFile, __LINE__);
-        qCDebug(lcOrvQt, "attribute list: the switch %s could not be read; the list is left as it "
-                "was", ShowObsoleteKey);
+        qCDebug(lcOrvQt,
+                "attribute list: the switch %s could not be read; the list is left as it "
+                "was",
+                ShowObsoleteKey);
         return false;
     }
 
@@ -817,8 +837,10 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
             pim__log_status_check(SourceFile, __LINE__);
-            qCDebug(lcOrvQt, "attribute list: the catalogue iteration of entity %d failed; the "
-                    "list is left as it was", dialog.getEntityDID());
+            qCDebug(lcOrvQt,
+                    "attribute list: the catalogue iteration of entity %d failed; the "
+                    "list is left as it was",
+                    dialog.getEntityDID());
             qDeleteAll(rows);
             return false;
         }
@@ -857,8 +879,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     return true;
 }
 
-void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill,
-                       const QList<QTableWidgetItem *> *topItems)
+void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                       bool mayRefill, const QList<QTableWidgetItem *> *topItems)
 {
     if (m_filling)
         return;
@@ -924,7 +946,8 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
 {
     if (!m_built) {
         // no fill or filter has read the upper table yet: the base searches it
-        QTableWidgetItem *top = dialog.findItemByAttrName(chosenItem->data(AttrNameRole).toString());
+        QTableWidgetItem *top =
+            dialog.findItemByAttrName(chosenItem->data(AttrNameRole).toString());
         if (!kind.isRowItem(top))
             return;
         const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));
@@ -983,8 +1006,10 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
             pim__log_status_check(SourceFile, __LINE__);
-            qCDebug(lcOrvQt, "group list: the catalogue iteration of entity %d failed; the list "
-                    "keeps what it had", dialog.getEntityDID());
+            qCDebug(lcOrvQt,
+                    "group list: the catalogue iteration of entity %d failed; the list "
+                    "keeps what it had",
+                    dialog.getEntityDID());
             if (!listed)
                 dialog.fillGroupsList(QStringList(groups.first()));
             return true;
@@ -1017,7 +1042,8 @@ void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListK
 void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units)
 {
     // an open editor is read in the units it shows before they change
-    if (auto *delegate = dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *delegate =
+            dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly))
         delegate->commitOpenEditors();
     dialog.AttributesSelectionDialog::setDisplayUnits(units);
     fillAttributeList(dialog, kind);
@@ -1053,13 +1079,15 @@ QTableWidgetItem *upperRowNamed(AttributesSelectionDialog &dialog, const QByteAr
     return UpperRows::of(dialog).itemNamed(name);
 }
 
-void hideAddedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind, QTableWidgetItem *upperItem)
+void hideAddedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                  QTableWidgetItem *upperItem)
 {
     if (kind.isRowItem(upperItem))
         UpperRows::of(dialog).hideAdded(dialog, upperItem);
 }
 
-void showRemovedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind, QTableWidgetItem *chosenItem)
+void showRemovedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                    QTableWidgetItem *chosenItem)
 {
     if (kind.isRowItem(chosenItem))
         UpperRows::of(dialog).showRemoved(dialog, kind, chosenItem);

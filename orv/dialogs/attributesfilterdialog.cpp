@@ -14,7 +14,10 @@ namespace OrvQt {
 
 namespace {
 
-enum ContextAction { SetCondition = 1, ClearCondition = 2 };
+enum ContextAction {
+    SetCondition = 1,
+    ClearCondition = 2
+};
 
 KastAttrLWI *newFilterRow()
 {
@@ -27,16 +30,16 @@ bool isFilterRow(QTableWidgetItem *item)
 }
 
 const EntityEntry filterEntities[] = {
-    { "@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", QVariant(int(ComponentEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", QVariant(int(FeatureEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", QVariant(int(LayerEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", QVariant(int(JobEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", QVariant(int(StepEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", QVariant(int(NetEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", QVariant(int(SymbolEntity)) },
-    { "@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", QVariant(int(WheelEntity)) },
+    {"@$@#orv_qt@$@#GENERAL@$@#992@$@#Component", QVariant(int(ComponentEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#993@$@#Feature", QVariant(int(FeatureEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#994@$@#Layer", QVariant(int(LayerEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#995@$@#Job", QVariant(int(JobEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#996@$@#Step", QVariant(int(StepEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#997@$@#Net", QVariant(int(NetEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#998@$@#Symbol", QVariant(int(SymbolEntity))},
+    {"@$@#orv_qt@$@#GENERAL@$@#999@$@#Wheel", QVariant(int(WheelEntity))},
     // "All Entities" carries every bit, as an unsigned value
-    { "@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", QVariant(uint(AllEntities)) },
+    {"@$@#orv_qt@$@#GENERAL@$@#1000@$@#All Entities", QVariant(uint(AllEntities))},
 };
 
 const AttributeListKind filterLists = {
@@ -112,10 +115,9 @@ void AttributesFilterDialog::filterAttributeList()
 
 void AttributesFilterDialog::setupContextMenu()
 {
-    m_contextMenu = AttributeLists::createContextMenu(
-        this,
-        "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
-        "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition");
+    m_contextMenu =
+        AttributeLists::createContextMenu(this, "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
+                                          "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition");
     setCustomContextMenu(m_contextMenu);
     connect(m_contextMenu, &QMenu::triggered, this, &AttributesFilterDialog::contextMenu_triggered);
 }

@@ -104,8 +104,8 @@ private:
     void fillGroupsList();
     void fillAttributeList();
 
-    QMenu *m_contextMenu = nullptr;     // child of the dialog
-    bool m_groupsListed = false;        // the base has had a group list from this dialog
+    QMenu *m_contextMenu = nullptr; // child of the dialog
+    bool m_groupsListed = false;    // the base has had a group list from this dialog
 };
 
 } // namespace OrvQt

@@ -42,21 +42,24 @@ constexpr int MaxConditionText = FilterCondition::TextWidth - 1;
 // name length, type, flag: the least a row takes
 constexpr qint64 MinRowBytes = 4 + 4 + 1;
 
-enum Kind : quint8 { FilterDialog = 1, FeatureDialog = 2 };
+enum Kind : quint8 {
+    FilterDialog = 1,
+    FeatureDialog = 2
+};
 
 // One chosen row as the state holds it.
 struct Row
 {
     QByteArray name;
     qint32 type = 0;
-    bool present = false;               // condition set, or a value
-    bool truth = false;                 // feature Boolean
-    bool isDouble = false;              // feature Float held as double
-    QByteArray text;                    // Text value, or Option label
-    qint32 index = -1;                  // filter Option
-    qint32 low = 0;                     // filter Integer bounds, feature Integer value
+    bool present = false;  // condition set, or a value
+    bool truth = false;    // feature Boolean
+    bool isDouble = false; // feature Float held as double
+    QByteArray text;       // Text value, or Option label
+    qint32 index = -1;     // filter Option
+    qint32 low = 0;        // filter Integer bounds, feature Integer value
     qint32 high = 0;
-    double lowFloat = 0.0;              // filter Float bounds, feature Float value
+    double lowFloat = 0.0; // filter Float bounds, feature Float value
     double highFloat = 0.0;
 };
 
@@ -86,13 +89,9 @@ void writeText(QDataStream &out, const QByteArray &bytes)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes)
-        : m_stream(bytes)
-    {
-        prepare(m_stream);
-    }
+    explicit Reader(const QByteArray &bytes) : m_stream(bytes) { prepare(m_stream); }
 
-    template <typename T>
+    template<typename T>
     bool read(T &value)
     {
         if (remaining() < qint64(sizeof(T)))
@@ -185,8 +184,8 @@ bool parse(const QByteArray &bytes, quint8 kind, State &state)
             return false;
         if (!row.present)
             continue;
-        const bool payload = kind == FilterDialog ? readFilterPayload(in, row)
-                                                  : readFeaturePayload(in, row);
+        const bool payload =
+            kind == FilterDialog ? readFilterPayload(in, row) : readFeaturePayload(in, row);
         if (!payload)
             return false;
     }
@@ -207,8 +206,9 @@ void writeFilterRow(QDataStream &out, const AttributeDefinition &record, const Q
         return;
     switch (record.type) {
     case Text:
-        writeText(out, QByteArray(condition->textValue,
-                                  fieldLength(condition->textValue, MaxConditionText)));
+        writeText(
+            out,
+            QByteArray(condition->textValue, fieldLength(condition->textValue, MaxConditionText)));
         break;
     case Option:
         out << qint32(condition->optionIndex);
@@ -326,17 +326,17 @@ QVariant featureValue(const AttributeDefinition &record, const Row &row)
 struct Widgets
 {
     QComboBox *entities = nullptr;
-    QComboBox *groups = nullptr;        // null while the base offers no group list
+    QComboBox *groups = nullptr; // null while the base offers no group list
     QLineEdit *filterText = nullptr;
-    QTableWidget *top = nullptr;        // null while the upper table is empty
+    QTableWidget *top = nullptr; // null while the upper table is empty
     QTableWidget *chosen = nullptr;
 
     Widgets(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
-        : entities(entityList(dialog, kind))
-        , groups(groupList(dialog, kind, entities))
-        , filterText(filterField(dialog))
-        , top(topTable(dialog))
-        , chosen(chosenTable(dialog, top))
+        : entities(entityList(dialog, kind)),
+          groups(groupList(dialog, kind, entities)),
+          filterText(filterField(dialog)),
+          top(topTable(dialog)),
+          chosen(chosenTable(dialog, top))
     {
     }
 
@@ -360,8 +360,9 @@ private:
     // Of the controls that all show `shown`, the one whose text the base reports through
     // `read`: when there are several, each shows another text for a moment, its signals
     // blocked, and shows `shown` again.
-    template <typename Control, typename Show, typename Read>
-    static Control *reported(const QList<Control *> &controls, const QString &shown, Show show, Read read)
+    template<typename Control, typename Show, typename Read>
+    static Control *reported(const QList<Control *> &controls, const QString &shown, Show show,
+                             Read read)
     {
         if (controls.size() <= 1)
             return controls.value(0);
@@ -380,7 +381,8 @@ private:
     // An editor open in a table is no control of the window.
     static bool isControl(const QWidget *widget)
     {
-        for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        for (const QWidget *parent = widget->parentWidget(); parent;
+             parent = parent->parentWidget()) {
             if (qobject_cast<const QAbstractItemView *>(parent))
                 return false;
         }
@@ -414,9 +416,12 @@ private:
                 && list->itemText(0) == allGroups && list->currentText() == selected)
                 found.append(list);
         }
-        return reported(found, selected,
-                        [](QComboBox *list, const QString &text) { list->setItemText(list->currentIndex(), text); },
-                        [&dialog] { return dialog.getSelectedGroupName(); });
+        return reported(
+            found, selected,
+            [](QComboBox *list, const QString &text) {
+                list->setItemText(list->currentIndex(), text);
+            },
+            [&dialog] { return dialog.getSelectedGroupName(); });
     }
 
     static QLineEdit *filterField(AttributesSelectionDialog &dialog)
@@ -430,8 +435,9 @@ private:
                 && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) && edit->text() == text)
                 fields.append(edit);
         }
-        return reported(fields, text, [](QLineEdit *field, const QString &shown) { field->setText(shown); },
-                        [&dialog] { return dialog.getUserFilterText(); });
+        return reported(
+            fields, text, [](QLineEdit *field, const QString &shown) { field->setText(shown); },
+            [&dialog] { return dialog.getUserFilterText(); });
     }
 
     // The table of the chosen rows, or else the one that shows the dialog's delegate, or else
@@ -440,7 +446,8 @@ private:
     {
         if (QTableWidget *table = tableOf(dialog.getChosenList()))
             return table;
-        const auto *delegate = dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly);
+        const auto *delegate =
+            dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly);
         QList<QTableWidget *> others;
         const QList<QTableWidget *> tables = dialog.findChildren<QTableWidget *>();
         for (QTableWidget *table : tables) {
@@ -533,7 +540,8 @@ void appendCopies(const Widgets &widgets, const QList<QTableWidgetItem *> &cells
                 chosen.setItem(first + i, column, cells.at(i)->clone());
         }
     }
-    emit model->dataChanged(model->index(first, 0), model->index(chosen.rowCount() - 1, columns - 1));
+    emit model->dataChanged(model->index(first, 0),
+                            model->index(chosen.rowCount() - 1, columns - 1));
     chosen.setSortingEnabled(sorting);
 }
 
@@ -621,8 +629,10 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     State state;
     Widgets widgets(dialog, kind);
     if (!widgets.complete() || !parse(bytes, kind.stateKind, state)) {
-        qCDebug(lcOrvQt, "restoreState: a state of %d bytes refused, unreadable or of another "
-                "dialog or format; nothing changed", int(bytes.size()));
+        qCDebug(lcOrvQt,
+                "restoreState: a state of %d bytes refused, unreadable or of another "
+                "dialog or format; nothing changed",
+                int(bytes.size()));
         return false;
     }
 
@@ -634,7 +644,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     struct Wanted
     {
         QTableWidgetItem *offered = nullptr;
-        int first = -1;                 // the state's first row of the attribute
+        int first = -1; // the state's first row of the attribute
         int last = -1;
         int count = 0;
     };
@@ -678,12 +688,13 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     // the state's row of each chosen row from `before` on, the added rows' and then the copies'
     QVector<int> order;
     order.reserve(added - before);
-    QList<QTableWidgetItem *> copied;   // a cell of the chosen row each copy repeats
+    QList<QTableWidgetItem *> copied; // a cell of the chosen row each copy repeats
     QVector<int> copyOrder;
     for (int chosenRow = before; chosenRow < added; ++chosenRow) {
         // every cell of a chosen row is a copy of the upper row's item
         QTableWidgetItem *cell = widgets.chosen->item(chosenRow, 0);
-        const AttributeDefinition *record = cell ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
+        const AttributeDefinition *record =
+            cell ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
         const Wanted wanted = waiting.take(record);
         if (wanted.count == 0) {
             order.append(INT_MAX); // not asked for
@@ -712,8 +723,9 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         // both cells of the row are row items; each carries the condition or value
         for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
             QTableWidgetItem *cell = widgets.chosen->item(before + i, column);
-            const AttributeDefinition *record =
-                kind.isRowItem(cell) ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
+            const AttributeDefinition *record = kind.isRowItem(cell)
+                ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole))
+                : nullptr;
             if (!record)
                 continue;
             if (kind.stateKind == FilterDialog)
@@ -733,14 +745,17 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     if (entity >= 0)
         widgets.entities->setCurrentIndex(entity);
     const int group = widgets.groups
-            ? widgets.groups->findText(state.group, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+        ? widgets.groups->findText(state.group, Qt::MatchExactly | Qt::MatchCaseSensitive)
+        : -1;
     if (group >= 0)
         widgets.groups->setCurrentIndex(group);
     widgets.filterText->setText(state.filterText);
 
     if (notRestored > 0)
-        qCDebug(lcOrvQt, "restoreState: %d rows left out, their attribute gone or of another "
-                "type", notRestored);
+        qCDebug(lcOrvQt,
+                "restoreState: %d rows left out, their attribute gone or of another "
+                "type",
+                notRestored);
     if (skipped)
         *skipped = notRestored;
     return true;

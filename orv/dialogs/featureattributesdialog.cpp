@@ -14,9 +14,15 @@ namespace OrvQt {
 
 namespace {
 
-enum ContextAction { EditValue = 1, SetDefaultValue = 2 };
+enum ContextAction {
+    EditValue = 1,
+    SetDefaultValue = 2
+};
 // The base's buttons, which it knows by these values alone.
-enum ButtonValue { AddButtonValue = 0, RemoveButtonValue = 1 };
+enum ButtonValue {
+    AddButtonValue = 0,
+    RemoveButtonValue = 1
+};
 
 KastAttrLWI *newFeatureRow()
 {
@@ -29,7 +35,7 @@ bool isFeatureRow(QTableWidgetItem *item)
 }
 
 const EntityEntry featureEntities[] = {
-    { "@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", QVariant(int(FeatureEntity)) },
+    {"@$@#orv_qt@$@#GENERAL@$@#1303@$@#Feature", QVariant(int(FeatureEntity))},
 };
 
 const AttributeListKind featureLists = {
@@ -98,11 +104,11 @@ void FeatureAttributesDialog::filterAttributeList()
 void FeatureAttributesDialog::setupContextMenu()
 {
     m_contextMenu = AttributeLists::createContextMenu(
-        this,
-        "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
+        this, "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
         "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value");
     setCustomContextMenu(m_contextMenu);
-    connect(m_contextMenu, &QMenu::triggered, this, &FeatureAttributesDialog::contextMenu_triggered);
+    connect(m_contextMenu, &QMenu::triggered, this,
+            &FeatureAttributesDialog::contextMenu_triggered);
 }
 
 void FeatureAttributesDialog::setDisplayUnits(int units)

@@ -201,8 +201,9 @@ bool WildcardSearch::setAccepts(const CharSet &set, ushort character) const
 {
     auto contains = [&set](ushort c) {
         // the first range that ends at c or later
-        const auto range = std::lower_bound(set.ranges.cbegin(), set.ranges.cend(), c,
-                                            [](const CharRange &r, ushort value) { return r.to < value; });
+        const auto range =
+            std::lower_bound(set.ranges.cbegin(), set.ranges.cend(), c,
+                             [](const CharRange &r, ushort value) { return r.to < value; });
         return range != set.ranges.cend() && range->from <= c;
     };
     // QRegExp tries the character's lower and upper case, never the character itself
@@ -272,7 +273,7 @@ void WildcardSearch::characterMask(ushort character, quint64 *mask) const
     }
 }
 
-template <typename Unit>
+template<typename Unit>
 bool WildcardSearch::searchPlain(const Unit *label, int length) const
 {
     const int size = m_plain.size();
@@ -294,7 +295,7 @@ bool WildcardSearch::searchPlain(const Unit *label, int length) const
 
 // A set-of-states simulation, searched anywhere: the start states join in at every
 // character, and the search ends as soon as the accepting state is reached.
-template <typename Unit>
+template<typename Unit>
 bool WildcardSearch::searchPattern(const Unit *label, int length) const
 {
     const int accept = m_tokens.size();
@@ -343,7 +344,7 @@ bool WildcardSearch::searchPattern(const Unit *label, int length) const
     return false;
 }
 
-template <typename Unit>
+template<typename Unit>
 bool WildcardSearch::search(const Unit *label, int length) const
 {
     switch (m_kind) {

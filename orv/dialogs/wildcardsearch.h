@@ -35,7 +35,11 @@ public:
     bool matchesUtf8(const char *label, int length) const;
 
 private:
-    enum Kind { Invalid, PlainText, Pattern };
+    enum Kind {
+        Invalid,
+        PlainText,
+        Pattern
+    };
 
     struct CharRange
     {
@@ -45,15 +49,20 @@ private:
 
     struct Token
     {
-        enum Type { AnyRun, AnyChar, Char, Set };
+        enum Type {
+            AnyRun,
+            AnyChar,
+            Char,
+            Set
+        };
         Type type;
-        ushort lower;           // Char: the character in lower case
-        int set;                // Set: index into m_sets
+        ushort lower; // Char: the character in lower case
+        int set;      // Set: index into m_sets
     };
 
     struct CharSet
     {
-        QVector<CharRange> ranges;      // sorted, disjoint
+        QVector<CharRange> ranges; // sorted, disjoint
         bool negated = false;
     };
 
@@ -69,21 +78,21 @@ private:
     // characterMask of the character, worked out at its first use and kept.
     const quint64 *maskOf(ushort character) const;
 
-    template <typename Unit>
+    template<typename Unit>
     bool searchPlain(const Unit *label, int length) const;
-    template <typename Unit>
+    template<typename Unit>
     bool searchPattern(const Unit *label, int length) const;
-    template <typename Unit>
+    template<typename Unit>
     bool search(const Unit *label, int length) const;
 
     Kind m_kind = Invalid;
-    QVector<ushort> m_plain;            // PlainText: the text in lower case
-    QVector<Token> m_tokens;            // Pattern: the pattern, runs of '*' folded into one
+    QVector<ushort> m_plain; // PlainText: the text in lower case
+    QVector<Token> m_tokens; // Pattern: the pattern, runs of '*' folded into one
     QVector<CharSet> m_sets;
-    int m_words = 0;                    // 64-bit words of one set of automaton states
-    int m_minLength = 0;                // characters a match takes: no shorter label matches
-    QVector<quint64> m_anyRuns;         // the states that stand before a '*'
-    QVector<quint64> m_start;           // the states before the first character
+    int m_words = 0;            // 64-bit words of one set of automaton states
+    int m_minLength = 0;        // characters a match takes: no shorter label matches
+    QVector<quint64> m_anyRuns; // the states that stand before a '*'
+    QVector<quint64> m_start;   // the states before the first character
     // The masks met so far: m_maskSlot[c] is the index in m_masks (in words) of character c's
     // mask, or -1. The table covers ASCII until a label holds another character.
     mutable std::vector<qint32> m_maskSlot;

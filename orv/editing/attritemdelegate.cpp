@@ -173,7 +173,8 @@ struct EditorChanges
         const QStringList before = opened.toStringList();
         const bool chosen = editor->property(ChosenProperty).toBool();
         for (int i = 0; i < now.size(); ++i)
-            parts.append(!opened.isValid() || chosen || i >= before.size() || now.at(i) != before.at(i));
+            parts.append(!opened.isValid() || chosen || i >= before.size()
+                         || now.at(i) != before.at(i));
     }
 
     bool part(int i) const { return i >= parts.size() || parts.at(i); }
@@ -213,7 +214,7 @@ QStringList floatShown(QWidget *editor)
     return {static_cast<UnitsSpinBox *>(editor)->shownState()};
 }
 
-template <typename Box>
+template<typename Box>
 QStringList rangeShown(QWidget *editor, const char *fromName, const char *toName)
 {
     auto *from = editor->findChild<Box *>(QLatin1String(fromName));
@@ -355,7 +356,7 @@ void fillValueFloat(QWidget *editor, const EditedRow &row)
 
 // Bounds entered in reverse order are stored the right way round; a bound the user left
 // as it opened keeps what the row held.
-template <typename T, typename E>
+template<typename T, typename E>
 void storeRange(T &low, T &high, E from, E to, const EditorChanges &changes)
 {
     const T newLow = changes.part(0) ? T(from) : low;
@@ -398,8 +399,8 @@ void commitConditionIntRange(QWidget *editor, const EditedRow &row, const Editor
     for (QAbstractSpinBox *box : range->findChildren<QAbstractSpinBox *>())
         box->interpretText();
     markEdited(row);
-    storeRange(row.condition->intRange.lowInt, row.condition->intRange.highInt,
-               range->fromValue(), range->toValue(), changes);
+    storeRange(row.condition->intRange.lowInt, row.condition->intRange.highInt, range->fromValue(),
+               range->toValue(), changes);
 }
 
 void commitConditionFloatRange(QWidget *editor, const EditedRow &row, const EditorChanges &changes)
@@ -455,15 +456,23 @@ struct EditorKind
 };
 
 const EditorKind EditorKinds[] = {
-    {KastAttrLWI::FilterItem, Text, -1, newLineEdit, fillConditionText, commitConditionText, lineShown},
-    {KastAttrLWI::FilterItem, Option, -1, newOptionBox, fillConditionOption, commitConditionOption, choiceShown},
-    {KastAttrLWI::FilterItem, Integer, -1, newIntRange, fillConditionIntRange, commitConditionIntRange, intRangeShown},
-    {KastAttrLWI::FilterItem, Float, -1, newFloatRange, fillConditionFloatRange, commitConditionFloatRange, floatRangeShown},
+    {KastAttrLWI::FilterItem, Text, -1, newLineEdit, fillConditionText, commitConditionText,
+     lineShown},
+    {KastAttrLWI::FilterItem, Option, -1, newOptionBox, fillConditionOption, commitConditionOption,
+     choiceShown},
+    {KastAttrLWI::FilterItem, Integer, -1, newIntRange, fillConditionIntRange,
+     commitConditionIntRange, intRangeShown},
+    {KastAttrLWI::FilterItem, Float, -1, newFloatRange, fillConditionFloatRange,
+     commitConditionFloatRange, floatRangeShown},
     {KastAttrLWI::FeatureItem, Text, 0, newLineEdit, fillValueText, commitValueText, lineShown},
-    {KastAttrLWI::FeatureItem, Text, 1, newTextChoiceBox, fillValueTextChoices, commitValueChoice, choiceShown},
-    {KastAttrLWI::FeatureItem, Option, -1, newOptionBox, fillValueOption, commitValueChoice, choiceShown},
-    {KastAttrLWI::FeatureItem, Integer, -1, newIntBox, fillValueInteger, commitValueInteger, intShown},
-    {KastAttrLWI::FeatureItem, Float, -1, newFloatBox, fillValueFloat, commitValueFloat, floatShown},
+    {KastAttrLWI::FeatureItem, Text, 1, newTextChoiceBox, fillValueTextChoices, commitValueChoice,
+     choiceShown},
+    {KastAttrLWI::FeatureItem, Option, -1, newOptionBox, fillValueOption, commitValueChoice,
+     choiceShown},
+    {KastAttrLWI::FeatureItem, Integer, -1, newIntBox, fillValueInteger, commitValueInteger,
+     intShown},
+    {KastAttrLWI::FeatureItem, Float, -1, newFloatBox, fillValueFloat, commitValueFloat,
+     floatShown},
 };
 
 // The editor of a row with a record; null for a type or row kind that has none.
@@ -580,8 +589,7 @@ void widenToContents(QWidget *editor)
 
 } // namespace
 
-AttrItemDelegate::AttrItemDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+AttrItemDelegate::AttrItemDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
 }
 
@@ -602,8 +610,10 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     KastAttrLWI *item = findAttributeItem(index);
     const AttributeDefinition *record = editedRecord(item);
     if (!record) {
-        qCDebug(lcOrvQt, "no editor for row %d: it is no filter or feature row with a "
-                "record", index.row());
+        qCDebug(lcOrvQt,
+                "no editor for row %d: it is no filter or feature row with a "
+                "record",
+                index.row());
         return nullptr;
     }
     const EditorKind *kind = editorKindOf(*item, *record);

@@ -18,22 +18,20 @@ namespace {
 // What tells the two editors apart besides the kind of spin box.
 struct RangeEditorNames
 {
-    const char *layout;                 // null: the layout stays unnamed
+    const char *layout; // null: the layout stays unnamed
     const char *fromBox;
     const char *toBox;
-    const char *fromKey;                // message-catalogue keys of the label texts
+    const char *fromKey; // message-catalogue keys of the label texts
     const char *toKey;
 };
 
 const RangeEditorNames IntEditorNames = {
     nullptr, "spinBox_From", "spinBox_To",
-    "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:", "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:"
-};
+    "@$@#orv_qt@$@#GENERAL@$@#337@$@#From:", "@$@#orv_qt@$@#GENERAL@$@#355@$@#To:"};
 
 const RangeEditorNames DoubleEditorNames = {
     "horizontalLayout", "doubleSpinBox_From", "doubleSpinBox_To",
-    "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:", "@$@#orv_qt@$@#GENERAL@$@#445@$@#To:"
-};
+    "@$@#orv_qt@$@#GENERAL@$@#426@$@#From:", "@$@#orv_qt@$@#GENERAL@$@#445@$@#To:"};
 
 // Sets the four named parts of the widget's policy; its height-for-width flag stays.
 void setPolicy(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
@@ -57,7 +55,7 @@ QLabel *addLabel(QWidget *editor, QHBoxLayout *layout, const char *name, const c
     return label;
 }
 
-template <typename SpinBox>
+template<typename SpinBox>
 SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
 {
     // numbers read as the cells write them
@@ -71,7 +69,7 @@ SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
 }
 
 // Builds the row: From label, From box, To label, To box, the boxes sharing the width.
-template <typename SpinBox, typename Field>
+template<typename SpinBox, typename Field>
 void buildRangeEditor(QWidget *editor, const RangeEditorNames &names, QHBoxLayout *&layout,
                       QLabel *&fromLabel, Field *&fromBox, QLabel *&toLabel, Field *&toBox)
 {
@@ -103,7 +101,8 @@ bool refuseEndingKey(QWidget *fromBox, QWidget *toBox, QObject *watched, QEvent 
     if (showRefusal(box))
         return true;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    const bool movesInside = (key == Qt::Key_Tab && box == fromBox) || (key == Qt::Key_Backtab && box == toBox);
+    const bool movesInside =
+        (key == Qt::Key_Tab && box == fromBox) || (key == Qt::Key_Backtab && box == toBox);
     if (movesInside)
         return false;
     QWidget *other = box == fromBox ? toBox : fromBox;
@@ -153,10 +152,10 @@ void handleBoxFocus(QWidget *editor, QWidget *box, QEvent *event)
 
 } // namespace
 
-MinMaxIntEditor::MinMaxIntEditor(QWidget *parent)
-    : QWidget(parent)
+MinMaxIntEditor::MinMaxIntEditor(QWidget *parent) : QWidget(parent)
 {
-    buildRangeEditor<IntSpinBox>(this, IntEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
+    buildRangeEditor<IntSpinBox>(this, IntEditorNames, m_layout, label_From, m_fromBox, label_To,
+                                 m_toBox);
 }
 
 MinMaxIntEditor::~MinMaxIntEditor() = default;
@@ -214,10 +213,10 @@ bool MinMaxIntEditor::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-MinMaxDoubleEditor::MinMaxDoubleEditor(QWidget *parent)
-    : QWidget(parent)
+MinMaxDoubleEditor::MinMaxDoubleEditor(QWidget *parent) : QWidget(parent)
 {
-    buildRangeEditor<UnitsSpinBox>(this, DoubleEditorNames, m_layout, label_From, m_fromBox, label_To, m_toBox);
+    buildRangeEditor<UnitsSpinBox>(this, DoubleEditorNames, m_layout, label_From, m_fromBox,
+                                   label_To, m_toBox);
 }
 
 MinMaxDoubleEditor::~MinMaxDoubleEditor() = default;

@@ -163,8 +163,7 @@ bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
 
 // ---- IntSpinBox -----------------------------------------------------------------------------
 
-IntSpinBox::IntSpinBox(QWidget *parent)
-    : QSpinBox(parent)
+IntSpinBox::IntSpinBox(QWidget *parent) : QSpinBox(parent)
 {
     // numbers read as the cells write them
     setLocale(QLocale::c());
@@ -220,8 +219,7 @@ void IntSpinBox::focusOutEvent(QFocusEvent *event)
 
 // ---- UnitsSpinBox ---------------------------------------------------------------------------
 
-UnitsSpinBox::UnitsSpinBox(QWidget *parent)
-    : QDoubleSpinBox(parent)
+UnitsSpinBox::UnitsSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
 {
     setLocale(QLocale::c());
     setDecimals(3);
@@ -313,7 +311,8 @@ void UnitsSpinBox::showNumber(double shown, const QVariant &kept)
 void UnitsSpinBox::showKeptValue(double value)
 {
     // a value beyond the range is clamped to it, as Qt's spin boxes do; NaN shows as itself
-    const double kept = std::isnan(value) ? value : std::max(keptMinimum(), std::min(keptMaximum(), value));
+    const double kept =
+        std::isnan(value) ? value : std::max(keptMinimum(), std::min(keptMaximum(), value));
     showNumber(shownOf(kept), m_keptAsFloat ? QVariant(float(kept)) : QVariant(kept));
 }
 
@@ -329,7 +328,8 @@ UnitsSpinBox::Reading UnitsSpinBox::checked(double number, bool converted) const
         // the rounding of one conversion reaches at most one float step past an end
         const auto value = float(number);
         const auto nearEnd = [value](float end) {
-            return value >= std::nextafter(end, -HUGE_VALF) && value <= std::nextafter(end, HUGE_VALF);
+            return value >= std::nextafter(end, -HUGE_VALF)
+                && value <= std::nextafter(end, HUGE_VALF);
         };
         if (nearEnd(float(high)))
             kept = highEnd;
@@ -504,7 +504,8 @@ void UnitsSpinBox::stepBy(int steps)
 {
     const Reading now = read(lineEdit()->text());
     const double from = now.refused == Refused::No ? now.shown : value();
-    const double to = std::max(m_shownMinimum, std::min(m_shownMaximum, from + steps * singleStep()));
+    const double to =
+        std::max(m_shownMinimum, std::min(m_shownMaximum, from + steps * singleStep()));
     // the kept value of the number stepped to, an end exactly where the step stops at one
     const QVariant saved = m_current;
     m_current = QVariant();
@@ -538,8 +539,7 @@ void UnitsSpinBox::focusOutEvent(QFocusEvent *event)
 
 // ---- OptionBox -----------------------------------------------------------------------------
 
-OptionBox::OptionBox(QWidget *parent)
-    : QComboBox(parent)
+OptionBox::OptionBox(QWidget *parent) : QComboBox(parent)
 {
 }
 
@@ -558,9 +558,10 @@ void OptionBox::paintEvent(QPaintEvent *event)
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                     QStyle::SC_ComboBoxEditField, this);
         painter.setPen(option.palette.placeholderText().color());
-        painter.drawText(field.adjusted(1, 0, -1, 0),
-                         int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
-                         placeholderText());
+        painter.drawText(
+            field.adjusted(1, 0, -1, 0),
+            int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+            placeholderText());
         return;
     }
 #endif

@@ -89,14 +89,20 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class Refused { No, NotANumber, AboveMaximum, BelowMinimum, UnknownUnits };
+    enum class Refused {
+        No,
+        NotANumber,
+        AboveMaximum,
+        BelowMinimum,
+        UnknownUnits
+    };
 
     struct Reading
     {
         Refused refused = Refused::NotANumber;
-        double shown = 0.0;             // the number in the units shown
-        QVariant kept;                  // in the attribute's units, as kept
-        QString word;                   // the units word of an UnknownUnits refusal
+        double shown = 0.0; // the number in the units shown
+        QVariant kept;      // in the attribute's units, as kept
+        QString word;       // the units word of an UnknownUnits refusal
     };
 
     Reading read(const QString &text) const;
@@ -115,15 +121,15 @@ private:
     int m_attributeUnits = -1;
     int m_shownUnits = -1;
     QString m_word;
-    double m_minimum = 0.0;             // the attribute's range, in its own units; Qt's
-    double m_maximum = 99.99;           // default until one is set
+    double m_minimum = 0.0;   // the attribute's range, in its own units; Qt's
+    double m_maximum = 99.99; // default until one is set
     bool m_keptAsFloat = true;
-    double m_shownMinimum = 0.0;        // the range in the units shown, for stepping
+    double m_shownMinimum = 0.0; // the range in the units shown, for stepping
     double m_shownMaximum = 0.0;
-    int m_boundDecimals = 3;            // the decimals Qt's bounds need
+    int m_boundDecimals = 3; // the decimals Qt's bounds need
     // the kept value of the number the box shows; valueFromText() sets it as Qt reads a text
     mutable QVariant m_current;
-    mutable double m_currentShown = 0.0;  // the number m_current was shown as
+    mutable double m_currentShown = 0.0; // the number m_current was shown as
 };
 
 // The box of an option editor: while no entry is chosen it shows its placeholder text, as

@@ -26,15 +26,13 @@ bool holdsCondition(const AttributeDefinition &record, const FilterCondition *bl
 
 } // namespace
 
-AttrFilterLWI::AttrFilterLWI()
-    : KastAttrLWI(FilterItem)
+AttrFilterLWI::AttrFilterLWI() : KastAttrLWI(FilterItem)
 {
     takeNewBlock(nullptr, nullptr);
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
-AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
-    : KastAttrLWI(other)
+AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other) : KastAttrLWI(other)
 {
     // the base copied the source's block address: replace it by a block of our own, which
     // takes the source's bytes as it is made
@@ -45,8 +43,7 @@ AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other)
 // the source's attribute and a block of its own holding the source's condition. That is what
 // resetting a new block from the record and then copying the source's block over it would
 // leave, written once.
-AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &source, CloneTag)
-    : KastAttrLWI(FilterItem)
+AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &source, CloneTag) : KastAttrLWI(FilterItem)
 {
     KastAttrLWI::setKastAttribute(source.kastAttribute());
     takeNewBlock(source.condition(), record());
@@ -64,9 +61,11 @@ AttrFilterLWI::~AttrFilterLWI()
         pim__mem_free(block, 1, "orv_qt", __LINE__);
 }
 
-void AttrFilterLWI::takeNewBlock(const FilterCondition *copyOf, const AttributeDefinition *resetFrom)
+void AttrFilterLWI::takeNewBlock(const FilterCondition *copyOf,
+                                 const AttributeDefinition *resetFrom)
 {
-    auto *block = static_cast<FilterCondition *>(pim__mem_malloc(sizeof(FilterCondition), 1, "orv_qt", __LINE__));
+    auto *block = static_cast<FilterCondition *>(
+        pim__mem_malloc(sizeof(FilterCondition), 1, "orv_qt", __LINE__));
     if (block) {
         if (copyOf)
             std::memcpy(block, copyOf, sizeof(FilterCondition));
@@ -205,7 +204,8 @@ QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool fi
         if (!filterString) {
             if (integer)
                 return QStringLiteral("%1 to %2").arg(ints.lowInt).arg(ints.highInt);
-            return QStringLiteral("%1 to %2").arg(floatText(floats.lowFloat), floatText(floats.highFloat));
+            return QStringLiteral("%1 to %2")
+                .arg(floatText(floats.lowFloat), floatText(floats.highFloat));
         }
         // filled in one pass, so that a "%" in the label is never taken for a marker
         const QString low = integer ? QString::number(ints.lowInt) : floatText(floats.lowFloat);

@@ -76,7 +76,9 @@ public:
     static FilterCondition *conditionOf(const QVariant &value);
 
 private:
-    struct CloneTag {};
+    struct CloneTag
+    {
+    };
     AttrFilterLWI(const AttrFilterLWI &source, CloneTag);
 
     FilterCondition *condition() const { return conditionOf(attrValue()); }

@@ -38,8 +38,7 @@ bool FeatureAttrLWI::hasNoValue(const QVariant &value)
     return value.isNull() || isNullText(value);
 }
 
-FeatureAttrLWI::FeatureAttrLWI()
-    : KastAttrLWI(FeatureItem)
+FeatureAttrLWI::FeatureAttrLWI() : KastAttrLWI(FeatureItem)
 {
     setFlags(flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
 }
@@ -149,9 +148,12 @@ QVariant FeatureAttrLWI::data(int role) const
 QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
 {
     QStringList lines;
-    lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1").arg(recordName(record))
-          << messageText("@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1").arg(recordPrompt(record))
-          << messageText("@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1").arg(recordGroup(record));
+    lines
+        << messageText("@$@#orv_qt@$@#GENERAL@$@#1739@$@#internal name: %1").arg(recordName(record))
+        << messageText("@$@#orv_qt@$@#GENERAL@$@#1740@$@#display name : %1")
+               .arg(recordPrompt(record))
+        << messageText("@$@#orv_qt@$@#GENERAL@$@#1741@$@#group        : %1")
+               .arg(recordGroup(record));
 
     switch (record.type) {
     case Boolean:
@@ -169,13 +171,15 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
         const int index = record.option.optionDefault;
         lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1751@$@#type         : option")
               << messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#default val. : %1")
-                     .arg(hasOption(record, index) ? shownText(optionLabel(record, index))
-                                                   : messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
+                     .arg(hasOption(record, index)
+                              ? shownText(optionLabel(record, index))
+                              : messageText("@$@#orv_qt@$@#GENERAL@$@#1752@$@#N/A"));
         break;
     }
     case Integer:
         lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1755@$@#type         : integer")
-              << messageText("@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1").arg(record.integer.intDefault)
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1756@$@#default val. : %1")
+                     .arg(record.integer.intDefault)
               << messageText("@$@#orv_qt@$@#GENERAL@$@#1757@$@#range        : [%1..%2]")
                      .arg(record.integer.minInt)
                      .arg(record.integer.maxInt);
@@ -188,7 +192,8 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
         const double min = inDisplayUnits(float(record.floating.minFloat), attrUnits, shownUnits);
         const double max = inDisplayUnits(float(record.floating.maxFloat), attrUnits, shownUnits);
         lines << messageText("@$@#orv_qt@$@#GENERAL@$@#1760@$@#type         : float")
-              << messageText("@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1").arg(def, 0, 'g', -1)
+              << messageText("@$@#orv_qt@$@#GENERAL@$@#1761@$@#default val. : %1")
+                     .arg(def, 0, 'g', -1)
               << messageText("@$@#orv_qt@$@#GENERAL@$@#1768@$@#range        : [%1..%2]")
                      .arg(min, 0, 'g', -1)
                      .arg(max, 0, 'g', -1)
@@ -258,10 +263,12 @@ void FeatureAttrLWI::setValueFromString(const QString &text)
         if (attrUnits != -1) {
             // "<number> <units word>" is read in the word's units; anything else is a bare
             // number in the attribute's own units
-            const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts, Qt::CaseSensitive);
+            const QStringList parts =
+                text.split(QLatin1Char(' '), Qt::SkipEmptyParts, Qt::CaseSensitive);
             if (parts.size() == 2) {
                 float number = float(parts.at(0).trimmed().toDouble());
-                const int units = pim__norb_get_str_units(parts.at(1).trimmed().toLocal8Bit().constData());
+                const int units =
+                    pim__norb_get_str_units(parts.at(1).trimmed().toLocal8Bit().constData());
                 pim__norb_units_convert_2(&number, units, attrUnits);
                 KastAttrLWI::setAttrValue(number);
                 break;

@@ -17,15 +17,15 @@ namespace OrvQt {
 /*! The bounds of an Integer condition, both inclusive. */
 struct IntRange
 {
-    std::int32_t lowInt;                /*!< the lower bound */
-    std::int32_t highInt;               /*!< the upper bound */
+    std::int32_t lowInt;  /*!< the lower bound */
+    std::int32_t highInt; /*!< the upper bound */
 };
 
 /*! The bounds of a Float condition, both inclusive, in the attribute's own units. */
 struct FloatRange
 {
-    double lowFloat;                    /*!< the lower bound */
-    double highFloat;                   /*!< the upper bound */
+    double lowFloat;  /*!< the lower bound */
+    double highFloat; /*!< the upper bound */
 };
 
 /*!
@@ -41,20 +41,20 @@ struct FloatRange
 */
 struct FilterCondition
 {
-    static constexpr int TextWidth = 200;   /*!< the width of textValue, in bytes */
+    static constexpr int TextWidth = 200; /*!< the width of textValue, in bytes */
 
-    std::int32_t reserved1;             /*!< always 0 */
-    std::int32_t attrType;              /*!< copy of the record's type, read by nobody */
-    std::int32_t reserved2;             /*!< always 0 */
-    std::int32_t isSet;                 /*!< non-zero: a condition is set */
+    std::int32_t reserved1; /*!< always 0 */
+    std::int32_t attrType;  /*!< copy of the record's type, read by nobody */
+    std::int32_t reserved2; /*!< always 0 */
+    std::int32_t isSet;     /*!< non-zero: a condition is set */
     /*! The condition's value; the record's type says which member applies. */
     union {
-        char textValue[TextWidth];      /*!< Text: NUL-terminated UTF-8, at most 199 bytes */
-        std::int32_t optionIndex;       /*!< Option: an index into the record's labels; -1: none */
-        IntRange intRange;              /*!< Integer: the range */
-        FloatRange floatRange;          /*!< Float: the range, in the attribute's own units */
+        char textValue[TextWidth]; /*!< Text: NUL-terminated UTF-8, at most 199 bytes */
+        std::int32_t optionIndex;  /*!< Option: an index into the record's labels; -1: none */
+        IntRange intRange;         /*!< Integer: the range */
+        FloatRange floatRange;     /*!< Float: the range, in the attribute's own units */
     };
-    char reserved3[8];                  /*!< always 0 */
+    char reserved3[8]; /*!< always 0 */
 };
 
 static_assert(sizeof(FilterCondition) == 224, "condition block layout");

@@ -20,9 +20,9 @@ struct AttributeDefinition;
     QVariant.
 */
 enum AttrItemRole {
-    AttrNameRole = 1034,      /*!< QString: the record's internal name */
-    AttrPromptRole = 1035,    /*!< QString: the record's display name */
-    AttrTypeRole = 1036,      /*!< int: the record's AttributeType */
+    AttrNameRole = 1034,   /*!< QString: the record's internal name */
+    AttrPromptRole = 1035, /*!< QString: the record's display name */
+    AttrTypeRole = 1036,   /*!< int: the record's AttributeType */
     /*!
         The condition or value, typed. A filter row whose condition is set: \c true (Boolean),
         the text (Text), the option's label (Option), QPoint(low, high) (Integer) or
@@ -51,9 +51,9 @@ class ORVQT_EXPORT KastAttrLWI : public QTableWidgetItem
 public:
     /*! Which kind of row an item is, and so which editors the delegate opens on it. */
     enum ItemType_Enum {
-        PlainItem = 0,      /*!< a plain row; the delegate opens no editor */
-        FilterItem = 1,     /*!< an AttrFilterLWI; edited as a condition */
-        FeatureItem = 2     /*!< a FeatureAttrLWI; edited as a value */
+        PlainItem = 0,  /*!< a plain row; the delegate opens no editor */
+        FilterItem = 1, /*!< an AttrFilterLWI; edited as a condition */
+        FeatureItem = 2 /*!< a FeatureAttrLWI; edited as a value */
     };
 
     /*! A row of kind \a type without a record or value, showing the name, in its own units. */

@@ -14,8 +14,8 @@
 #  error "orv/orvqt_version.h is missing or older than 1.0.0"
 #endif
 static_assert(ORVQT_VERSION
-                      == ORVQT_VERSION_CHECK(ORVQT_VERSION_MAJOR, ORVQT_VERSION_MINOR,
-                                             ORVQT_VERSION_PATCH),
+                  == ORVQT_VERSION_CHECK(ORVQT_VERSION_MAJOR, ORVQT_VERSION_MINOR,
+                                         ORVQT_VERSION_PATCH),
               "ORVQT_VERSION is 0xMMNNPP");
 
 int main(int argc, char *argv[])

@@ -71,8 +71,7 @@ QList<QTableWidgetItem *> selectedItems(const QTableWidget *table)
 
 } // namespace
 
-DataItem::DataItem(const QString &text, QVariant data, int)
-    : m_text(text), m_data(std::move(data))
+DataItem::DataItem(const QString &text, QVariant data, int) : m_text(text), m_data(std::move(data))
 {
 }
 
@@ -256,11 +255,14 @@ void AttributesSelectionDialog::setCustomContextMenu(QMenu *menu)
 {
     m_menu = menu;
     m_chosen->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_chosen, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        m_menuRow = m_chosen->rowAt(position.y());
-        if (m_menu)
-            m_menu->popup(m_chosen->viewport()->mapToGlobal(position));
-    }, Qt::UniqueConnection);
+    connect(
+        m_chosen, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) {
+            m_menuRow = m_chosen->rowAt(position.y());
+            if (m_menu)
+                m_menu->popup(m_chosen->viewport()->mapToGlobal(position));
+        },
+        Qt::UniqueConnection);
 }
 
 void AttributesSelectionDialog::setHeaderTitle(int column, const QString &title)
@@ -276,8 +278,9 @@ bool AttributesSelectionDialog::setButtonPixmap(Buttons_Enum button, const QStri
     QPushButton *target = button == BtnAdd ? m_add : button == BtnRemove ? m_remove : nullptr;
     if (!target)
         return false;
-    QIcon found = QFile::exists(QStringLiteral(":/") + icon) ? QIcon(QStringLiteral(":/") + icon)
-                                                             : QIcon::fromTheme(QFileInfo(icon).completeBaseName());
+    QIcon found = QFile::exists(QStringLiteral(":/") + icon)
+        ? QIcon(QStringLiteral(":/") + icon)
+        : QIcon::fromTheme(QFileInfo(icon).completeBaseName());
     if (found.isNull())
         return false;
     target->setIcon(found);

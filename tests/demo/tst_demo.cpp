@@ -83,7 +83,8 @@ static bool loadSample(const QString &fileName)
 {
     QFile sample(fileName);
     QString error;
-    if (!sample.open(QIODevice::ReadOnly) || !Kast::loadJsonData(sample.readAll(), fileName, &error)) {
+    if (!sample.open(QIODevice::ReadOnly)
+        || !Kast::loadJsonData(sample.readAll(), fileName, &error)) {
         qWarning("%s: %s", qPrintable(fileName), qPrintable(error));
         return false;
     }
@@ -99,7 +100,8 @@ void tst_Demo::sampleCatalogue()
 
     QString error;
     QVERIFY2(Kast::loadJsonData(json, sample.fileName(), &error), qPrintable(error));
-    const int attributes = QJsonDocument::fromJson(json).object().value(QStringLiteral("attributes")).toArray().size();
+    const int attributes =
+        QJsonDocument::fromJson(json).object().value(QStringLiteral("attributes")).toArray().size();
     QVERIFY(attributes >= 40);
     QCOMPARE(kast__cat_count(), attributes);
 
@@ -112,7 +114,8 @@ void tst_Demo::sampleCatalogue()
     int cursor = 0;
     OrvQt::AttributeDefinition *record = nullptr;
     while (kast__atr_next(0, 1, OrvQt::AllEntities, &cursor, &record) == 0 && record) {
-        QVERIFY2(!names.contains(OrvQt::recordName(*record)), qPrintable(OrvQt::recordName(*record)));
+        QVERIFY2(!names.contains(OrvQt::recordName(*record)),
+                 qPrintable(OrvQt::recordName(*record)));
         names << OrvQt::recordName(*record);
         if (record->entityMask != int(OrvQt::AllEntities))
             entities |= unsigned(record->entityMask);
@@ -120,18 +123,20 @@ void tst_Demo::sampleCatalogue()
         groups << OrvQt::recordGroup(*record);
         if (record->type == OrvQt::Float)
             floatUnits << record->floating.floatUnits;
-        if (record->type == OrvQt::Text && record->text.offerTextChoices > 0 && record->text.textChoiceCount > 0)
+        if (record->type == OrvQt::Text && record->text.offerTextChoices > 0
+            && record->text.textChoiceCount > 0)
             offersChoices = true;
     }
     QCOMPARE(names.size(), attributes);
     const unsigned int eightKinds = OrvQt::JobEntity | OrvQt::StepEntity | OrvQt::SymbolEntity
-            | OrvQt::LayerEntity | OrvQt::WheelEntity | OrvQt::FeatureEntity | OrvQt::ComponentEntity
-            | OrvQt::NetEntity;
+        | OrvQt::LayerEntity | OrvQt::WheelEntity | OrvQt::FeatureEntity | OrvQt::ComponentEntity
+        | OrvQt::NetEntity;
     QCOMPARE(entities, eightKinds);
-    QCOMPARE(types, (QSet<int>{OrvQt::Boolean, OrvQt::Text, OrvQt::Option, OrvQt::Integer, OrvQt::Float}));
+    QCOMPARE(types,
+             (QSet<int>{OrvQt::Boolean, OrvQt::Text, OrvQt::Option, OrvQt::Integer, OrvQt::Float}));
     QVERIFY(groups.contains(QStringLiteral("Obsolete")));
     QVERIFY(groups.size() >= 4);
-    for (int units : {0, 1, 2})             // inch, mm, mil
+    for (int units : {0, 1, 2}) // inch, mm, mil
         QVERIFY2(floatUnits.contains(units), qPrintable(QString::number(units)));
     QVERIFY(offersChoices);
 }
@@ -161,8 +166,9 @@ void tst_Demo::tourResults()
             QStringLiteral("fab_note = Hand solder"),
             QStringLiteral("tented_via = true"),
         };
-        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("resultView"))->toPlainText()
-                         .split(QLatin1Char('\n')),
+        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("resultView"))
+                     ->toPlainText()
+                     .split(QLatin1Char('\n')),
                  expected);
     }
     for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"})
@@ -222,19 +228,26 @@ void tst_Demo::lastChoicesKept()
     const QString file = directory.filePath(QStringLiteral("demo.ini"));
     QSettings settings(file, QSettings::IniFormat);
     auto close = [](bool accept) {
-        return [accept](AttributesSelectionDialog &dialog) { accept ? dialog.accept() : dialog.reject(); };
+        return [accept](AttributesSelectionDialog &dialog) {
+            accept ? dialog.accept() : dialog.reject();
+        };
     };
 
     {
         DemoWindow window(sampleName, &settings);
         window.show();
-        QCOMPARE(openDialog(window, assign, [](AttributesSelectionDialog &dialog) {
-                     addAndClose(dialog, QStringLiteral("drill_type"), true);
-                 }), QStringList());
-        QCOMPARE(openDialog(window, assign, [](AttributesSelectionDialog &dialog) {
-                     addAndClose(dialog, QStringLiteral("target_impedance"), false);
-                 }), QStringList{"drill_type"});
-        QCOMPARE(openDialog(window, assign, close(true)), (QStringList{"drill_type", "target_impedance"}));
+        QCOMPARE(openDialog(window, assign,
+                            [](AttributesSelectionDialog &dialog) {
+                                addAndClose(dialog, QStringLiteral("drill_type"), true);
+                            }),
+                 QStringList());
+        QCOMPARE(openDialog(window, assign,
+                            [](AttributesSelectionDialog &dialog) {
+                                addAndClose(dialog, QStringLiteral("target_impedance"), false);
+                            }),
+                 QStringList{"drill_type"});
+        QCOMPARE(openDialog(window, assign, close(true)),
+                 (QStringList{"drill_type", "target_impedance"}));
     }
     settings.sync();
     {
@@ -242,7 +255,8 @@ void tst_Demo::lastChoicesKept()
         QSettings later(file, QSettings::IniFormat);
         DemoWindow window(sampleName, &later);
         window.show();
-        QCOMPARE(openDialog(window, assign, close(false)), (QStringList{"drill_type", "target_impedance"}));
+        QCOMPARE(openDialog(window, assign, close(false)),
+                 (QStringList{"drill_type", "target_impedance"}));
         window.findChild<QAction *>(QStringLiteral("forgetAction"))->trigger();
         QVERIFY(later.allKeys().isEmpty());
         QCOMPARE(openDialog(window, assign, close(false)), QStringList());
@@ -262,7 +276,7 @@ void tst_Demo::screenshotMode()
     QVERIFY2(demo->exitCode() == 0, demo->readAllStandardError().constData());
 
     const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(printed.size(), 3);
     for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
         const QString path = QDir(target).filePath(QLatin1String(picture));
@@ -285,8 +299,11 @@ void tst_Demo::keyboardAndScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect room = window.screen()->availableGeometry();
     QVERIFY2(window.width() <= room.width() && window.height() <= room.height(),
-             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(window.width()).arg(window.height())
-                                .arg(room.width()).arg(room.height())));
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(room.width())
+                            .arg(room.height())));
 
     for (const char *name : {"resultView", "unitsCombo"}) {
         auto *view = window.findChild<QWidget *>(QLatin1String(name));
@@ -300,22 +317,25 @@ void tst_Demo::keyboardAndScreen()
     auto *first = window.findChild<QPushButton *>(QStringLiteral("filterButton"));
     first->setFocus(Qt::TabFocusReason);
     QStringList walked;
-    for (int step = 0; step < 8 && (walked.isEmpty() || QApplication::focusWidget() != first); ++step) {
+    for (int step = 0; step < 8 && (walked.isEmpty() || QApplication::focusWidget() != first);
+         ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(walked, (QStringList{"assignButton", "unitsCombo", "promptCheck", "obsoleteCheck",
-                                  "resultView", "filterButton"}));
+    QCOMPARE(walked,
+             (QStringList{"assignButton", "unitsCombo", "promptCheck", "obsoleteCheck",
+                          "resultView", "filterButton"}));
 
     // each way in opens its dialog: Alt and the button's mnemonic, and the Dialogs menu
-    const struct {
+    const struct
+    {
         const char *objectName;
         const char *dialogClass;
     } ways[] = {
-        { "filterButton", "OrvQt::AttributesFilterDialog" },
-        { "assignButton", "OrvQt::FeatureAttributesDialog" },
-        { "filterAction", "OrvQt::AttributesFilterDialog" },
-        { "assignAction", "OrvQt::FeatureAttributesDialog" },
+        {"filterButton", "OrvQt::AttributesFilterDialog"},
+        {"assignButton", "OrvQt::FeatureAttributesDialog"},
+        {"filterAction", "OrvQt::AttributesFilterDialog"},
+        {"assignAction", "OrvQt::FeatureAttributesDialog"},
     };
     QStringList mnemonics;
     for (const auto &way : ways) {
@@ -354,17 +374,21 @@ void tst_Demo::badCatalogue_data()
     QTest::addColumn<QString>("name");
     const QString plain = QStringLiteral("catalogue.json");
     QTest::newRow("syntax") << QByteArray("{\"attributes\": [") << plain;
-    QTest::newRow("unknown type") << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})") << plain;
-    QTest::newRow("default outside options")
-            << QByteArray(R"({"attributes": [{"name": "a", "type": "option", "options": ["x"], "default": "y"}]})")
-            << plain;
+    QTest::newRow("unknown type") << QByteArray(
+        R"({"attributes": [{"name": "a", "type": "colour"}]})")
+                                  << plain;
+    QTest::newRow("default outside options") << QByteArray(
+        R"({"attributes": [{"name": "a", "type": "option", "options": ["x"], "default": "y"}]})")
+                                             << plain;
     QTest::newRow("missing file") << QByteArray() << plain;
     QTest::newRow("ESC and BEL in a name")
-            << QByteArray(R"({"attributes": [{"name": "a\u001b[31m\u0007", "type": "boolean"}]})") << plain;
+        << QByteArray(R"({"attributes": [{"name": "a\u001b[31m\u0007", "type": "boolean"}]})")
+        << plain;
     QTest::newRow("ESC and BEL in the file name")
-            << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})")
-            << QStringLiteral("cat\x1b[31m\x07.json");
-    QTest::newRow("ESC in the file name of a missing file") << QByteArray() << QStringLiteral("cat\x1b[2J.json");
+        << QByteArray(R"({"attributes": [{"name": "a", "type": "colour"}]})")
+        << QStringLiteral("cat\x1b[31m\x07.json");
+    QTest::newRow("ESC in the file name of a missing file")
+        << QByteArray() << QStringLiteral("cat\x1b[2J.json");
 }
 
 // A catalogue the loader refuses ends the program with the loader's own message.

@@ -46,16 +46,29 @@ const char ShowObsolete[] = "edt_show_obsolete_attrs";
 void buildCatalogue()
 {
     const QStringList names = {
-        QString(64, QLatin1Char('a')), QString(63, QLatin1Char('a')) + QLatin1Char('b'),
-        QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("[x]"), QStringLiteral("[^x]"),
-        QStringLiteral("back\\slash"), QStringLiteral(".+()^$|{}"), QStringLiteral("%1 %2"),
-        QStringLiteral("Größe"), QStringLiteral("GRÖSSE"), QStringLiteral("日本語の名前"),
-        QStringLiteral("drill_size"), QStringLiteral("Drill_Size"), QString(64, QChar(0x00E9)),
-        QStringLiteral("x"), QString(),
+        QString(64, QLatin1Char('a')),
+        QString(63, QLatin1Char('a')) + QLatin1Char('b'),
+        QStringLiteral("a*b"),
+        QStringLiteral("a?b"),
+        QStringLiteral("[x]"),
+        QStringLiteral("[^x]"),
+        QStringLiteral("back\\slash"),
+        QStringLiteral(".+()^$|{}"),
+        QStringLiteral("%1 %2"),
+        QStringLiteral("Größe"),
+        QStringLiteral("GRÖSSE"),
+        QStringLiteral("日本語の名前"),
+        QStringLiteral("drill_size"),
+        QStringLiteral("Drill_Size"),
+        QString(64, QChar(0x00E9)),
+        QStringLiteral("x"),
+        QString(),
     };
-    const QStringList groups = {QStringLiteral("G"), QStringLiteral("Obsolete"), QStringLiteral("obsolete"),
-                                QString(), QStringLiteral("[G]"), QString(65, QLatin1Char('g'))};
-    const unsigned int masks[] = {AllEntities, FeatureEntity, JobEntity | LayerEntity, 0, NetEntity};
+    const QStringList groups = {QStringLiteral("G"),        QStringLiteral("Obsolete"),
+                                QStringLiteral("obsolete"), QString(),
+                                QStringLiteral("[G]"),      QString(65, QLatin1Char('g'))};
+    const unsigned int masks[] = {AllEntities, FeatureEntity, JobEntity | LayerEntity, 0,
+                                  NetEntity};
     int n = 0;
     for (const QString &name : names) {
         for (int type = Boolean; type <= Float; ++type) {
@@ -83,7 +96,7 @@ void buildCatalogue()
 struct Fill
 {
     unsigned int mask = AllEntities;
-    QString group;                      // the selected group entry's text
+    QString group; // the selected group entry's text
     bool byPrompt = false;
     bool showObsolete = true;
     QString text;
@@ -93,7 +106,7 @@ struct Windows
 {
     AttributesFilterDialog *filter = nullptr;
     FeatureAttributesDialog *feature = nullptr;
-    bool refilled[2] = {true, true};    // the table differs from the standard one
+    bool refilled[2] = {true, true}; // the table differs from the standard one
     Fill fills[2];
 };
 
@@ -121,7 +134,8 @@ public:
     explicit LongTextReference(const QString &text)
     {
         m_valid = QRegExp(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
-                          QRegExp::Wildcard).isValid();
+                          QRegExp::Wildcard)
+                      .isValid();
         m_usable = !text.contains(QLatin1Char('\\'));
         if (m_valid && m_usable)
             tokenize(text);
@@ -154,7 +168,10 @@ public:
     }
 
 private:
-    enum : int { Star = -2, AnyCharacter = -1 };  // else the index of the token's text
+    enum : int {
+        Star = -2,
+        AnyCharacter = -1
+    }; // else the index of the token's text
 
     void tokenize(const QString &text)
     {
@@ -231,15 +248,15 @@ private:
 
     bool m_valid = false;
     bool m_usable = false;
-    int m_characters = 0;               // tokens that take one character each
+    int m_characters = 0; // tokens that take one character each
     std::vector<int> m_tokens;
-    QStringList m_texts;                // the characters' and sets' own texts
+    QStringList m_texts; // the characters' and sets' own texts
     QHash<quint64, bool> m_answers;
     std::vector<char> m_states;
     std::vector<char> m_next;
 };
 
-template <typename T>
+template<typename T>
 T *child(QWidget *window, const char *name)
 {
     T *widget = window->findChild<T *>(QLatin1String(name));
@@ -278,14 +295,16 @@ bool fillOffers(const AttributeDefinition &record, const Fill &fill, const QByte
     if ((quint32(record.entityMask) & fill.mask) == 0)
         return false;
     const QByteArray group = fieldBytes(record.group, AttributeDefinition::GroupWidth);
-    if (fill.group != AllGroups && pim__str_cmp_nc(group.constData(), fill.group.toUtf8().constData()) != 0)
+    if (fill.group != AllGroups
+        && pim__str_cmp_nc(group.constData(), fill.group.toUtf8().constData()) != 0)
         return false;
     if (!fill.showObsolete && pim__str_cmp_nc(group.constData(), "Obsolete") == 0)
         return false;
     const QByteArray name = fieldBytes(record.name, AttributeDefinition::NameWidth);
     const QByteArray prompt = fieldBytes(record.prompt, AttributeDefinition::PromptWidth);
-    const char *candidate = fill.byPrompt ? pim__nls_nlsa_get_att_prompt(name.constData(), prompt.constData())
-                                          : name.constData();
+    const char *candidate = fill.byPrompt
+        ? pim__nls_nlsa_get_att_prompt(name.constData(), prompt.constData())
+        : name.constData();
     return (pim__str_cmp_reg(candidate, pattern.constData()) & 0xFF) != 0;
 }
 
@@ -310,7 +329,8 @@ void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const
     FUZZ_CHECK(size_t(top.rowCount()) == offered.size());
     for (int row = 0; row < top.rowCount(); ++row) {
         const QTableWidgetItem *item = top.item(row, 1);
-        FUZZ_CHECK(item && KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) == offered[size_t(row)]);
+        FUZZ_CHECK(
+            item && KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) == offered[size_t(row)]);
     }
 
     const bool short_ = text.size() <= 24 && text.count(QLatin1Char('*')) <= 3;
@@ -335,12 +355,15 @@ void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const
         const AttributeDefinition &shown = *offered[size_t(row)];
         // by prompt, an attribute without a prompt is matched by its name
         const QByteArray prompt = fieldBytes(shown.prompt, AttributeDefinition::PromptWidth);
-        const QString label = QString::fromUtf8(byPrompt && !prompt.isEmpty()
-                                                    ? prompt : fieldBytes(shown.name, AttributeDefinition::NameWidth));
+        const QString label = QString::fromUtf8(
+            byPrompt && !prompt.isEmpty() ? prompt
+                                          : fieldBytes(shown.name, AttributeDefinition::NameWidth));
         const bool expected = (quint32(shown.entityMask) & mask) != 0
-            && (text.isEmpty() || (reference ? reference->matches(label) : expression.indexIn(label) != -1))
+            && (text.isEmpty()
+                || (reference ? reference->matches(label) : expression.indexIn(label) != -1))
             && (group == AllGroups
-                || group == QString::fromUtf8(fieldBytes(shown.group, AttributeDefinition::GroupWidth)))
+                || group
+                    == QString::fromUtf8(fieldBytes(shown.group, AttributeDefinition::GroupWidth)))
             && !chosen.contains(&shown);
         if (top.isRowHidden(row) == expected) {
             std::fprintf(stderr, "filter text \"%s\" on label \"%s\": shown %d, expected %d\n",
@@ -417,7 +440,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     // often the user types a label they see, its start and a star, or more after it (the
     // fill reads the first 64 bytes only)
     if (top->rowCount() > 0 && data.ConsumeIntegralInRange<int>(0, 3) == 0) {
-        const QTableWidgetItem *item = top->item(data.ConsumeIntegralInRange<int>(0, top->rowCount() - 1), 1);
+        const QTableWidgetItem *item =
+            top->item(data.ConsumeIntegralInRange<int>(0, top->rowCount() - 1), 1);
         text = item->data(byPrompt ? AttrPromptRole : AttrNameRole).toString();
         if (data.ConsumeBool())
             text = text.left(data.ConsumeIntegralInRange<int>(0, text.size())) + QLatin1Char('*');
@@ -462,7 +486,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
             const QModelIndex index = chosen->model()->index(chosen->rowCount() - 1, 1);
             chosen->setCurrentIndex(index);
             QAbstractItemDelegate *delegate = chosen->itemDelegate();
-            if (QWidget *editor = delegate->createEditor(chosen->viewport(), QStyleOptionViewItem(), index)) {
+            if (QWidget *editor =
+                    delegate->createEditor(chosen->viewport(), QStyleOptionViewItem(), index)) {
                 delegate->setEditorData(editor, index);
                 delegate->setModelData(editor, chosen->model(), index);
                 delete editor;

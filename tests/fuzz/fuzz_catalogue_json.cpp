@@ -46,8 +46,8 @@ QByteArray withoutDuplicateKeys(const QByteArray &json)
     {
         bool object = false;
         bool expectKey = false;
-        bool repeated = false;      // the current member repeats a key
-        int memberStart = -1;       // the ',' before the current member
+        bool repeated = false; // the current member repeats a key
+        int memberStart = -1;  // the ',' before the current member
         QSet<QString> keys;
     };
     std::vector<Frame> stack;
@@ -127,7 +127,8 @@ bool printable(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     kast__cat_clear();
-    const QByteArray json = withoutDuplicateKeys(QByteArray(reinterpret_cast<const char *>(bytes), int(size)));
+    const QByteArray json =
+        withoutDuplicateKeys(QByteArray(reinterpret_cast<const char *>(bytes), int(size)));
     QString error;
     const bool loaded = Kast::loadJsonData(json, QStringLiteral("fuzz.json"), &error);
     if (!loaded) {
@@ -147,16 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QByteArray name(record->name, int(qstrnlen(record->name, sizeof record->name)));
         FUZZ_CHECK(!names.contains(name));
         names.insert(name);
-        FUZZ_CHECK(!QString::fromUtf8(name).trimmed().isEmpty() && printable(QString::fromUtf8(name)));
+        FUZZ_CHECK(!QString::fromUtf8(name).trimmed().isEmpty()
+                   && printable(QString::fromUtf8(name)));
         FUZZ_CHECK(record->entityMask != 0);
         if (record->type == Option) {
             QSet<QByteArray> labels;
             for (int i = 0; i < record->option.optionCount; ++i) {
                 const QByteArray label(record->option.optionNames[i]);
-                FUZZ_CHECK(!labels.contains(label) && !QString::fromUtf8(label).trimmed().isEmpty());
+                FUZZ_CHECK(!labels.contains(label)
+                           && !QString::fromUtf8(label).trimmed().isEmpty());
                 labels.insert(label);
             }
-            FUZZ_CHECK(record->option.optionDefault >= -1 && record->option.optionDefault < record->option.optionCount);
+            FUZZ_CHECK(record->option.optionDefault >= -1
+                       && record->option.optionDefault < record->option.optionCount);
         }
         if (record->type == Integer)
             FUZZ_CHECK(record->integer.intDefault >= record->integer.minInt
@@ -174,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QVariant attribute = QVariant::fromValue<void *>(record);
         FeatureAttrLWI feature;
         AttrFilterLWI filter;
-        for (KastAttrLWI *item : {static_cast<KastAttrLWI *>(&feature), static_cast<KastAttrLWI *>(&filter)}) {
+        for (KastAttrLWI *item :
+             {static_cast<KastAttrLWI *>(&feature), static_cast<KastAttrLWI *>(&filter)}) {
             item->setKastAttribute(attribute);
             item->setDisplayValue(true);
             for (int role : allRoles())

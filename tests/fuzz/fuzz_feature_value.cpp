@@ -32,14 +32,16 @@ namespace {
 // anything at all.
 QString valueText(FuzzedDataProvider &data)
 {
-    static const char *const words[] = {"inch", "in", "mm", "MM", "mil", "micron", "um", "",
-                                        "furlong", "mm mm", "\xff\xfe", "in\t"};
+    static const char *const words[] = {"inch", "in", "mm",      "MM",    "mil",      "micron",
+                                        "um",   "",   "furlong", "mm mm", "\xff\xfe", "in\t"};
     switch (data.ConsumeIntegralInRange<int>(0, 4)) {
     case 4:
         return QString::number(data.ConsumeIntegral<int>());
     case 0: {
-        const QString number = QString::number(fuzzedDouble(data), 'g', data.ConsumeIntegralInRange<int>(1, 20));
-        const char *word = words[data.ConsumeIntegralInRange<size_t>(0, sizeof(words) / sizeof(words[0]) - 1)];
+        const QString number =
+            QString::number(fuzzedDouble(data), 'g', data.ConsumeIntegralInRange<int>(1, 20));
+        const char *word =
+            words[data.ConsumeIntegralInRange<size_t>(0, sizeof(words) / sizeof(words[0]) - 1)];
         return number + QLatin1Char(' ') + QString::fromLocal8Bit(word);
     }
     case 1:
@@ -127,7 +129,8 @@ void typeNumber(FuzzedDataProvider &data, QTableWidget *table, FeatureAttrLWI *v
 {
     QAbstractItemDelegate *delegate = table->itemDelegate();
     const QModelIndex index = table->model()->index(0, 1);
-    std::unique_ptr<QWidget> editor(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index));
+    std::unique_ptr<QWidget> editor(
+        delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index));
     if (!editor)
         return;
     delegate->setEditorData(editor.get(), index);
@@ -158,10 +161,12 @@ void typeNumber(FuzzedDataProvider &data, QTableWidget *table, FeatureAttrLWI *v
     double number = 0.0;
     switch (data.ConsumeIntegralInRange<int>(0, 3)) {
     case 0:
-        number = low - spread * data.ConsumeProbability<double>() - data.ConsumeIntegralInRange<int>(0, 1000);
+        number = low - spread * data.ConsumeProbability<double>()
+            - data.ConsumeIntegralInRange<int>(0, 1000);
         break;
     case 1:
-        number = high + spread * data.ConsumeProbability<double>() + data.ConsumeIntegralInRange<int>(0, 1000);
+        number = high + spread * data.ConsumeProbability<double>()
+            + data.ConsumeIntegralInRange<int>(0, 1000);
         break;
     default:
         number = low + spread * data.ConsumeProbability<double>();
@@ -273,8 +278,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QString written = value->valueAsString();
         value->setValueFromString(written);
         if (!sameReading(type, value->attrValue(), after)) {
-            std::fprintf(stderr, "\"%s\" reads as \"%s\", which reads back as \"%s\"\n", qPrintable(text),
-                         qPrintable(written), qPrintable(value->valueAsString()));
+            std::fprintf(stderr, "\"%s\" reads as \"%s\", which reads back as \"%s\"\n",
+                         qPrintable(text), qPrintable(written), qPrintable(value->valueAsString()));
             FUZZ_CHECK(sameReading(type, value->attrValue(), after));
         }
         value->setAttrValue(after);
@@ -308,7 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     }
     QAbstractItemDelegate *delegate = table->itemDelegate();
     const QModelIndex index = table->model()->index(0, 1);
-    if (QWidget *editor = delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index)) {
+    if (QWidget *editor =
+            delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index)) {
         const QVariant held = value->attrValue();
         delegate->setEditorData(editor, index);
         delegate->setModelData(editor, table->model(), index);

@@ -61,11 +61,11 @@ void checkWrittenBlock(const FilterCondition &block, const AttributeDefinition &
 // What the block must hold after the commit, as far as the user's typing decides it.
 struct Expected
 {
-    bool known = false;             // the edit changed something whose outcome is documented
-    bool refused = false;           // a typed text the editor cannot take: the block stays
-    QByteArray text;                // Text: the stored bytes; empty: no condition
-    int option = -1;                // Option: the chosen entry
-    double bounds[2] = {0.0, 0.0};  // Integer, Float: From and To before ordering
+    bool known = false;            // the edit changed something whose outcome is documented
+    bool refused = false;          // a typed text the editor cannot take: the block stays
+    QByteArray text;               // Text: the stored bytes; empty: no condition
+    int option = -1;               // Option: the chosen entry
+    double bounds[2] = {0.0, 0.0}; // Integer, Float: From and To before ordering
 };
 
 // The bytes a typed text leaves in the block: its UTF-8, cut at a whole character to fit
@@ -87,8 +87,10 @@ void typeBounds(QWidget *editor, FuzzedDataProvider &data, const AttributeDefini
         editor->findChildren<QAbstractSpinBox *>(QString(), Qt::FindDirectChildrenOnly);
     FUZZ_CHECK(boxes.size() == 2);
     const bool integer = record.type == Integer;
-    const double low = integer ? double(record.integer.minInt) : double(float(record.floating.minFloat));
-    const double high = integer ? double(record.integer.maxInt) : double(float(record.floating.maxFloat));
+    const double low =
+        integer ? double(record.integer.minInt) : double(float(record.floating.minFloat));
+    const double high =
+        integer ? double(record.integer.maxInt) : double(float(record.floating.maxFloat));
     if (!std::isfinite(low) || !std::isfinite(high) || low > high)
         return;
     const double margin = 0.002 + 1e-6 * std::max(std::fabs(low), std::fabs(high));
@@ -102,7 +104,8 @@ void typeBounds(QWidget *editor, FuzzedDataProvider &data, const AttributeDefini
         const double spread = high - low;
         double number = low + spread * data.ConsumeProbability<double>();
         if (data.ConsumeIntegralInRange<int>(0, 3) == 0)
-            number += (data.ConsumeBool() ? 1 : -1) * (spread + data.ConsumeIntegralInRange<int>(1, 1000));
+            number += (data.ConsumeBool() ? 1 : -1)
+                * (spread + data.ConsumeIntegralInRange<int>(1, 1000));
         if (!integer && std::fabs(number) > 1e15)
             continue;
         if (integer && !(number >= double(INT_MIN) && number <= double(INT_MAX)))
@@ -204,7 +207,8 @@ void typeIntoEditor(QWidget *editor, FuzzedDataProvider &data, const AttributeDe
     }
 }
 
-void checkTyped(const FilterCondition &written, const AttributeDefinition &record, const Expected &expected)
+void checkTyped(const FilterCondition &written, const AttributeDefinition &record,
+                const Expected &expected)
 {
     switch (record.type) {
     case Text:
@@ -219,7 +223,8 @@ void checkTyped(const FilterCondition &written, const AttributeDefinition &recor
         FUZZ_CHECK(written.isSet == 1);
         const double low = std::min(expected.bounds[0], expected.bounds[1]);
         const double high = std::max(expected.bounds[0], expected.bounds[1]);
-        FUZZ_CHECK(written.intRange.lowInt == qint32(low) && written.intRange.highInt == qint32(high));
+        FUZZ_CHECK(written.intRange.lowInt == qint32(low)
+                   && written.intRange.highInt == qint32(high));
         break;
     }
     case Float: {
@@ -228,8 +233,11 @@ void checkTyped(const FilterCondition &written, const AttributeDefinition &recor
         double high = expected.bounds[1];
         if (low > high)
             std::swap(low, high);
-        const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
-        FUZZ_CHECK(same(written.floatRange.lowFloat, low) && same(written.floatRange.highFloat, high));
+        const auto same = [](double a, double b) {
+            return (std::isnan(a) && std::isnan(b)) || a == b;
+        };
+        FUZZ_CHECK(same(written.floatRange.lowFloat, low)
+                   && same(written.floatRange.highFloat, high));
         break;
     }
     default:
@@ -276,7 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         item->setSelected(selected);
         readEveryRole(*item);
         (void)item->toString();
-        FUZZ_CHECK(std::memcmp(AttrFilterLWI::conditionOf(item->attrValue()), &source, sizeof source) == 0);
+        FUZZ_CHECK(
+            std::memcmp(AttrFilterLWI::conditionOf(item->attrValue()), &source, sizeof source)
+            == 0);
     }
 
     {

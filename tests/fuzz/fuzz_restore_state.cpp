@@ -35,11 +35,14 @@ void buildCatalogue()
         for (int type = Boolean; type <= Float; ++type) {
             Kast::AttributeSpec attribute;
             attribute.type = AttributeType(type);
-            attribute.name = QString::fromLatin1(names[type]) + (copy ? QStringLiteral("_2") : QString());
+            attribute.name =
+                QString::fromLatin1(names[type]) + (copy ? QStringLiteral("_2") : QString());
             attribute.group = copy ? QStringLiteral("H") : QStringLiteral("G");
-            attribute.entityMask = copy ? unsigned(FeatureEntity | NetEntity) : unsigned(AllEntities);
+            attribute.entityMask =
+                copy ? unsigned(FeatureEntity | NetEntity) : unsigned(AllEntities);
             attribute.hasTextDefault = copy == 0;
-            attribute.options = QStringList{QStringLiteral("Open"), QStringLiteral("Approved"), QString()};
+            attribute.options =
+                QStringList{QStringLiteral("Open"), QStringLiteral("Approved"), QString()};
             attribute.optionDefault = copy ? -1 : 1;
             attribute.minInt = -5;
             attribute.maxInt = 5;
@@ -59,12 +62,12 @@ struct StateRow
     QByteArray name;
     qint32 type = 0;
     bool present = false;
-    quint8 flag = 0;        // feature Boolean value, feature Float's "held as double"
-    QByteArray text;        // Text, Option label
-    qint32 index = -1;      // filter Option
-    qint32 low = 0;         // filter Integer bounds, feature Integer
+    quint8 flag = 0;   // feature Boolean value, feature Float's "held as double"
+    QByteArray text;   // Text, Option label
+    qint32 index = -1; // filter Option
+    qint32 low = 0;    // filter Integer bounds, feature Integer
     qint32 high = 0;
-    double lowFloat = 0.0;  // filter Float bounds, feature Float
+    double lowFloat = 0.0; // filter Float bounds, feature Float
     double highFloat = 0.0;
 };
 
@@ -106,19 +109,39 @@ QByteArray written(const SavedState &state)
             continue;
         if (state.kind == 1) {
             switch (row.type) {
-            case Text: writeText(out, row.text); break;
-            case Option: out << row.index; writeText(out, row.text); break;
-            case Integer: out << row.low << row.high; break;
-            case Float: out << row.lowFloat << row.highFloat; break;
-            default: break;
+            case Text:
+                writeText(out, row.text);
+                break;
+            case Option:
+                out << row.index;
+                writeText(out, row.text);
+                break;
+            case Integer:
+                out << row.low << row.high;
+                break;
+            case Float:
+                out << row.lowFloat << row.highFloat;
+                break;
+            default:
+                break;
             }
         } else {
             switch (row.type) {
-            case Boolean: out << row.flag; break;
-            case Text: case Option: writeText(out, row.text); break;
-            case Integer: out << row.low; break;
-            case Float: out << row.flag << row.lowFloat; break;
-            default: break;
+            case Boolean:
+                out << row.flag;
+                break;
+            case Text:
+            case Option:
+                writeText(out, row.text);
+                break;
+            case Integer:
+                out << row.low;
+                break;
+            case Float:
+                out << row.flag << row.lowFloat;
+                break;
+            default:
+                break;
             }
         }
     }
@@ -142,7 +165,8 @@ bool readState(const QByteArray &bytes, SavedState &state)
         return in.readRawData(text.data(), int(size)) == int(size);
     };
     in >> magic >> version >> state.kind >> state.mask;
-    if (magic != 0x4F525653 || version != 1 || !readText(state.group) || !readText(state.filterText))
+    if (magic != 0x4F525653 || version != 1 || !readText(state.group)
+        || !readText(state.filterText))
         return false;
     in >> count;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
@@ -155,19 +179,39 @@ bool readState(const QByteArray &bytes, SavedState &state)
         if (row.present) {
             if (state.kind == 1) {
                 switch (row.type) {
-                case Text: readText(row.text); break;
-                case Option: in >> row.index; readText(row.text); break;
-                case Integer: in >> row.low >> row.high; break;
-                case Float: in >> row.lowFloat >> row.highFloat; break;
-                default: break;
+                case Text:
+                    readText(row.text);
+                    break;
+                case Option:
+                    in >> row.index;
+                    readText(row.text);
+                    break;
+                case Integer:
+                    in >> row.low >> row.high;
+                    break;
+                case Float:
+                    in >> row.lowFloat >> row.highFloat;
+                    break;
+                default:
+                    break;
                 }
             } else {
                 switch (row.type) {
-                case Boolean: in >> row.flag; break;
-                case Text: case Option: readText(row.text); break;
-                case Integer: in >> row.low; break;
-                case Float: in >> row.flag >> row.lowFloat; break;
-                default: break;
+                case Boolean:
+                    in >> row.flag;
+                    break;
+                case Text:
+                case Option:
+                    readText(row.text);
+                    break;
+                case Integer:
+                    in >> row.low;
+                    break;
+                case Float:
+                    in >> row.flag >> row.lowFloat;
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -203,7 +247,9 @@ bool namedInCatalogue(const QByteArray &name)
 int optionOf(const AttributeDefinition &record, qint32 index, const QByteArray &label)
 {
     const auto labelAt = [&record](int i) {
-        return QByteArray(record.option.optionNames && record.option.optionNames[i] ? record.option.optionNames[i] : "");
+        return QByteArray(record.option.optionNames && record.option.optionNames[i]
+                              ? record.option.optionNames[i]
+                              : "");
     };
     if (index >= 0 && index < record.option.optionCount && record.option.optionNames
         && record.option.optionNames[index] && labelAt(index) == label)
@@ -243,13 +289,13 @@ QByteArray fuzzedBytes(FuzzedDataProvider &data, size_t most)
 }
 
 // One dialog and the choice every input starts from.
-template <typename Dialog>
+template<typename Dialog>
 struct Target
 {
     Dialog *dialog = nullptr;
     QByteArray start;
 
-    SavedState base;    // `start` as read here
+    SavedState base; // `start` as read here
 
     // Every attribute of every type chosen once, each with a condition or value.
     void open(quint8 kind)
@@ -270,12 +316,26 @@ struct Target
             row.type = record->type;
             row.present = true;
             switch (row.type) {
-            case Boolean: row.flag = 1; break;
-            case Text: row.text = "abc"; break;
-            case Option: row.index = 1; row.text = "Approved"; break;
-            case Integer: row.low = -2; row.high = 3; break;
-            case Float: row.lowFloat = -0.5; row.highFloat = 0.25; break;
-            default: break;
+            case Boolean:
+                row.flag = 1;
+                break;
+            case Text:
+                row.text = "abc";
+                break;
+            case Option:
+                row.index = 1;
+                row.text = "Approved";
+                break;
+            case Integer:
+                row.low = -2;
+                row.high = 3;
+                break;
+            case Float:
+                row.lowFloat = -0.5;
+                row.highFloat = 0.25;
+                break;
+            default:
+                break;
             }
             wanted.rows.push_back(row);
         }
@@ -298,7 +358,8 @@ struct Target
             auto *entities = dialog->template findChild<QComboBox *>(QStringLiteral("entityList"));
             const bool listed = data.ConsumeBool() && entities->count() > 0;
             changed.mask = listed
-                ? entities->itemData(data.ConsumeIntegralInRange<int>(0, entities->count() - 1)).toUInt()
+                ? entities->itemData(data.ConsumeIntegralInRange<int>(0, entities->count() - 1))
+                      .toUInt()
                 : data.ConsumeIntegral<quint32>();
             bool known = false;
             for (int i = 0; i < entities->count(); ++i)
@@ -307,10 +368,12 @@ struct Target
         } else if (field == 1) {
             auto *groups = dialog->template findChild<QComboBox *>(QStringLiteral("groupList"));
             changed.group = data.ConsumeBool() && groups->count() > 0
-                ? groups->itemText(data.ConsumeIntegralInRange<int>(0, groups->count() - 1)).toUtf8()
+                ? groups->itemText(data.ConsumeIntegralInRange<int>(0, groups->count() - 1))
+                      .toUtf8()
                 : fuzzedBytes(data, 40);
             const bool listed = groups->findText(QString::fromUtf8(changed.group),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+                                                 Qt::MatchExactly | Qt::MatchCaseSensitive)
+                >= 0;
             expected.group = listed ? QString::fromUtf8(changed.group).toUtf8() : base.group;
         } else if (field == 2) {
             changed.filterText = fuzzedBytes(data, 200);
@@ -372,7 +435,8 @@ struct Target
                     if (!filter && data.ConsumeBool()) {
                         row.flag = data.ConsumeIntegralInRange<quint8>(0, 2);
                     } else {
-                        (data.ConsumeBool() || !filter ? row.lowFloat : row.highFloat) = fuzzedDouble(data);
+                        (data.ConsumeBool() || !filter ? row.lowFloat : row.highFloat) =
+                            fuzzedDouble(data);
                     }
                     result = row;
                     if (!filter && row.flag == 0)
@@ -405,7 +469,8 @@ struct Target
         if (dialog->saveState() != written(expected)) {
             SavedState saved;
             readState(dialog->saveState(), saved);
-            std::fprintf(stderr, "restored %d rows, expected %d\n", int(saved.rows.size()), int(expected.rows.size()));
+            std::fprintf(stderr, "restored %d rows, expected %d\n", int(saved.rows.size()),
+                         int(expected.rows.size()));
             FUZZ_CHECK(dialog->saveState() == written(expected));
         }
     }

@@ -59,15 +59,15 @@ void buildCatalogue()
 }
 
 const Qt::Key Keys[] = {
-    Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
-    Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter,
-    Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F2, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Menu,
-    Qt::Key_F4, Qt::Key_A,
+    Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Left,
+    Qt::Key_Right,  Qt::Key_Home,    Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown,
+    Qt::Key_Return, Qt::Key_Enter,   Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F2,
+    Qt::Key_Escape, Qt::Key_Space,   Qt::Key_Menu,   Qt::Key_F4,        Qt::Key_A,
 };
 
 const Qt::KeyboardModifier Modifiers[] = {
-    Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-    Qt::AltModifier,
+    Qt::NoModifier,    Qt::NoModifier,      Qt::NoModifier,
+    Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
 };
 
 // Where a key goes: an open popup (a menu, a list), else the focused control, else the window.
@@ -168,15 +168,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         }
         case 1: {
             // the focus moves, as a click or a mnemonic moves it
-            QWidget *control = controls.at(data.ConsumeIntegralInRange<int>(0, controls.size() - 1));
+            QWidget *control =
+                controls.at(data.ConsumeIntegralInRange<int>(0, controls.size() - 1));
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus)
                 control->setFocus(Qt::OtherFocusReason);
             break;
         }
         default: {
-            const Qt::Key key = Keys[data.ConsumeIntegralInRange<size_t>(0, sizeof Keys / sizeof Keys[0] - 1)];
-            const Qt::KeyboardModifier modifier =
-                Modifiers[data.ConsumeIntegralInRange<size_t>(0, sizeof Modifiers / sizeof Modifiers[0] - 1)];
+            const Qt::Key key =
+                Keys[data.ConsumeIntegralInRange<size_t>(0, sizeof Keys / sizeof Keys[0] - 1)];
+            const Qt::KeyboardModifier modifier = Modifiers[data.ConsumeIntegralInRange<size_t>(
+                0, sizeof Modifiers / sizeof Modifiers[0] - 1)];
             QTest::keyClick(keyTarget(window.get()), key, modifier);
             break;
         }

@@ -52,23 +52,41 @@ struct CheckCount
 inline CheckCount checkCount;
 
 // A broken promise of the library: stop as a crash does, so that libFuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                               \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            std::abort();                                                                   \
-        }                                                                                   \
-        ++FuzzSupport::checkCount.passed;                                                   \
-    } while (0)
+#define FUZZ_CHECK(condition)                                                             \
+  do {                                                                                    \
+    if (!(condition)) {                                                                   \
+      std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      std::abort();                                                                       \
+    }                                                                                     \
+    ++FuzzSupport::checkCount.passed;                                                     \
+  } while (0)
 
 // Every role a row answers, Qt's and the library's, and a few no one answers.
 inline const std::vector<int> &allRoles()
 {
-    static const std::vector<int> roles = {
-        Qt::DisplayRole, Qt::DecorationRole, Qt::EditRole, Qt::ToolTipRole, Qt::StatusTipRole,
-        Qt::WhatsThisRole, Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole,
-        Qt::ForegroundRole, Qt::CheckStateRole, Qt::SizeHintRole, Qt::UserRole,
-        1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, -1, INT_MAX};
+    static const std::vector<int> roles = {Qt::DisplayRole,
+                                           Qt::DecorationRole,
+                                           Qt::EditRole,
+                                           Qt::ToolTipRole,
+                                           Qt::StatusTipRole,
+                                           Qt::WhatsThisRole,
+                                           Qt::FontRole,
+                                           Qt::TextAlignmentRole,
+                                           Qt::BackgroundRole,
+                                           Qt::ForegroundRole,
+                                           Qt::CheckStateRole,
+                                           Qt::SizeHintRole,
+                                           Qt::UserRole,
+                                           1033,
+                                           1034,
+                                           1035,
+                                           1036,
+                                           1037,
+                                           1038,
+                                           1039,
+                                           1040,
+                                           -1,
+                                           INT_MAX};
     return roles;
 }
 
@@ -102,13 +120,21 @@ inline std::int32_t fuzzedCount(FuzzedDataProvider &data, std::int32_t available
 
 inline double fuzzedDouble(FuzzedDataProvider &data)
 {
-    static const double special[] = {
-        std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-        std::numeric_limits<double>::denorm_min(), 1e300, -1e300, 0.0, -0.0, 2147483648.0};
+    static const double special[] = {std::numeric_limits<double>::quiet_NaN(),
+                                     -std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::max(),
+                                     std::numeric_limits<double>::lowest(),
+                                     std::numeric_limits<double>::denorm_min(),
+                                     1e300,
+                                     -1e300,
+                                     0.0,
+                                     -0.0,
+                                     2147483648.0};
     if (data.ConsumeBool())
-        return special[data.ConsumeIntegralInRange<size_t>(0, sizeof(special) / sizeof(special[0]) - 1)];
+        return special[data.ConsumeIntegralInRange<size_t>(
+            0, sizeof(special) / sizeof(special[0]) - 1)];
     std::uint64_t bits = data.ConsumeIntegral<std::uint64_t>();
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -210,7 +236,7 @@ private:
     }
 
     OrvQt::AttributeDefinition m_record;
-    std::deque<std::string> m_texts;                // a deque keeps every text in place
+    std::deque<std::string> m_texts; // a deque keeps every text in place
     std::deque<std::unique_ptr<const char *[]>> m_arrays;
 };
 
@@ -242,8 +268,8 @@ inline void giveHostRange(FuzzedDataProvider &data, OrvQt::AttributeDefinition &
 inline void addHostileRecords(int n)
 {
     static const char *const labels[] = {"one", nullptr, "three"};
-    const std::int32_t types[] = {-1, 5, INT_MAX, OrvQt::Option, OrvQt::Option, OrvQt::Text, OrvQt::Float,
-                                  OrvQt::Integer};
+    const std::int32_t types[] = {
+        -1, 5, INT_MAX, OrvQt::Option, OrvQt::Option, OrvQt::Text, OrvQt::Float, OrvQt::Integer};
     for (std::int32_t type : types) {
         OrvQt::AttributeDefinition record;
         std::memset(&record, 0, sizeof record);

@@ -30,7 +30,9 @@
 #ifdef ORVQT_TESTS_ON_HOST_WINDOW
 #  define SKIP_UNLESS_STANDIN_WINDOW() QSKIP("the stand-in window's own behaviour")
 #else
-#  define SKIP_UNLESS_STANDIN_WINDOW() do {} while (false)
+#  define SKIP_UNLESS_STANDIN_WINDOW() \
+    do {                               \
+    } while (false)
 #endif
 
 namespace TestSupport {
@@ -74,7 +76,7 @@ inline OrvQt::AttributeDefinition handRecord(std::int32_t type, const char *name
 
 // Copies exactly these bytes into a fixed field, as many as fit: a field filled to its last
 // byte keeps no terminator.
-template <std::size_t Width>
+template<std::size_t Width>
 void setFieldBytes(char (&field)[Width], const QByteArray &bytes)
 {
     std::memcpy(field, bytes.constData(), qMin(std::size_t(bytes.size()), Width));
@@ -92,7 +94,8 @@ inline OrvQt::FilterCondition &blockOf(const OrvQt::KastAttrLWI *item)
 
 inline QByteArray blockBytes(const OrvQt::FilterCondition &condition)
 {
-    return QByteArray(reinterpret_cast<const char *>(&condition), int(sizeof(OrvQt::FilterCondition)));
+    return QByteArray(reinterpret_cast<const char *>(&condition),
+                      int(sizeof(OrvQt::FilterCondition)));
 }
 
 // ---- views and dialogs --------------------------------------------------------------------------
@@ -282,11 +285,13 @@ struct DialogWindow
             if (row < 0)
                 return false;
             chosen->selectionModel()->select(chosen->model()->index(row, 1),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                             QItemSelectionModel::Select
+                                                 | QItemSelectionModel::Rows);
         }
         if (!names.isEmpty())
             chosen->selectionModel()->setCurrentIndex(
-                chosen->model()->index(rowOf(chosen, names.first()), 1), QItemSelectionModel::NoUpdate);
+                chosen->model()->index(rowOf(chosen, names.first()), 1),
+                QItemSelectionModel::NoUpdate);
         return true;
     }
 

@@ -35,7 +35,10 @@ class AttributesSelectionDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum Buttons_Enum { BtnAdd = 0, BtnRemove = 1 };
+    enum Buttons_Enum {
+        BtnAdd = 0,
+        BtnRemove = 1
+    };
 
     AttributesSelectionDialog(int entityDID, QWidget *parent, QFlags<Qt::WindowType> flags);
     ~AttributesSelectionDialog() override;
