@@ -781,6 +781,14 @@ void tst_Items::filterResetStartsOnWholeRange()
     expected.replace(16, field.size(), field);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(*item)), expected.size()),
              expected);
+    // a row made on the record holds the same block, written once, and is editable like any
+    const AttrFilterLWI made(attributeOf(record));
+    QCOMPARE(made.kastAttribute(), attributeOf(record));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(made)), expected.size()), expected);
+    QVERIFY(made.flags() & Qt::ItemIsEditable);
+    const AttrFilterLWI noRecord{QVariant()};
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&blockOf(noRecord)), expected.size()),
+             QByteArray(expected.size(), '\0'));
 
     // whatever the range fields hold, no condition is set
     QCOMPARE(item->data(AttrValueRole), QVariant(Stored));

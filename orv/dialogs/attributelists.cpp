@@ -850,11 +850,10 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         const AttributeDefinition &record = *iteration.record();
         if (!rule.lists(record))
             continue;
-        KastAttrLWI *row = kind.createItem();
+        KastAttrLWI *row = kind.createItemFor(
+            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
         row->setDisplayPrompt(byPrompt);
         row->setDisplayUnits(units);
-        row->setKastAttribute(
-            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
         rows.append(row);
         build.append(record);
     }

@@ -36,6 +36,8 @@ struct AttributeListKind
     const char *allGroupsForFill;
     const char *allGroupsForFilter;
     KastAttrLWI *(*createItem)(); // a new row of the dialog's class, owned by the caller
+    // a new row of the dialog's class on the record `attribute` points to, owned by the caller
+    KastAttrLWI *(*createItemFor)(const QVariant &attribute);
     bool (*isRowItem)(QTableWidgetItem *item);
     bool hideChosen;         // chosen attributes are hidden in the upper table
     bool showsUnits;         // rows show their values in the display units

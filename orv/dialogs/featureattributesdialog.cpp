@@ -29,6 +29,13 @@ KastAttrLWI *newFeatureRow()
     return new FeatureAttrLWI;
 }
 
+KastAttrLWI *newFeatureRowFor(const QVariant &attribute)
+{
+    KastAttrLWI *row = new FeatureAttrLWI;
+    row->setKastAttribute(attribute);
+    return row;
+}
+
 bool isFeatureRow(QTableWidgetItem *item)
 {
     return dynamic_cast<FeatureAttrLWI *>(item) != nullptr;
@@ -46,6 +53,7 @@ const AttributeListKind featureLists = {
     "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
     "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups",
     newFeatureRow,
+    newFeatureRowFor,
     isFeatureRow,
     true,
     true,

@@ -32,6 +32,13 @@ AttrFilterLWI::AttrFilterLWI() : KastAttrLWI(FilterItem)
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
+AttrFilterLWI::AttrFilterLWI(QVariant attribute) : KastAttrLWI(FilterItem)
+{
+    KastAttrLWI::setKastAttribute(std::move(attribute));
+    takeNewBlock(nullptr, record());
+    setFlags(flags() | Qt::ItemIsEditable);
+}
+
 AttrFilterLWI::AttrFilterLWI(const AttrFilterLWI &other) : KastAttrLWI(other)
 {
     // the base copied the source's block address: replace it by a block of our own, which

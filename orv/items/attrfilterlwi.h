@@ -31,6 +31,13 @@ class ORVQT_EXPORT AttrFilterLWI : public KastAttrLWI
 public:
     /*! A filter row without a record, with a zeroed block of its own, editable. */
     AttrFilterLWI();
+    /*!
+        A filter row on the record that \a attribute points to (a \c void* to an
+        AttributeDefinition), editable, as setKastAttribute() would leave a new row: its block is
+        reset from the record as it is made, so it is written once. Without a record the block is
+        zeroed.
+    */
+    explicit AttrFilterLWI(QVariant attribute);
     /*! A copy of \a other with a block of its own holding a copy of \a other's condition. */
     AttrFilterLWI(const AttrFilterLWI &other);
     /*! Copies \a other, its condition into this row's own block; two rows never share one. */
