@@ -439,8 +439,10 @@ Fixture &fixture()
 // --- dialog cases ---------------------------------------------------------------------------
 
 // Opening the assign dialog on a catalogue whose one attribute has a text default of 1 MB,
-// choosing it and pressing F2 on its row: cells, tool tips and the editor take only the start
-// of a long text. Runs after every sized case, since it replaces the catalogue.
+// choosing it and pressing F2 on its row: cells and tool tips take only the start of a long
+// text, and the editor holds the whole of it, which its line lays out at once (linear in the
+// text: the target is that of a window that does not hang). Runs after every sized case, since
+// it replaces the catalogue.
 void longTextEdit(benchmark::State &state)
 {
     fixture().use(0);
@@ -1095,7 +1097,7 @@ void registerCases()
         }
     }
     add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, "", longTextEdit).checks = {
-        {"", 100.0, 1}};
+        {"", 1000.0, 1}};
 }
 
 struct Result
