@@ -45,12 +45,12 @@ void tst_Logging::initTestCase()
 void tst_Logging::init()
 {
     captured.clear();
-    Kast::AttributeSpec spec;
-    spec.type = OrvQt::Integer;
-    spec.name = QStringLiteral("drill_count");
-    spec.group = QStringLiteral("Drill");
-    spec.maxInt = 10;
-    Kast::addAttribute(spec);
+    Kast::AttributeSpec described;
+    described.type = OrvQt::Integer;
+    described.name = QStringLiteral("drill_count");
+    described.group = QStringLiteral("Drill");
+    described.maxInt = 10;
+    Kast::addAttribute(described);
 }
 
 void tst_Logging::cleanup()
