@@ -508,6 +508,23 @@ void openDialog(benchmark::State &state, Kind kind, int count)
     state.counters["rows"] = rows;
 }
 
+// Types `text` into `field` one key at a time, each keystroke's events delivered before the
+// next; answers the mean seconds of a keystroke and raises `worst` to the slowest one.
+double typeKeyByKey(QLineEdit *field, const QString &text, double &worst)
+{
+    double total = 0;
+    for (const QChar c : text) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(field, c.toLatin1());
+        settle();
+        const double seconds = secondsSince(timer);
+        total += seconds;
+        worst = qMax(worst, seconds);
+    }
+    return total / text.size();
+}
+
 // Typing the text one keystroke at a time; each keystroke filters and repaints.
 void typeText(benchmark::State &state, Kind kind, int count, const QString &text)
 {
@@ -517,17 +534,7 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
     double worst = 0;
     Timings timings(state);
     for (auto _ : state) {
-        double total = 0;
-        for (const QChar c : text) {
-            QElapsedTimer timer;
-            timer.start();
-            QTest::keyClick(window.filterText, c.toLatin1());
-            settle();
-            const double seconds = secondsSince(timer);
-            total += seconds;
-            worst = qMax(worst, seconds);
-        }
-        timings.add(total / text.size());
+        timings.add(typeKeyByKey(window.filterText, text, worst));
         state.PauseTiming();
         if (window.filterText->text() != text)
             state.SkipWithError("the keystrokes did not reach the filter text");
@@ -850,17 +857,7 @@ void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString 
     double worst = 0;
     Timings timings(state);
     for (auto _ : state) {
-        double total = 0;
-        for (const QChar c : text) {
-            QElapsedTimer timer;
-            timer.start();
-            QTest::keyClick(window.filterText, c.toLatin1());
-            settle();
-            const double seconds = secondsSince(timer);
-            total += seconds;
-            worst = qMax(worst, seconds);
-        }
-        timings.add(total / text.size());
+        timings.add(typeKeyByKey(window.filterText, text, worst));
         state.PauseTiming();
         window.filterText->clear();
         settle();
