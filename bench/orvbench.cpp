@@ -44,6 +44,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -1312,10 +1313,17 @@ void printSummary(const std::map<std::string, Result> &results)
 // One opening of each window at each size, counted; see printHeap.
 int countHeap()
 {
-    const std::size_t beforeBlock = HeapCounter::live();
-    void *block = pim__mem_malloc(224, 1, "orv-bench", __LINE__);
-    std::printf("block %.0f\n", double(HeapCounter::live() - beforeBlock));
-    pim__mem_free(block, 1, "orv-bench", __LINE__);
+    // a block's share of what the services hold, over as many blocks as the largest window has
+    // rows: their bookkeeping grows in steps
+    {
+        std::vector<void *> blocks(size_t(*std::max_element(std::begin(Sizes), std::end(Sizes))));
+        const std::size_t beforeBlocks = HeapCounter::live();
+        for (void *&block : blocks)
+            block = pim__mem_malloc(224, 1, "orv-bench", __LINE__);
+        std::printf("block %.0f\n", double(HeapCounter::live() - beforeBlocks) / blocks.size());
+        for (void *block : blocks)
+            pim__mem_free(block, 1, "orv-bench", __LINE__);
+    }
     for (const int size : Sizes) {
         fixture().use(size);
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {

@@ -98,11 +98,123 @@ StatusLog &statusLog()
 
 // ---- memory blocks -------------------------------------------------------------------------
 
-struct BlockRegistry
+// Each live block with the source file name it was allocated with. A host allocates a few
+// blocks for every attribute row, so the record of a block costs no allocation of its own: the
+// blocks sit in one open-addressed table (linear probing, deletion by backward shift), and
+// their file names, of which there are a handful, each once in a list. A block's slot follows
+// its address modulo a prime: blocks allocated one after another land in nearby slots, so
+// recording them reads the table in order, and no stride of addresses crowds one run.
+class BlockRegistry
 {
+public:
     std::mutex mutex;
-    // each live block with the source file name it was allocated with
-    std::unordered_map<void *, std::string> live;
+
+    void insert(void *block, const char *file)
+    {
+        if (4 * (m_count + 1) > 3 * m_slots.size())
+            grow();
+        size_t slot = home(block);
+        while (m_slots[slot].block)
+            slot = next(slot);
+        m_slots[slot] = Slot{block, fileId(file)};
+        ++m_count;
+    }
+
+    // The file name `block` was allocated with, or null where it is not live.
+    const std::string *find(void *block) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t slot = home(block); m_slots[slot].block; slot = next(slot)) {
+            if (m_slots[slot].block == block)
+                return &m_files[m_slots[slot].file];
+        }
+        return nullptr;
+    }
+
+    // `block` must be live.
+    void erase(void *block)
+    {
+        size_t hole = home(block);
+        while (m_slots[hole].block != block)
+            hole = next(hole);
+        // later blocks of the run move back into the hole unless it lies before their home
+        for (size_t slot = next(hole); m_slots[slot].block; slot = next(slot)) {
+            if (distance(home(m_slots[slot].block), slot) >= distance(hole, slot)) {
+                m_slots[hole] = m_slots[slot];
+                hole = slot;
+            }
+        }
+        m_slots[hole] = Slot{nullptr, 0};
+        --m_count;
+    }
+
+    size_t count() const { return m_count; }
+
+private:
+    struct Slot
+    {
+        void *block;
+        quint32 file;
+    };
+
+    size_t next(size_t slot) const { return slot + 1 == m_slots.size() ? 0 : slot + 1; }
+    size_t distance(size_t from, size_t to) const
+    {
+        return to >= from ? to - from : to + m_slots.size() - from;
+    }
+    // blocks lie at least 16 bytes apart: the low bits carry nothing
+    size_t home(const void *block) const
+    {
+        return size_t((quint64(reinterpret_cast<quintptr>(block)) >> 4) % m_slots.size());
+    }
+
+    void grow()
+    {
+        // primes near successive powers of two
+        static const size_t Sizes[] = {
+            61,        127,       251,       509,        1021,       2039,     4093,
+            8191,      16381,     32749,     65521,      131071,     262139,   524287,
+            1048573,   2097143,   4194301,   8388593,    16777213,   33554393, 67108859,
+            134217689, 268435399, 536870909, 1073741789, 2147483647,
+        };
+        size_t size = Sizes[0];
+        for (const size_t candidate : Sizes) {
+            size = candidate;
+            if (candidate > m_slots.size())
+                break;
+        }
+        std::vector<Slot> old(size, Slot{nullptr, 0});
+        old.swap(m_slots);
+        for (const Slot &taken : old) {
+            if (!taken.block)
+                continue;
+            size_t slot = home(taken.block);
+            while (m_slots[slot].block)
+                slot = next(slot);
+            m_slots[slot] = taken;
+        }
+    }
+
+    quint32 fileId(const char *file)
+    {
+        if (m_lastFile < m_files.size() && m_files[m_lastFile] == file)
+            return quint32(m_lastFile);
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            if (m_files[i] == file) {
+                m_lastFile = i;
+                return quint32(i);
+            }
+        }
+        m_files.emplace_back(file);
+        m_lastFile = m_files.size() - 1;
+        return quint32(m_lastFile);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    std::deque<std::string> m_files; // names stay where they are as the list grows
+    size_t m_lastFile = 0;
 };
 
 BlockRegistry &blocks()
@@ -347,7 +459,7 @@ void *pim__mem_malloc(size_t size, int one, const char *file, int line)
     }
     BlockRegistry &registry = blocks();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.live.emplace(block, safe(file));
+    registry.insert(block, safe(file));
     return block;
 }
 
@@ -362,20 +474,21 @@ void pim__mem_free(void *block, int one, const char *file, int line)
     if (!block)
         return;
     BlockRegistry &registry = blocks();
+    bool live = false;
     std::string allocatedIn;
     {
         std::lock_guard<std::mutex> lock(registry.mutex);
-        const auto found = registry.live.find(block);
-        if (found != registry.live.end()) {
-            allocatedIn = found->second;
-            if (allocatedIn == safe(file)) {
-                registry.live.erase(found);
+        if (const std::string *found = registry.find(block)) {
+            if (*found == safe(file)) {
+                registry.erase(block);
                 std::free(block);
                 return;
             }
+            live = true;
+            allocatedIn = *found;
         }
     }
-    if (allocatedIn.empty())
+    if (!live)
         std::fprintf(stderr,
                      "pim__mem_free: block %p was not handed out or is already free (%s:%d)\n",
                      block, safe(file), line);
@@ -389,7 +502,7 @@ long pim__mem_live_blocks(void)
 {
     BlockRegistry &registry = blocks();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    return long(registry.live.size());
+    return long(registry.count());
 }
 
 int pim__str_cmp_nc(const char *a, const char *b)

@@ -5,7 +5,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #  include <csignal>
@@ -27,6 +30,8 @@ private slots:
     void configurationSwitches();
     void statusLog();
     void memoryBlocks();
+    void manyBlocks_data();
+    void manyBlocks();
     void freeingForeignBlockAborts_data();
     void freeingForeignBlockAborts();
     void caseInsensitiveCompare_data();
@@ -146,6 +151,49 @@ void tst_PimLowLevel::memoryBlocks()
     QCOMPARE(pim__mem_live_blocks(), before + 2);
     pim__mem_free(block, 1, "orv_qt", 4);
     pim__mem_free(empty, 1, "orv_qt", 5);
+    QCOMPARE(pim__mem_live_blocks(), before);
+}
+
+void tst_PimLowLevel::manyBlocks_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("as allocated") << 0;
+    QTest::newRow("last first") << 1;
+    QTest::newRow("every other, then the rest") << 2;
+    QTest::newRow("scattered") << 3;
+}
+
+// Blocks of a whole window's rows, allocated among other memory and freed in any order: each
+// is found again when it is freed (a lost block aborts), and the count follows.
+void tst_PimLowLevel::manyBlocks()
+{
+    QFETCH(int, order);
+    const int count = 20000;
+    const long before = pim__mem_live_blocks();
+    std::vector<void *> blocks;
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int i = 0; i < count; ++i) {
+        blocks.push_back(pim__mem_malloc(size_t(i % 3 == 0 ? 224 : 8), 1, "orv_qt", i));
+        if (i % 5 == 0)
+            between.emplace_back(new char[size_t(64 + i % 700)]);
+    }
+    QCOMPARE(pim__mem_live_blocks(), before + count);
+    std::vector<int> indexes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        indexes[size_t(i)] = i;
+    if (order == 1)
+        std::reverse(indexes.begin(), indexes.end());
+    if (order == 2)
+        std::stable_partition(indexes.begin(), indexes.end(), [](int i) { return i % 2 == 0; });
+    if (order == 3) {
+        for (int i = 0; i < count; ++i)
+            indexes[size_t(i)] = int((qint64(i) * 7919) % count); // 7919 is prime to 20,000
+    }
+    for (int i = 0; i < count; ++i) {
+        pim__mem_free(blocks[size_t(indexes[size_t(i)])], 1, "orv_qt", i);
+        if (i == count / 2)
+            QCOMPARE(pim__mem_live_blocks(), before + count - count / 2 - 1);
+    }
     QCOMPARE(pim__mem_live_blocks(), before);
 }
 
