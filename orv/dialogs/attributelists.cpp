@@ -225,10 +225,9 @@ struct UpperRow
     quint32 group : 24;      // index into the group names
     quint32 labelLength : 7; // a label field holds at most 65 bytes
     quint32 shown : 1;
-    qint32 item;      // index into the upper items
-    quint32 nameHash; // of the name index's key, taken while the fill reads the record
+    qint32 item; // index into the upper items
 };
-static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
+static_assert(sizeof(UpperRow) <= 32, "a row of the per-row table stays compact");
 static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
               "a label's length fits its field");
 
@@ -248,7 +247,6 @@ struct RowsBuild
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint32(label.length);
         labels.append(label.bytes, label.length);
-        row.nameHash = quint32(qHash(nameKey(record)));
         const int groupLength = fieldLength(record.group, AttributeDefinition::GroupWidth);
         const auto found = groupIds.constFind(QByteArray::fromRawData(record.group, groupLength));
         if (found != groupIds.constEnd()) {
@@ -563,9 +561,10 @@ void UpperRows::buildNameIndex()
     m_nameSlots.assign(slotCount, NameSlot{-1, 0});
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
-    // the hashes come from the fill: only names whose hashes agree are read
+    // the index is built when first asked, so an open that never looks a name up never hashes
+    // one; a probe compares the names only where the hashes agree
     for (size_t e = 0; e < count; ++e) {
-        const quint32 hash = m_rows[e].nameHash;
+        const quint32 hash = quint32(qHash(nameKey(*m_rows[e].record)));
         for (size_t slot = hash & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
             NameSlot &taken = m_nameSlots[slot];
             if (taken.entry < 0) {
@@ -829,9 +828,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
-    // the table that describes the rows, built while each record is at hand
-    RowsBuild build(byPrompt);
     QList<QTableWidgetItem *> rows;
+    std::vector<const AttributeDefinition *> listed;
     CatalogueIteration iteration(AllEntities);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
@@ -855,12 +853,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         row->setDisplayPrompt(byPrompt);
         row->setDisplayUnits(units);
         rows.append(row);
-        build.append(record);
+        listed.push_back(&record);
     }
-    // without spare capacity before the base makes its copies, the table adds to the fill's
-    // peak no more than it keeps
-    build.rows.shrink_to_fit();
-    build.labels.squeeze();
 
     const Place kept = place();
     // a base that filters after its fill reaches filterAttributeList from inside the call:
@@ -870,6 +864,14 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = false;
     qDeleteAll(rows);
     rows.clear();
+    // the table that describes the rows is built once the rows handed to the base are gone, in
+    // the memory they gave back, so that it adds nothing to the fill's peak
+    RowsBuild build(byPrompt);
+    build.rows.reserve(listed.size());
+    for (const AttributeDefinition *record : listed)
+        build.append(*record);
+    build.labels.squeeze();
+    listed = std::vector<const AttributeDefinition *>();
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
     adopt(build, topItems, kind);
     m_narrowed = !isWidest(selection, kind);
