@@ -3,6 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
+#include <orv/catalogue/recordindex.h>
 #include <orv/dialogs/wildcardsearch.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/kastattrlwi.h>
@@ -225,9 +226,10 @@ struct UpperRow
     quint32 group : 24;      // index into the group names
     quint32 labelLength : 7; // a label field holds at most 65 bytes
     quint32 shown : 1;
-    qint32 item; // index into the upper items
+    qint32 item;      // index into the upper items
+    quint32 nameHash; // of the name index's key, taken while the record is at hand
 };
-static_assert(sizeof(UpperRow) <= 32, "a row of the per-row table stays compact");
+static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
 static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
               "a label's length fits its field");
 
@@ -247,6 +249,7 @@ struct RowsBuild
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint32(label.length);
         labels.append(label.bytes, label.length);
+        row.nameHash = quint32(qHash(nameKey(record)));
         const int groupLength = fieldLength(record.group, AttributeDefinition::GroupWidth);
         const auto found = groupIds.constFind(QByteArray::fromRawData(record.group, groupLength));
         if (found != groupIds.constEnd()) {
@@ -351,7 +354,6 @@ private:
     void relabel(bool byPrompt);
     void forgetIndexes();
     void buildNameIndex();
-    void buildRecordIndex();
     int rowNamed(const QByteArray &name);
     int rowOf(QTableWidgetItem *chosenItem);
     int entryOf(QTableWidgetItem *item) const;
@@ -397,9 +399,8 @@ private:
     };
     std::vector<NameSlot> m_nameSlots;
     std::vector<qint32> m_nextSameName;
-    // the entry of each record, by open addressing on the record's address, and the entry
-    // found last
-    std::vector<qint32> m_recordSlots;
+    // the entry of each record, and the entry found last
+    RecordIndex m_recordIndex;
     qint32 m_lastFound = -1;
 
     ShowRule m_rule;
@@ -449,7 +450,7 @@ void UpperRows::forgetIndexes()
     m_entryOfRow.clear();
     m_nameSlots.clear();
     m_nextSameName.clear();
-    m_recordSlots.clear();
+    m_recordIndex.clear();
     m_lastFound = -1;
     m_ruleValid = false;
     m_settled = false;
@@ -561,10 +562,9 @@ void UpperRows::buildNameIndex()
     m_nameSlots.assign(slotCount, NameSlot{-1, 0});
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
-    // the index is built when first asked, so an open that never looks a name up never hashes
-    // one; a probe compares the names only where the hashes agree
+    // the hashes were taken with the rows: only names whose hashes agree are read
     for (size_t e = 0; e < count; ++e) {
-        const quint32 hash = quint32(qHash(nameKey(*m_rows[e].record)));
+        const quint32 hash = m_rows[e].nameHash;
         for (size_t slot = hash & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
             NameSlot &taken = m_nameSlots[slot];
             if (taken.entry < 0) {
@@ -599,32 +599,6 @@ int UpperRows::rowNamed(const QByteArray &name)
     }
 }
 
-namespace {
-// Spreads records' addresses, which lie a record's size apart, over the slots.
-inline size_t recordHash(const AttributeDefinition *record)
-{
-    const quint64 bits = quint64(reinterpret_cast<quintptr>(record));
-    return size_t((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32);
-}
-} // namespace
-
-void UpperRows::buildRecordIndex()
-{
-    size_t slotCount = 16;
-    while (slotCount < 2 * m_rows.size())
-        slotCount *= 2;
-    m_recordSlots.assign(slotCount, -1);
-    for (size_t e = 0; e < m_rows.size(); ++e) {
-        size_t slot = recordHash(m_rows[e].record) & (slotCount - 1);
-        while (m_recordSlots[slot] >= 0
-               && m_rows[size_t(m_recordSlots[slot])].record != m_rows[e].record)
-            slot = (slot + 1) & (slotCount - 1);
-        // the first entry of a record is the one found
-        if (m_recordSlots[slot] < 0)
-            m_recordSlots[slot] = qint32(e);
-    }
-}
-
 // The entry of a chosen row of the dialog's class: found by its record, which reads no
 // record's bytes, else by its name.
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
@@ -637,16 +611,14 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
         m_lastFound = qint32(guess);
         return m_lastFound;
     }
+    const auto recordAt = [this](size_t entry) { return m_rows[entry].record; };
     if (record && !m_rows.empty()) {
-        if (m_recordSlots.empty())
-            buildRecordIndex();
-        const size_t mask = m_recordSlots.size() - 1;
-        for (size_t slot = recordHash(record) & mask; m_recordSlots[slot] >= 0;
-             slot = (slot + 1) & mask) {
-            if (m_rows[size_t(m_recordSlots[slot])].record == record) {
-                m_lastFound = m_recordSlots[slot];
-                return m_lastFound;
-            }
+        if (m_recordIndex.isEmpty())
+            m_recordIndex.build(m_rows.size(), recordAt);
+        const int entry = m_recordIndex.find(record, recordAt);
+        if (entry >= 0) {
+            m_lastFound = entry;
+            return m_lastFound;
         }
     }
     return rowNamed(chosenKey(chosenItem));

@@ -4,6 +4,7 @@
 
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
+#include <orv/catalogue/recordindex.h>
 #include <orv/dialogs/attributelists.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
@@ -17,7 +18,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDataStream>
-#include <QHash>
 #include <QIODevice>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -25,10 +25,12 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVector>
+#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace OrvQt {
@@ -85,19 +87,24 @@ void writeText(QDataStream &out, const QByteArray &bytes)
 }
 
 // Reads every field through checks of its own: nothing is read past the end, no count is
-// trusted beyond the bytes that remain.
+// trusted beyond the bytes that remain. Numbers are read as the writer's stream puts them,
+// big-endian, doubles as 8-byte IEEE; a text refers to the state's bytes rather than copying
+// them, so the bytes must outlive what is read.
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_stream(bytes) { prepare(m_stream); }
+    explicit Reader(const QByteArray &bytes) : m_bytes(bytes) { }
 
     template<typename T>
     bool read(T &value)
     {
+        static_assert(std::is_integral<T>::value || std::is_same<T, double>::value,
+                      "a state holds integers and doubles");
         if (remaining() < qint64(sizeof(T)))
             return false;
-        m_stream >> value;
-        return m_stream.status() == QDataStream::Ok;
+        value = load<T>(m_bytes.constData() + m_position);
+        m_position += qint64(sizeof(T));
+        return true;
     }
 
     bool readFlag(bool &flag)
@@ -114,14 +121,30 @@ public:
         quint32 size = 0;
         if (!read(size) || qint64(size) > maxBytes || qint64(size) > remaining())
             return false;
-        text.resize(int(size));
-        return m_stream.readRawData(text.data(), int(size)) == int(size);
+        text = QByteArray::fromRawData(m_bytes.constData() + m_position, int(size));
+        m_position += qint64(size);
+        return true;
     }
 
-    qint64 remaining() const { return m_stream.device()->bytesAvailable(); }
+    qint64 remaining() const { return qint64(m_bytes.size()) - m_position; }
 
 private:
-    QDataStream m_stream;
+    template<typename T>
+    static typename std::enable_if<std::is_integral<T>::value, T>::type load(const char *bytes)
+    {
+        return qFromBigEndian<T>(bytes);
+    }
+    template<typename T>
+    static typename std::enable_if<std::is_same<T, double>::value, T>::type load(const char *bytes)
+    {
+        const quint64 bits = qFromBigEndian<quint64>(bytes);
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    const QByteArray &m_bytes;
+    qint64 m_position = 0;
 };
 
 bool readFilterPayload(Reader &in, Row &row)
@@ -495,6 +518,15 @@ void startOver(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     widgets.top = Widgets::topTable(dialog);
 }
 
+// The record of a row item of the dialog's class, read from the item itself rather than
+// through its data(), or null.
+const AttributeDefinition *recordOfRow(const AttributeListKind &kind, QTableWidgetItem *item)
+{
+    if (!kind.isRowItem(item))
+        return nullptr;
+    return KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute());
+}
+
 // Puts a clone of `item` into every column of `row` where the upper row of `item` has a cell,
 // as the base lays out the rows it copies.
 void setChosenCells(const Widgets &widgets, int row, const QTableWidgetItem *item)
@@ -508,16 +540,32 @@ void setChosenCells(const Widgets &widgets, int row, const QTableWidgetItem *ite
 
 // Adds the upper rows of `items`. The contract gives no member that adds a chosen row from
 // code: each row joins the chosen table as the base's Add puts it there, a clone of the upper
-// item, and then addButtonClickedCB gets the upper item.
+// item, and then addButtonClickedCB gets the upper item. As an Add of a selection, the rows
+// are inserted together and their cells announced as changed once.
 void addRows(AttributesSelectionDialog &dialog, const Widgets &widgets,
              const QVector<QTableWidgetItem *> &items)
 {
+    if (items.isEmpty())
+        return;
+    QTableWidget &chosen = *widgets.chosen;
+    const bool sorting = chosen.isSortingEnabled();
+    chosen.setSortingEnabled(false);
+    const int first = chosen.rowCount();
+    chosen.setRowCount(first + items.size());
+    QAbstractItemModel *model = chosen.model();
+    int row = first;
     for (QTableWidgetItem *item : items) {
-        const int row = widgets.chosen->rowCount();
-        widgets.chosen->insertRow(row);
-        setChosenCells(widgets, row, item);
+        {
+            const QSignalBlocker quiet(model);
+            setChosenCells(widgets, row++, item);
+        }
         dialog.addButtonClickedCB(item);
     }
+    const int last = qMin(row, chosen.rowCount()) - 1; // a handler may have taken rows away
+    if (last >= first)
+        emit model->dataChanged(model->index(first, 0),
+                                model->index(last, chosen.columnCount() - 1));
+    chosen.setSortingEnabled(sorting);
 }
 
 // Appends a chosen row for each cell, clones of it in every column, without the add handler:
@@ -641,44 +689,45 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     // The first row of each attribute is added as the base's Add adds it, so that the dialog's
     // add handling runs for each attribute. Its further rows (the filter dialog may hold an
     // attribute several times) are copies of the added row, appended together.
-    struct Wanted
-    {
-        QTableWidgetItem *offered = nullptr;
-        int first = -1; // the state's first row of the attribute
-        int last = -1;
-        int count = 0;
-    };
-    // the state's further rows of an attribute, each after the one before, without a list of
-    // its own for each attribute
-    std::vector<int> nextRow(size_t(state.rows.size()), -1);
-    QHash<const AttributeDefinition *, Wanted> waiting;
-    waiting.reserve(state.rows.size());
-    QVector<QTableWidgetItem *> firsts;
+    const int rowCount = state.rows.size();
+    // the upper row each state row asks for, and its record; null where it is not restored
+    std::vector<QTableWidgetItem *> offered(size_t(rowCount), nullptr);
+    std::vector<const AttributeDefinition *> records(size_t(rowCount), nullptr);
     int notRestored = 0;
-    for (int i = 0; i < state.rows.size(); ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         const Row &row = state.rows.at(i);
         // the first upper row of a name is the one offered
         QTableWidgetItem *item = AttributeLists::upperRowNamed(dialog, row.name);
-        if (!kind.isRowItem(item))
-            item = nullptr;
-        const AttributeDefinition *record =
-            item ? KastAttrLWI::recordOf(item->data(AttrDefinitionRole)) : nullptr;
+        const AttributeDefinition *record = recordOfRow(kind, item);
         if (!record || record->type != row.type || !widgets.top) {
             ++notRestored;
             continue;
         }
-        Wanted &wanted = waiting[record];
-        if (wanted.count == 0) {
-            wanted.offered = item;
-            wanted.first = i;
+        offered[size_t(i)] = item;
+        records[size_t(i)] = record;
+    }
+    // each attribute's rows, by its first row in the state: how many (0 once the attribute is
+    // chosen), and each further row after the one before, without a list of its own
+    const auto recordAt = [&records](size_t i) { return records[i]; };
+    RecordIndex firstRows;
+    firstRows.build(records.size(), recordAt);
+    std::vector<int> rowsOf(size_t(rowCount), 0);
+    std::vector<int> nextRow(size_t(rowCount), -1);
+    std::vector<int> lastRow(size_t(rowCount), -1);
+    QVector<QTableWidgetItem *> firsts;
+    for (int i = 0; i < rowCount; ++i) {
+        if (!records[size_t(i)])
+            continue;
+        const int first = firstRows.find(records[size_t(i)], recordAt);
+        if (first == i) {
             // a hidden upper row is not on offer to the add path
-            if (!widgets.top->isRowHidden(item->row()))
-                firsts.append(item);
+            if (!widgets.top->isRowHidden(offered[size_t(i)]->row()))
+                firsts.append(offered[size_t(i)]);
         } else {
-            nextRow[size_t(wanted.last)] = i;
+            nextRow[size_t(lastRow[size_t(first)])] = i;
         }
-        wanted.last = i;
-        ++wanted.count;
+        lastRow[size_t(first)] = i;
+        ++rowsOf[size_t(first)];
     }
 
     const int before = widgets.chosen->rowCount();
@@ -693,26 +742,27 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
     for (int chosenRow = before; chosenRow < added; ++chosenRow) {
         // every cell of a chosen row is a copy of the upper row's item
         QTableWidgetItem *cell = widgets.chosen->item(chosenRow, 0);
-        const AttributeDefinition *record =
-            cell ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole)) : nullptr;
-        const Wanted wanted = waiting.take(record);
-        if (wanted.count == 0) {
+        const int first = firstRows.find(recordOfRow(kind, cell), recordAt);
+        const int rows = first >= 0 ? rowsOf[size_t(first)] : 0;
+        if (rows == 0) {
             order.append(INT_MAX); // not asked for
             continue;
         }
-        order.append(wanted.first);
+        rowsOf[size_t(first)] = 0;
+        order.append(first);
         // where the add path hid the upper row, the dialog holds the attribute once
-        if (widgets.top->isRowHidden(wanted.offered->row())) {
-            notRestored += wanted.count - 1;
+        if (widgets.top->isRowHidden(offered[size_t(first)]->row())) {
+            notRestored += rows - 1;
             continue;
         }
-        for (int i = nextRow[size_t(wanted.first)]; i >= 0; i = nextRow[size_t(i)]) {
+        for (int i = nextRow[size_t(first)]; i >= 0; i = nextRow[size_t(i)]) {
             copied.append(cell);
             copyOrder.append(i);
         }
     }
-    for (const Wanted &wanted : qAsConst(waiting))
-        notRestored += wanted.count;
+    // the rows of attributes that were not chosen
+    for (const int rows : rowsOf)
+        notRestored += rows;
     appendCopies(widgets, copied);
     order += copyOrder;
 
@@ -723,9 +773,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         // both cells of the row are row items; each carries the condition or value
         for (int column = 0; column < widgets.chosen->columnCount(); ++column) {
             QTableWidgetItem *cell = widgets.chosen->item(before + i, column);
-            const AttributeDefinition *record = kind.isRowItem(cell)
-                ? KastAttrLWI::recordOf(cell->data(AttrDefinitionRole))
-                : nullptr;
+            const AttributeDefinition *record = recordOfRow(kind, cell);
             if (!record)
                 continue;
             if (kind.stateKind == FilterDialog)
