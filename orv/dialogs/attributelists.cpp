@@ -25,7 +25,12 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace OrvQt {
@@ -103,6 +108,31 @@ QByteArray nameKey(const AttributeDefinition &record)
     if (isAscii(record.name, length))
         return QByteArray::fromRawData(record.name, length);
     return recordName(record).toUtf8();
+}
+
+// The hash of nameKey(record), taken without copying an ASCII name.
+quint32 nameKeyHash(const AttributeDefinition &record)
+{
+    const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+    if (isAscii(record.name, length))
+        return quint32(qHashBits(record.name, size_t(length)));
+    const QByteArray key = recordName(record).toUtf8();
+    return quint32(qHashBits(key.constData(), size_t(key.size())));
+}
+
+quint32 nameKeyHash(const QByteArray &key)
+{
+    return quint32(qHashBits(key.constData(), size_t(key.size())));
+}
+
+// nameKey(record) == key, without copying an ASCII name.
+bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
+{
+    const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+    if (isAscii(record.name, length))
+        return length == key.size()
+            && std::memcmp(record.name, key.constData(), size_t(length)) == 0;
+    return recordName(record).toUtf8() == key;
 }
 
 // The name index's key of a chosen row of the dialog's class: its record's name, or where it
@@ -233,7 +263,22 @@ static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact"
 static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
               "a label's length fits its field");
 
-// The rows a fill hands the base, described while the fill reads each record.
+// Asks for the bytes of `record` that RowsBuild::append reads, ahead of their use: a pass
+// over the records after the base's copies finds them long out of the cache.
+inline void prefetchRecord(const AttributeDefinition *record)
+{
+#if defined(Q_CC_GNU) || defined(Q_CC_CLANG)
+    constexpr size_t end = offsetof(AttributeDefinition, entityMask) + sizeof(record->entityMask);
+    const char *bytes = reinterpret_cast<const char *>(record);
+    for (size_t offset = 0; offset < end; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + end - 1);
+#else
+    Q_UNUSED(record);
+#endif
+}
+
+// The rows a fill hands the base, described from their records.
 struct RowsBuild
 {
     explicit RowsBuild(bool byPrompt) : labelsByPrompt(byPrompt) { }
@@ -249,14 +294,17 @@ struct RowsBuild
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint32(label.length);
         labels.append(label.bytes, label.length);
-        row.nameHash = quint32(qHash(nameKey(record)));
-        const int groupLength = fieldLength(record.group, AttributeDefinition::GroupWidth);
-        const auto found = groupIds.constFind(QByteArray::fromRawData(record.group, groupLength));
-        if (found != groupIds.constEnd()) {
-            row.group = found.value();
+        row.nameHash = nameKeyHash(record);
+        // the records outlive the build: their group fields key the group numbers as they are
+        const std::string_view group(
+            record.group, size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
+        const auto found = groupIds.find(group);
+        if (found != groupIds.end()) {
+            row.group = found->second;
         } else {
-            row.group = quint32(groupNames.size());
-            groupIds.insert(QByteArray(record.group, groupLength), row.group);
+            const quint32 number = quint32(groupNames.size());
+            row.group = number;
+            groupIds.emplace(group, number);
             groupNames.append(recordGroup(record));
         }
         row.shown = 1;
@@ -266,7 +314,7 @@ struct RowsBuild
     bool labelsByPrompt;
     std::vector<UpperRow> rows;
     QByteArray labels;
-    QHash<QByteArray, quint32> groupIds;
+    std::unordered_map<std::string_view, quint32> groupIds;
     QVector<QString> groupNames;
 };
 
@@ -573,7 +621,7 @@ void UpperRows::buildNameIndex()
                 break;
             }
             if (taken.hash == hash
-                && nameKey(*m_rows[size_t(taken.entry)].record) == nameKey(*m_rows[e].record)) {
+                && hasNameKey(*m_rows[size_t(taken.entry)].record, nameKey(*m_rows[e].record))) {
                 m_nextSameName[size_t(lastOfName[size_t(taken.entry)])] = qint32(e);
                 lastOfName[size_t(taken.entry)] = qint32(e);
                 break;
@@ -589,12 +637,12 @@ int UpperRows::rowNamed(const QByteArray &name)
     if (m_nameSlots.empty())
         buildNameIndex();
     const size_t mask = m_nameSlots.size() - 1;
-    const quint32 hash = quint32(qHash(name));
+    const quint32 hash = nameKeyHash(name);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const NameSlot &taken = m_nameSlots[slot];
         if (taken.entry < 0)
             return -1;
-        if (taken.hash == hash && nameKey(*m_rows[size_t(taken.entry)].record) == name)
+        if (taken.hash == hash && hasNameKey(*m_rows[size_t(taken.entry)].record, name))
             return taken.entry;
     }
 }
@@ -840,8 +888,12 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     // the memory they gave back, so that it adds nothing to the fill's peak
     RowsBuild build(byPrompt);
     build.rows.reserve(listed.size());
-    for (const AttributeDefinition *record : listed)
-        build.append(*record);
+    constexpr size_t ahead = 8; // records asked for before their turn
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i + ahead < listed.size())
+            prefetchRecord(listed[i + ahead]);
+        build.append(*listed[i]);
+    }
     build.labels.squeeze();
     listed = std::vector<const AttributeDefinition *>();
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
@@ -972,8 +1024,8 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
 
     QStringList groups(messageText(kind.allGroupsForGroups));
     // group fields already taken: the same bytes read as the same name, so most records
-    // need neither decoding nor a search of the list
-    QSet<QByteArray> seenFields;
+    // need neither decoding nor a search of the list; the records outlive the call
+    std::unordered_set<std::string_view> seenFields;
     CatalogueIteration iteration(kind.groupsMask);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
@@ -990,10 +1042,10 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         if (step == CatalogueIteration::Complete)
             break;
         const AttributeDefinition &record = *iteration.record();
-        const int length = fieldLength(record.group, AttributeDefinition::GroupWidth);
-        if (seenFields.contains(QByteArray::fromRawData(record.group, length)))
+        const std::string_view field(
+            record.group, size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
+        if (!seenFields.insert(field).second)
             continue;
-        seenFields.insert(QByteArray(record.group, length));
         const QString group = recordGroup(record);
         if (!groups.contains(group))
             groups.append(group);
