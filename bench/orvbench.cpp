@@ -1178,12 +1178,13 @@ void printHeap(const char *program)
     }
     std::printf(
         "\nHeap per upper-table row, counted in a run of its own: while the window opens (peak)\n"
-        "and once it is open (kept), beside the bare window's rows; target at 100,000: a filter\n"
+        "and once it is open (kept), beside the bare window's rows; targets at 100,000: a filter\n"
         "row keeps no more than a bare row and its two condition blocks (%.0f B each, as the\n"
-        "services hold them).\n",
+        "services hold them), and the open's peak adds to that no more than the rows handed to\n"
+        "the selection window, one for the two copies each row keeps (peak <= 1.5 x kept).\n",
         block);
-    std::printf("%-16s %8s %9s %9s %11s %11s %8s\n", "rows of", "N", "peak B", "kept B",
-                "bare peak", "bare kept", "target");
+    std::printf("%-16s %8s %9s %9s %11s %11s %8s %8s\n", "rows of", "N", "peak B", "kept B",
+                "bare peak", "bare kept", "kept", "peak");
     for (const int size : Sizes) {
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string rows = kind == Kind::Filter ? "filter" : "feature";
@@ -1194,10 +1195,12 @@ void printHeap(const char *program)
             const double limit = bare->second.second + (kind == Kind::Filter ? 2 * block : 0);
             // the target holds where the rows outweigh what every window costs
             const bool checked = kind == Kind::Filter && size == 100000;
-            std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s\n", kindName(kind), size,
+            const bool peakMet = mine->second.first <= 1.5 * mine->second.second;
+            std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s %8s\n", kindName(kind), size,
                         mine->second.first, mine->second.second, bare->second.first,
                         bare->second.second,
-                        checked ? (mine->second.second <= limit ? "met" : "MISSED") : "");
+                        checked ? (mine->second.second <= limit ? "met" : "MISSED") : "",
+                        checked ? (peakMet ? "met" : "MISSED") : "");
         }
     }
 }
