@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -610,25 +611,35 @@ void changeGroup(benchmark::State &state, Kind kind, int count)
     changeSelection(state, window.groups, window.groups->findText(BenchCatalogue::someGroup()), 0);
 }
 
-// A long text pasted into the filter field at once: one filter of every row.
-void pasteText(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+// Times `text` set into `field` at once, each time from an empty field; `afterEach`, if any,
+// runs untimed after each paste, before the field is cleared.
+void timePastes(benchmark::State &state, QLineEdit *field, const QString &text,
+                const std::function<void()> &afterEach = {})
 {
-    Window &window = fixture().window(kind, count, nonAscii);
-    window.filterText->clear();
+    field->clear();
     settle();
     Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        window.filterText->setText(text);
+        field->setText(text);
         settle();
         timings.add(secondsSince(timer));
         state.PauseTiming();
-        state.counters["shown_rows"] = window.shownRows();
-        window.filterText->clear();
+        if (afterEach)
+            afterEach();
+        field->clear();
         settle();
         state.ResumeTiming();
     }
+}
+
+// A long text pasted into the filter field at once: one filter of every row.
+void pasteText(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+{
+    Window &window = fixture().window(kind, count, nonAscii);
+    timePastes(state, window.filterText, text,
+               [&] { state.counters["shown_rows"] = window.shownRows(); });
 }
 
 // Assign Attributes: every upper row selected and added at once, or every chosen row removed
@@ -870,21 +881,7 @@ void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString 
 // A long text pasted into the bare window's filter box.
 void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
 {
-    BareWindow &window = fixture().bareWindow(kind, count, nonAscii);
-    window.filterText->clear();
-    settle();
-    Timings timings(state);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        window.filterText->setText(text);
-        settle();
-        timings.add(secondsSince(timer));
-        state.PauseTiming();
-        window.filterText->clear();
-        settle();
-        state.ResumeTiming();
-    }
+    timePastes(state, fixture().bareWindow(kind, count, nonAscii).filterText, text);
 }
 
 // The bare window's Add of every row, or Remove of every chosen row, each from a selection of

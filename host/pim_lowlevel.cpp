@@ -113,10 +113,7 @@ public:
     {
         if (4 * (m_count + 1) > 3 * m_slots.size())
             grow();
-        size_t slot = home(block);
-        while (m_slots[slot].block)
-            slot = next(slot);
-        m_slots[slot] = Slot{block, fileId(file)};
+        place(Slot{block, fileId(file)});
         ++m_count;
     }
 
@@ -187,13 +184,18 @@ private:
         std::vector<Slot> old(size, Slot{nullptr, 0});
         old.swap(m_slots);
         for (const Slot &taken : old) {
-            if (!taken.block)
-                continue;
-            size_t slot = home(taken.block);
-            while (m_slots[slot].block)
-                slot = next(slot);
-            m_slots[slot] = taken;
+            if (taken.block)
+                place(taken);
         }
+    }
+
+    // Puts `taken` in the first free slot from its block's home on.
+    void place(const Slot &taken)
+    {
+        size_t slot = home(taken.block);
+        while (m_slots[slot].block)
+            slot = next(slot);
+        m_slots[slot] = taken;
     }
 
     quint32 fileId(const char *file)

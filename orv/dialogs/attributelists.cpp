@@ -110,6 +110,13 @@ QByteArray nameKey(const AttributeDefinition &record)
     return recordName(record).toUtf8();
 }
 
+// The record's group field, without its padding. It points into the record.
+std::string_view groupField(const AttributeDefinition &record)
+{
+    return std::string_view(record.group,
+                            size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
+}
+
 // The hash of nameKey(record), taken without copying an ASCII name.
 quint32 nameKeyHash(const AttributeDefinition &record)
 {
@@ -296,8 +303,7 @@ struct RowsBuild
         labels.append(label.bytes, label.length);
         row.nameHash = nameKeyHash(record);
         // the records outlive the build: their group fields key the group numbers as they are
-        const std::string_view group(
-            record.group, size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
+        const std::string_view group = groupField(record);
         const auto found = groupIds.find(group);
         if (found != groupIds.end()) {
             row.group = found->second;
@@ -1042,9 +1048,7 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
         if (step == CatalogueIteration::Complete)
             break;
         const AttributeDefinition &record = *iteration.record();
-        const std::string_view field(
-            record.group, size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
-        if (!seenFields.insert(field).second)
+        if (!seenFields.insert(groupField(record)).second)
             continue;
         const QString group = recordGroup(record);
         if (!groups.contains(group))

@@ -538,6 +538,33 @@ void setChosenCells(const Widgets &widgets, int row, const QTableWidgetItem *ite
     }
 }
 
+// Appends `count` rows to the chosen table in one batch: inserted together, row i (from 0)
+// filled by `fill(tableRow, i)` with the model's signals blocked, then `after(i)` with them
+// on, and the rows announced as changed once at the end.
+template<typename Fill, typename After>
+void appendChosenRows(QTableWidget &chosen, int count, Fill fill, After after)
+{
+    if (count <= 0)
+        return;
+    const bool sorting = chosen.isSortingEnabled();
+    chosen.setSortingEnabled(false);
+    const int first = chosen.rowCount();
+    chosen.setRowCount(first + count);
+    QAbstractItemModel *model = chosen.model();
+    for (int i = 0; i < count; ++i) {
+        {
+            const QSignalBlocker quiet(model);
+            fill(first + i, i);
+        }
+        after(i);
+    }
+    const int last = qMin(first + count, chosen.rowCount()) - 1; // `after` may take rows away
+    if (last >= first)
+        emit model->dataChanged(model->index(first, 0),
+                                model->index(last, chosen.columnCount() - 1));
+    chosen.setSortingEnabled(sorting);
+}
+
 // Adds the upper rows of `items`. The contract gives no member that adds a chosen row from
 // code: each row joins the chosen table as the base's Add puts it there, a clone of the upper
 // item, and then addButtonClickedCB gets the upper item. As an Add of a selection, the rows
@@ -545,52 +572,24 @@ void setChosenCells(const Widgets &widgets, int row, const QTableWidgetItem *ite
 void addRows(AttributesSelectionDialog &dialog, const Widgets &widgets,
              const QVector<QTableWidgetItem *> &items)
 {
-    if (items.isEmpty())
-        return;
-    QTableWidget &chosen = *widgets.chosen;
-    const bool sorting = chosen.isSortingEnabled();
-    chosen.setSortingEnabled(false);
-    const int first = chosen.rowCount();
-    chosen.setRowCount(first + items.size());
-    QAbstractItemModel *model = chosen.model();
-    int row = first;
-    for (QTableWidgetItem *item : items) {
-        {
-            const QSignalBlocker quiet(model);
-            setChosenCells(widgets, row++, item);
-        }
-        dialog.addButtonClickedCB(item);
-    }
-    const int last = qMin(row, chosen.rowCount()) - 1; // a handler may have taken rows away
-    if (last >= first)
-        emit model->dataChanged(model->index(first, 0),
-                                model->index(last, chosen.columnCount() - 1));
-    chosen.setSortingEnabled(sorting);
+    appendChosenRows(
+        *widgets.chosen, items.size(),
+        [&](int row, int i) { setChosenCells(widgets, row, items.at(i)); },
+        [&](int i) { dialog.addButtonClickedCB(items.at(i)); });
 }
 
 // Appends a chosen row for each cell, clones of it in every column, without the add handler:
-// further copies of rows already chosen. The rows are announced as changed once.
+// further copies of rows already chosen.
 void appendCopies(const Widgets &widgets, const QList<QTableWidgetItem *> &cells)
 {
-    if (cells.isEmpty())
-        return;
     QTableWidget &chosen = *widgets.chosen;
-    const bool sorting = chosen.isSortingEnabled();
-    chosen.setSortingEnabled(false);
-    const int first = chosen.rowCount();
-    const int columns = chosen.columnCount();
-    chosen.setRowCount(first + cells.size());
-    QAbstractItemModel *model = chosen.model();
-    {
-        const QSignalBlocker quiet(model);
-        for (int i = 0; i < cells.size(); ++i) {
-            for (int column = 0; column < columns; ++column)
-                chosen.setItem(first + i, column, cells.at(i)->clone());
-        }
-    }
-    emit model->dataChanged(model->index(first, 0),
-                            model->index(chosen.rowCount() - 1, columns - 1));
-    chosen.setSortingEnabled(sorting);
+    appendChosenRows(
+        chosen, cells.size(),
+        [&](int row, int i) {
+            for (int column = 0; column < chosen.columnCount(); ++column)
+                chosen.setItem(row, column, cells.at(i)->clone());
+        },
+        [](int) {});
 }
 
 // Puts the chosen rows in the order of `order`, the state's row of each (distinct, or INT_MAX
