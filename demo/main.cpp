@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"),
         QStringLiteral(
-            "Open every window with sample choices, save each as a PNG in <dir> and exit."),
+            "Open every window with a few choices, save each as a PNG in <dir> and exit."),
         QStringLiteral("dir"));
     parser.addOption(catalogueOption);
     parser.addOption(screenshotOption);
@@ -92,7 +92,10 @@ int main(int argc, char *argv[])
                                                   : catalogueFile,
                           settings.get());
         window.show();
-        result = tour ? runScreenshotTour(window, parser.value(screenshotOption)) : app.exec();
+        const TourChoices choices =
+            catalogueFile.isEmpty() ? TourChoices::Sample : TourChoices::FirstOffered;
+        result =
+            tour ? runScreenshotTour(window, parser.value(screenshotOption), choices) : app.exec();
     }
     // the records stay valid while a dialog exists; all are closed now
     kast__cat_clear();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -188,6 +189,52 @@ void fillAssignDialog(OrvQt::FeatureAttributesDialog &dialog)
     });
 }
 
+// The attributes of the first `count` rows the upper table shows, for a catalogue the tour has
+// no choices of its own for.
+QStringList shownAttributes(AttributesSelectionDialog &dialog, int count)
+{
+    QStringList names;
+    const QTableWidget *top = HostGui::topTable(&dialog);
+    for (int row = 0; row < top->rowCount() && names.size() < count; ++row) {
+        const QTableWidgetItem *item = top->item(row, 1);
+        if (item && !top->isRowHidden(row))
+            names << item->data(OrvQt::AttrNameRole).toString();
+    }
+    return names;
+}
+
+// The first of the chosen `names` whose value the delegate edits with more than a check (an
+// option, a number, a range or a text), or an empty text when none is.
+QString editedAttribute(AttributesSelectionDialog &dialog, const QStringList &names)
+{
+    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+    for (const QString &name : names) {
+        for (const QTableWidgetItem *item : chosen) {
+            const int type = item->data(OrvQt::AttrTypeRole).toInt();
+            if (item->data(OrvQt::AttrNameRole).toString() == name
+                && (type == OrvQt::Text || type == OrvQt::Option || type == OrvQt::Integer
+                    || type == OrvQt::Float))
+                return name;
+        }
+    }
+    return QString();
+}
+
+// On a catalogue of the user's: the first attributes offered are chosen with the conditions or
+// values the dialog gives them, and the picture shows the editor of the first that has one.
+void chooseShownAttributes(AttributesSelectionDialog &dialog, const QDir &directory,
+                           const QString &fileName)
+{
+    const QStringList names = shownAttributes(dialog, 5);
+    for (const QString &name : names)
+        addAttribute(dialog, name);
+    const QString edited = editedAttribute(dialog, names);
+    if (edited.isEmpty())
+        save(dialog, directory, fileName);
+    else
+        saveWithEditorOpen(dialog, directory, fileName, edited);
+}
+
 // Runs `drive` on the dialog that `open` brings up modally, once its event loop runs.
 template<typename Dialog>
 void whileOpen(DemoWindow &window, const std::function<void(Dialog &)> &drive,
@@ -209,8 +256,9 @@ void whileOpen(DemoWindow &window, const std::function<void(Dialog &)> &drive,
 
 } // namespace
 
-int runScreenshotTour(DemoWindow &window, const QString &directory)
+int runScreenshotTour(DemoWindow &window, const QString &directory, TourChoices choices)
 {
+    const bool sample = choices == TourChoices::Sample;
     g_failed = false;
     const QDir dir(directory);
     if (!QDir().mkpath(dir.absolutePath())) {
@@ -226,9 +274,13 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
         window,
         [&](OrvQt::AttributesFilterDialog &dialog) {
             dialog.resize(dialogSize);
-            fillFilterDialog(dialog);
-            saveWithEditorOpen(dialog, dir, QStringLiteral("filter-dialog.png"),
-                               QStringLiteral("mask_expansion"));
+            const QString picture = QStringLiteral("filter-dialog.png");
+            if (sample) {
+                fillFilterDialog(dialog);
+                saveWithEditorOpen(dialog, dir, picture, QStringLiteral("mask_expansion"));
+            } else {
+                chooseShownAttributes(dialog, dir, picture);
+            }
             pressOk(dialog);
         },
         [&] { window.openFilterDialog(); });
@@ -241,9 +293,13 @@ int runScreenshotTour(DemoWindow &window, const QString &directory)
         window,
         [&](OrvQt::FeatureAttributesDialog &dialog) {
             dialog.resize(dialogSize);
-            fillAssignDialog(dialog);
-            saveWithEditorOpen(dialog, dir, QStringLiteral("assign-dialog.png"),
-                               QStringLiteral("drill_tolerance_plus"));
+            const QString picture = QStringLiteral("assign-dialog.png");
+            if (sample) {
+                fillAssignDialog(dialog);
+                saveWithEditorOpen(dialog, dir, picture, QStringLiteral("drill_tolerance_plus"));
+            } else {
+                chooseShownAttributes(dialog, dir, picture);
+            }
             pressOk(dialog);
         },
         [&] { window.openAssignDialog(); });

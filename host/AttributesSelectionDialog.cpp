@@ -3,9 +3,6 @@
 #include <host/pim_lowlevel.h>
 #include <host/standin/selectionwindow.h>
 
-#include <orv/catalogue/attributerecord.h>
-#include <orv/items/kastattrlwi.h>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -44,8 +41,12 @@
 
 namespace {
 
-// The role under which row items carry their attribute's internal name.
-using OrvQt::AttrNameRole;
+// The item-data roles of the row items the window is handed, as the dialogs' contract numbers
+// them: the attribute's internal name, and its catalogue record as a void pointer.
+const int AttrNameRole = 1034;
+const int AttrDefinitionRole = 1038;
+// The entity mask of the entry that offers every kind of entity.
+const unsigned int AllEntities = 0xFFFFFFFFu;
 const int ColumnCount = 2;
 const int RowItemColumn = 1;
 // Rows a table shows when the window opens, and at the least when it is at its smallest.
@@ -730,7 +731,7 @@ void AttributesSelectionDialogPrivate::fillEntityList(const QList<DataItem *> &e
     for (int i = 0; i < m_entities.size(); ++i) {
         const DataItem *entry = m_entities.at(i);
         m_entityList->addItem(entry->d->text, entry->d->data);
-        if (selected < 0 && entry->d->data.toUInt() == OrvQt::AllEntities)
+        if (selected < 0 && entry->d->data.toUInt() == AllEntities)
             selected = i;
     }
     m_entityList->setCurrentIndex(m_entities.isEmpty() ? -1 : qMax(selected, 0));
@@ -1297,7 +1298,7 @@ QString AttributesSelectionDialogPrivate::emptyReason() const
     const QList<QTableWidgetItem *> chosenItems =
         m_hidesChosen ? getChosenList() : QList<QTableWidgetItem *>();
     for (const QTableWidgetItem *item : chosenItems) {
-        if (const void *record = item->data(OrvQt::AttrDefinitionRole).value<void *>())
+        if (const void *record = item->data(AttrDefinitionRole).value<void *>())
             chosenRecords.insert(record);
         else
             chosenNames.insert(item->data(AttrNameRole).toString());
@@ -1306,7 +1307,7 @@ QString AttributesSelectionDialogPrivate::emptyReason() const
     bool hidesChosen = false;
     for (int row = 0; row < m_topTable->rowCount() && (allChosen || !hidesChosen); ++row) {
         const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
-        const void *record = item ? item->data(OrvQt::AttrDefinitionRole).value<void *>() : nullptr;
+        const void *record = item ? item->data(AttrDefinitionRole).value<void *>() : nullptr;
         const bool isChosen = item
             && (record ? chosenRecords.contains(record)
                        : chosenNames.contains(item->data(AttrNameRole).toString()));

@@ -1,9 +1,12 @@
 #pragma once
 
-// The host's attribute catalogue. kast__atr_next hands out one read-only record per
-// attribute; records keep one address until the catalogue is cleared. This header declares
-// what the library calls and nothing more.
+// The stand-in attribute catalogue. kast__atr_next hands out one read-only record per
+// attribute; records keep one address until the catalogue is cleared. The library declares
+// the function itself and never includes this header; the two declarations agree (a test
+// compiles them together).
 
+// The catalogue hands out the records the library reads, so it lays them out as the library
+// does: the one header of the library that a stand-in includes.
 #include <orv/catalogue/attributerecord.h>
 
 #if defined(_WIN32)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The host's low-level services: message catalogue, configuration switches, status log,
+// The stand-in low-level services: message catalogue, configuration switches, status log,
 // memory blocks, string matching, attribute prompts and units. Plain C functions with
 // C linkage and default visibility, so that a host can put its own library in their place.
-// This header declares what the library calls and nothing more.
+// It declares what the library calls and nothing more. The library declares these functions
+// itself and never includes this header; the two declarations agree (a test compiles them
+// together).
 
 #include <stddef.h>
 

@@ -1,6 +1,6 @@
 #include "catalogueiteration.h"
 
-#include <host/kast.h>
+#include <orv/catalogue/hostfunctions.h>
 
 namespace OrvQt {
 

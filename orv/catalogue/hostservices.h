@@ -6,8 +6,7 @@
 // Internal to the library: not installed.
 
 #include <orv/catalogue/attributerecord.h>
-
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostfunctions.h>
 
 #include <QByteArray>
 #include <QString>

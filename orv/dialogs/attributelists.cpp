@@ -10,7 +10,7 @@
 #include <orv/logging.h>
 
 #include <host/AttributesSelectionDialog.h>
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostfunctions.h>
 
 #include <QHash>
 #include <QItemSelection>

@@ -2,7 +2,7 @@
 
 #include <orv/catalogue/hostservices.h>
 
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostfunctions.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/filtercondition.h>
 
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostfunctions.h>
 
 #include <QPoint>
 #include <QPointF>

@@ -3,7 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 
-#include <host/pim_lowlevel.h>
+#include <orv/catalogue/hostfunctions.h>
 
 #include <QStringList>
 

@@ -1,7 +1,5 @@
 #include <host/AttributesSelectionDialog.h>
 
-#include <orv/items/kastattrlwi.h>
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -27,6 +25,8 @@ namespace {
 const int Columns = 2;
 // the column whose items the members hand out
 const int RowItemColumn = 1;
+// the item-data role under which the row items carry their attribute's internal name
+const int AttrNameRole = 1034;
 
 QTableWidget *newTable(QWidget *parent, const QString &name)
 {
@@ -224,7 +224,7 @@ void AttributesSelectionDialog::setTopViewCurrentItem(QTableWidgetItem *item)
 QTableWidgetItem *AttributesSelectionDialog::findItemByAttrName(const QString &name)
 {
     for (QTableWidgetItem *item : rowItems(m_top, false)) {
-        if (item->data(OrvQt::AttrNameRole).toString() == name)
+        if (item->data(AttrNameRole).toString() == name)
             return item;
     }
     return nullptr;

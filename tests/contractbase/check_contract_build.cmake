@@ -1,5 +1,7 @@
 # Builds the host libraries of this folder and installs them, builds the library on them
-# through ORVQT_HOST_TARGETS_FILE with its tests of the dialogs, and runs those tests.
+# through ORVQT_HOST_TARGETS_FILE, written as the README writes it, with its tests of the
+# dialogs, and runs those tests. The host gives the library its three libraries and the base
+# window's header, and no other header.
 cmake_policy(VERSION 3.16)
 set(host_prefix ${WORK_DIR}/host)
 
@@ -13,11 +15,32 @@ endfunction()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/host-build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Debug -DHOST_QT=${QT_MAJOR}
     -DORVQT_SOURCE_DIR=${ORVQT_SOURCE_DIR} -DCMAKE_INSTALL_PREFIX=${host_prefix})
+file(REMOVE_RECURSE ${host_prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/host-build --target install)
+file(GLOB_RECURSE host_headers RELATIVE ${host_prefix}/include ${host_prefix}/include/*)
+if(NOT host_headers STREQUAL "host/AttributesSelectionDialog.h")
+    message(FATAL_ERROR "the host's include folder holds more than the base window's header: ${host_headers}")
+endif()
+
+# the README's targets file, with the host's folder in place of /opt/host
+set(targets_file ${WORK_DIR}/host-targets.cmake)
+string(CONCAT targets [=[
+# host-targets.cmake
+foreach(lib PimLowLevel Kast HostGui)
+    add_library(Host::${lib} SHARED IMPORTED)
+    set_target_properties(Host::${lib} PROPERTIES
+        IMPORTED_LOCATION /opt/host/lib/lib${lib}.so.1
+        INTERFACE_INCLUDE_DIRECTORIES /opt/host/include)   # holds host/AttributesSelectionDialog.h
+endforeach()
+set_property(TARGET Host::HostGui PROPERTY INTERFACE_LINK_LIBRARIES Qt5::Widgets)
+]=])
+string(REPLACE "/opt/host" "${host_prefix}" targets "${targets}")
+string(REPLACE "Qt5::" "Qt${QT_MAJOR}::" targets "${targets}")
+file(WRITE ${targets_file} "${targets}")
 
 run(${CMAKE_COMMAND} -S ${ORVQT_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Debug
-    -DORVQT_QT_MAJOR_VERSION=${QT_MAJOR} -DORVQT_HOST_TARGETS_FILE=${host_prefix}/lib/cmake/HostTargets.cmake
+    -DORVQT_QT_MAJOR_VERSION=${QT_MAJOR} -DORVQT_HOST_TARGETS_FILE=${targets_file}
     -DORVQT_BUILD_TESTS=ON -DORVQT_SINGLE_BYTE_LOCALE=${SINGLE_BYTE_LOCALE})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 execute_process(COMMAND ${CTEST_COMMAND} --output-on-failure -j 4

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void lastChoicesKept_data();
     void lastChoicesKept();
     void screenshotMode();
+    void screenshotsOfAnyCatalogue_data();
+    void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
     void badCatalogue_data();
     void badCatalogue();
@@ -154,7 +156,7 @@ void tst_Demo::tourResults()
         DemoWindow window(sampleName);
         window.resize(900, 600);
         window.show();
-        QCOMPARE(runScreenshotTour(window, directory.path()), 0);
+        QCOMPARE(runScreenshotTour(window, directory.path(), TourChoices::Sample), 0);
 
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("resultTitle"))->text(),
                  QStringLiteral("Assigned attributes:"));
@@ -285,6 +287,52 @@ void tst_Demo::screenshotMode()
         QVERIFY2(!image.isNull(), picture);
         QVERIFY(image.width() >= 600 && image.width() <= 4000);
         QVERIFY(image.height() >= 400 && image.height() <= 4000);
+    }
+}
+
+void tst_Demo::screenshotsOfAnyCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("every type") << QByteArray(R"({"attributes": [
+        {"name": "plated", "type": "boolean", "default": true},
+        {"name": "note", "type": "text", "default": "x"},
+        {"name": "finish", "type": "option", "options": ["Gold", "Tin"], "default": "Tin"},
+        {"name": "copper_oz", "type": "integer", "default": 1, "min": 1, "max": 4},
+        {"name": "clearance", "type": "float", "default": 0.2, "min": 0, "max": 5, "units": "mm"},
+        {"name": "spare", "type": "float"}]})");
+    QTest::newRow("checks alone") << QByteArray(
+        R"({"attributes": [{"name": "a", "type": "boolean"}, {"name": "b", "type": "boolean"}]})");
+    QTest::newRow("no attributes") << QByteArray(R"({"attributes": []})");
+}
+
+// On a catalogue of the user's the tour chooses among what the dialogs offer, and saves the
+// same three pictures as on the sample.
+void tst_Demo::screenshotsOfAnyCatalogue()
+{
+    QFETCH(QByteArray, json);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString catalogue = directory.filePath(QStringLiteral("catalogue.json"));
+    {
+        QFile file(catalogue);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+    const QString target = directory.filePath(QStringLiteral("shots"));
+    QScopedPointer<QProcess> demo(runDemo(
+        {QStringLiteral("--catalogue"), catalogue, QStringLiteral("--screenshot"), target}));
+    QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
+    const QByteArray errors = demo->readAllStandardError();
+    QVERIFY2(demo->exitCode() == 0, errors.constData());
+    QVERIFY2(!errors.contains("screenshot tour"), errors.constData());
+
+    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), 3);
+    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
+        const QString path = QDir(target).filePath(QLatin1String(picture));
+        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
+        QVERIFY2(!QImage(path).isNull(), picture);
     }
 }
 
