@@ -1,6 +1,9 @@
 #include "attritemdelegate.h"
 
+#include "intspinbox.h"
 #include "minmaxeditor.h"
+#include "numberbox_p.h"
+#include "optionbox.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/attributedefinition.h>

@@ -1,5 +1,7 @@
 #include "minmaxeditor.h"
 
+#include "intspinbox.h"
+#include "numberbox_p.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/hostservices.h>
