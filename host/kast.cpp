@@ -1,5 +1,7 @@
 #include <host/standin/kast.h>
 
+#include <orv/catalogue/utf8cut_p.h>
+
 #include <QByteArray>
 
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -182,6 +183,7 @@ private slots:
     void baseAnswersNoRoleOfItsOwn();
     void baseCloneKeepsItsFieldsOnly();
     void baseCopyAndAssignment();
+    void baseConstGettersAnswerAlike();
     void missingRecord_data();
     void missingRecord();
     void cellShowsValueWhenDisplayedOrSelected_data();
@@ -392,6 +394,31 @@ void tst_Items::baseCopyAndAssignment()
         QCOMPARE(item->displayValue(), true);
         QCOMPARE(item->displayUnits(), int(Inch));
     }
+}
+
+// A host holding a row as const reads the same fields as through a non-const one.
+void tst_Items::baseConstGettersAnswerAlike()
+{
+    const AttributeDefinition *record = Kast::addAttribute(integerAttribute(5, -3, 7));
+    AttrFilterLWI filter(attributeOf(record));
+    FeatureAttrLWI feature;
+    feature.setKastAttribute(attributeOf(record));
+    KastAttrLWI plain;
+    filter.setDisplayValue(true);
+    feature.setDisplayUnits(Inch);
+    for (KastAttrLWI *item :
+         {static_cast<KastAttrLWI *>(&filter), static_cast<KastAttrLWI *>(&feature), &plain}) {
+        const KastAttrLWI &row = *item;
+        QCOMPARE(row.itemType(), item->itemType());
+        QCOMPARE(row.getKastAttrType(), item->getKastAttrType());
+        QCOMPARE(row.displayValue(), item->displayValue());
+        QCOMPARE(row.displayUnits(), item->displayUnits());
+    }
+    QCOMPARE(std::as_const(filter).itemType(), KastAttrLWI::FilterItem);
+    QCOMPARE(std::as_const(feature).getKastAttrType(), int(Integer));
+    QCOMPARE(std::as_const(filter).displayValue(), true);
+    QCOMPARE(std::as_const(feature).displayUnits(), int(Inch));
+    QCOMPARE(std::as_const(plain).getKastAttrType(), 0);
 }
 
 void tst_Items::missingRecord_data()

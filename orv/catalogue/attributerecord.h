@@ -137,16 +137,4 @@ static_assert(offsetof(AttributeDefinition, floating.floatUnits) == 240, "record
 static_assert(sizeof(float) == 4 && sizeof(double) == 8 && sizeof(void *) == 8, "record layout");
 static_assert(sizeof(AttributeDefinition) >= 252, "record layout");
 
-/*!
-    How many of the \a length bytes of the UTF-8 text \a utf8 fit in \a maxBytes without
-    cutting a character: a cut steps back over the continuation bytes it would split.
-*/
-constexpr int utf8CutLength(const char *utf8, int length, int maxBytes)
-{
-    int cut = length < maxBytes ? length : maxBytes;
-    while (cut > 0 && cut < length && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
-}
-
 } // namespace OrvQt

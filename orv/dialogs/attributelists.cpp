@@ -4,6 +4,7 @@
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/catalogue/recordindex.h>
+#include <orv/catalogue/utf8cut_p.h>
 #include <orv/dialogs/wildcardsearch.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/kastattrlwi.h>

@@ -1,6 +1,9 @@
 #include "attritemdelegate.h"
 
+#include "intspinbox.h"
 #include "minmaxeditor.h"
+#include "numberbox_p.h"
+#include "optionbox.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/attributedefinition.h>
@@ -587,9 +590,29 @@ void widenToContents(QWidget *editor)
     editor->setGeometry(area);
 }
 
+// The attribute row of the table cell at `index`, or null.
+KastAttrLWI *findAttributeItem(const QModelIndex &index)
+{
+    const QAbstractItemModel *model = index.model();
+    if (!model)
+        return nullptr;
+    // the row items live in a QTableWidget, which is its model's parent
+    auto *table = qobject_cast<QTableWidget *>(model->parent());
+    if (!table || index.row() < 0)
+        return nullptr;
+    // whichever column the index names, the row's item stands in column 1
+    return dynamic_cast<KastAttrLWI *>(table->item(index.row(), 1));
+}
+
 } // namespace
 
-AttrItemDelegate::AttrItemDelegate(QObject *parent) : QStyledItemDelegate(parent)
+// The delegate keeps no state between calls; its private part leaves room for some without
+// changing the class's layout.
+class AttrItemDelegate::Private
+{
+};
+
+AttrItemDelegate::AttrItemDelegate(QObject *parent) : QStyledItemDelegate(parent), d(new Private)
 {
 }
 
@@ -708,19 +731,6 @@ void AttrItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     if (editor)
         widenToContents(editor);
-}
-
-KastAttrLWI *AttrItemDelegate::findAttributeItem(const QModelIndex &index) const
-{
-    const QAbstractItemModel *model = index.model();
-    if (!model)
-        return nullptr;
-    // the row items live in a QTableWidget, which is its model's parent
-    auto *table = qobject_cast<QTableWidget *>(model->parent());
-    if (!table || index.row() < 0)
-        return nullptr;
-    // whichever column the index names, the row's item stands in column 1
-    return dynamic_cast<KastAttrLWI *>(table->item(index.row(), 1));
 }
 
 } // namespace OrvQt

@@ -4,9 +4,9 @@
 
 #include <QStyledItemDelegate>
 
-namespace OrvQt {
+#include <memory>
 
-class KastAttrLWI;
+namespace OrvQt {
 
 /*!
     \file attritemdelegate.h
@@ -79,7 +79,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    KastAttrLWI *findAttributeItem(const QModelIndex &index) const;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace OrvQt

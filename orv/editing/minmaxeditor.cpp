@@ -1,5 +1,7 @@
 #include "minmaxeditor.h"
 
+#include "intspinbox.h"
+#include "numberbox_p.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/hostservices.h>
@@ -68,28 +70,6 @@ SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
     return box;
 }
 
-// Builds the row: From label, From box, To label, To box, the boxes sharing the width.
-template<typename SpinBox, typename Field>
-void buildRangeEditor(QWidget *editor, const RangeEditorNames &names, QHBoxLayout *&layout,
-                      QLabel *&fromLabel, Field *&fromBox, QLabel *&toLabel, Field *&toBox)
-{
-    layout = new QHBoxLayout(editor);
-    if (names.layout)
-        layout->setObjectName(QLatin1String(names.layout));
-    layout->setContentsMargins(0, 0, 0, 0);
-    fromLabel = addLabel(editor, layout, "label_From", names.fromKey);
-    fromBox = addSpinBox<SpinBox>(editor, layout, names.fromBox);
-    toLabel = addLabel(editor, layout, "label_To", names.toKey);
-    toBox = addSpinBox<SpinBox>(editor, layout, names.toBox);
-    // each label names its box, for screen readers and a mnemonic in the text
-    fromLabel->setBuddy(fromBox);
-    toLabel->setBuddy(toBox);
-    // the view gives the editor focus; the From box takes it
-    editor->setFocusProxy(fromBox);
-    // the editor paints its own background over the cell
-    editor->setAutoFillBackground(true);
-}
-
 // A key that ends the edit of a box whose text cannot be taken stays with it, and the reason
 // shows there. A key that leaves the editor (Enter, Tab from the To box, Backtab from the
 // From box) checks the other box too, and goes to the one that refuses.
@@ -150,26 +130,76 @@ void handleBoxFocus(QWidget *editor, QWidget *box, QEvent *event)
     QCoreApplication::sendEvent(editor, &focusOut);
 }
 
+// The parts of a range editor, built alike for both kinds of spin box.
+template<typename SpinBox>
+struct RangeEditorParts
+{
+    QHBoxLayout *layout = nullptr;
+    QLabel *fromLabel = nullptr;
+    SpinBox *fromBox = nullptr;
+    QLabel *toLabel = nullptr;
+    SpinBox *toBox = nullptr;
+
+    // Builds the row: From label, From box, To label, To box, the boxes sharing the width.
+    void build(QWidget *editor, const RangeEditorNames &names)
+    {
+        layout = new QHBoxLayout(editor);
+        if (names.layout)
+            layout->setObjectName(QLatin1String(names.layout));
+        layout->setContentsMargins(0, 0, 0, 0);
+        fromLabel = addLabel(editor, layout, "label_From", names.fromKey);
+        fromBox = addSpinBox<SpinBox>(editor, layout, names.fromBox);
+        toLabel = addLabel(editor, layout, "label_To", names.toKey);
+        toBox = addSpinBox<SpinBox>(editor, layout, names.toBox);
+        // each label names its box, for screen readers and a mnemonic in the text
+        fromLabel->setBuddy(fromBox);
+        toLabel->setBuddy(toBox);
+        // the view gives the editor focus; the From box takes it
+        editor->setFocusProxy(fromBox);
+        // the editor paints its own background over the cell
+        editor->setAutoFillBackground(true);
+    }
+
+    // The editor's filter of its boxes' events: true where the event is taken.
+    bool filterBoxEvent(QWidget *editor, QObject *watched, QEvent *event) const
+    {
+        if (watched != fromBox && watched != toBox)
+            return false;
+        if (refuseEndingKey(fromBox, toBox, watched, event))
+            return true;
+        handleBoxFocus(editor, static_cast<QWidget *>(watched), event);
+        return false;
+    }
+};
+
 } // namespace
 
-MinMaxIntEditor::MinMaxIntEditor(QWidget *parent) : QWidget(parent)
+class MinMaxIntEditor::Private : public RangeEditorParts<IntSpinBox>
 {
-    buildRangeEditor<IntSpinBox>(this, IntEditorNames, m_layout, label_From, m_fromBox, label_To,
-                                 m_toBox);
+};
+
+class MinMaxDoubleEditor::Private : public RangeEditorParts<UnitsSpinBox>
+{
+};
+
+MinMaxIntEditor::MinMaxIntEditor(QWidget *parent) : QWidget(parent), d(new Private)
+{
+    // built once d is set: the editor filters its boxes' events from the start
+    d->build(this, IntEditorNames);
 }
 
 MinMaxIntEditor::~MinMaxIntEditor() = default;
 
 void MinMaxIntEditor::setMinimum(int value)
 {
-    m_fromBox->setMinimum(value);
-    m_toBox->setMinimum(value);
+    d->fromBox->setMinimum(value);
+    d->toBox->setMinimum(value);
 }
 
 void MinMaxIntEditor::setMaximum(int value)
 {
-    m_fromBox->setMaximum(value);
-    m_toBox->setMaximum(value);
+    d->fromBox->setMaximum(value);
+    d->toBox->setMaximum(value);
 }
 
 void MinMaxIntEditor::setRange(int minimum, int maximum)
@@ -180,57 +210,52 @@ void MinMaxIntEditor::setRange(int minimum, int maximum)
 
 void MinMaxIntEditor::setFromValue(int value)
 {
-    m_fromBox->setValue(value);
+    d->fromBox->setValue(value);
 }
 
 int MinMaxIntEditor::fromValue() const
 {
-    return m_fromBox->value();
+    return d->fromBox->value();
 }
 
 void MinMaxIntEditor::setToValue(int value)
 {
-    m_toBox->setValue(value);
+    d->toBox->setValue(value);
 }
 
 int MinMaxIntEditor::toValue() const
 {
-    return m_toBox->value();
+    return d->toBox->value();
 }
 
 bool MinMaxIntEditor::focusNextPrevChild(bool next)
 {
-    return moveBetweenBoxes(m_fromBox, m_toBox, next) || QWidget::focusNextPrevChild(next);
+    return moveBetweenBoxes(d->fromBox, d->toBox, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool MinMaxIntEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fromBox || watched == m_toBox) {
-        if (refuseEndingKey(m_fromBox, m_toBox, watched, event))
-            return true;
-        handleBoxFocus(this, static_cast<QWidget *>(watched), event);
-    }
-    return QWidget::eventFilter(watched, event);
+    return d->filterBoxEvent(this, watched, event) || QWidget::eventFilter(watched, event);
 }
 
-MinMaxDoubleEditor::MinMaxDoubleEditor(QWidget *parent) : QWidget(parent)
+MinMaxDoubleEditor::MinMaxDoubleEditor(QWidget *parent) : QWidget(parent), d(new Private)
 {
-    buildRangeEditor<UnitsSpinBox>(this, DoubleEditorNames, m_layout, label_From, m_fromBox,
-                                   label_To, m_toBox);
+    // built once d is set: the editor filters its boxes' events from the start
+    d->build(this, DoubleEditorNames);
 }
 
 MinMaxDoubleEditor::~MinMaxDoubleEditor() = default;
 
 void MinMaxDoubleEditor::setMinimum(float value)
 {
-    m_fromBox->setAttributeMinimum(double(value));
-    m_toBox->setAttributeMinimum(double(value));
+    d->fromBox->setAttributeMinimum(double(value));
+    d->toBox->setAttributeMinimum(double(value));
 }
 
 void MinMaxDoubleEditor::setMaximum(float value)
 {
-    m_fromBox->setAttributeMaximum(double(value));
-    m_toBox->setAttributeMaximum(double(value));
+    d->fromBox->setAttributeMaximum(double(value));
+    d->toBox->setAttributeMaximum(double(value));
 }
 
 void MinMaxDoubleEditor::setRange(float minimum, float maximum)
@@ -241,47 +266,42 @@ void MinMaxDoubleEditor::setRange(float minimum, float maximum)
 
 void MinMaxDoubleEditor::setFromValue(float value)
 {
-    m_fromBox->showKeptValue(double(value));
+    d->fromBox->showKeptValue(double(value));
 }
 
 // A text that cannot be taken reads as the number the box shows.
 float MinMaxDoubleEditor::fromValue() const
 {
-    const QVariant kept = m_fromBox->keptValue();
-    return float(kept.isValid() ? kept.toDouble() : m_fromBox->value());
+    const QVariant kept = d->fromBox->keptValue();
+    return float(kept.isValid() ? kept.toDouble() : d->fromBox->value());
 }
 
 void MinMaxDoubleEditor::setToValue(float value)
 {
-    m_toBox->showKeptValue(double(value));
+    d->toBox->showKeptValue(double(value));
 }
 
 float MinMaxDoubleEditor::toValue() const
 {
-    const QVariant kept = m_toBox->keptValue();
-    return float(kept.isValid() ? kept.toDouble() : m_toBox->value());
+    const QVariant kept = d->toBox->keptValue();
+    return float(kept.isValid() ? kept.toDouble() : d->toBox->value());
 }
 
 void MinMaxDoubleEditor::setUnits(int units)
 {
     const QString word = units == -1 ? QString() : unitsWord(units, units);
-    m_fromBox->setUnits(units, units, word);
-    m_toBox->setUnits(units, units, word);
+    d->fromBox->setUnits(units, units, word);
+    d->toBox->setUnits(units, units, word);
 }
 
 bool MinMaxDoubleEditor::focusNextPrevChild(bool next)
 {
-    return moveBetweenBoxes(m_fromBox, m_toBox, next) || QWidget::focusNextPrevChild(next);
+    return moveBetweenBoxes(d->fromBox, d->toBox, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool MinMaxDoubleEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fromBox || watched == m_toBox) {
-        if (refuseEndingKey(m_fromBox, m_toBox, watched, event))
-            return true;
-        handleBoxFocus(this, static_cast<QWidget *>(watched), event);
-    }
-    return QWidget::eventFilter(watched, event);
+    return d->filterBoxEvent(this, watched, event) || QWidget::eventFilter(watched, event);
 }
 
 } // namespace OrvQt

@@ -4,15 +4,9 @@
 
 #include <QWidget>
 
-QT_BEGIN_NAMESPACE
-class QHBoxLayout;
-class QLabel;
-class QSpinBox;
-QT_END_NAMESPACE
+#include <memory>
 
 namespace OrvQt {
-
-class UnitsSpinBox;
 
 /*!
     \file minmaxeditor.h
@@ -62,11 +56,8 @@ protected:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QHBoxLayout *m_layout = nullptr;
-    QLabel *label_From = nullptr;
-    QSpinBox *m_fromBox = nullptr;
-    QLabel *label_To = nullptr;
-    QSpinBox *m_toBox = nullptr;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 /*!
@@ -118,11 +109,8 @@ protected:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QHBoxLayout *m_layout = nullptr;
-    QLabel *label_From = nullptr;
-    UnitsSpinBox *m_fromBox = nullptr;
-    QLabel *label_To = nullptr;
-    UnitsSpinBox *m_toBox = nullptr;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace OrvQt

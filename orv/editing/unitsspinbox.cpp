@@ -1,17 +1,13 @@
 #include "unitsspinbox.h"
 
+#include "numberbox_p.h"
+
 #include <orv/catalogue/hostservices.h>
 
 #include <orv/catalogue/hostfunctions.h>
 
-#include <QAccessible>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cfloat>
@@ -22,31 +18,11 @@ namespace OrvQt {
 
 namespace {
 
-const char NotANumberKey[] = "@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number";
-const char AboveMaximumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1";
-const char BelowMinimumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1";
 const char UnknownUnitsKey[] = "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1";
-
-const QChar MinusSign(0x2212);
-
-bool isSign(QChar c)
-{
-    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == MinusSign;
-}
 
 bool isPoint(QChar c)
 {
     return c == QLatin1Char('.') || c == QLatin1Char(',');
-}
-
-// Signs as people type them: a leading U+2212 MINUS SIGN is "-", a leading "+" is nothing.
-QString withPlainSign(QString text)
-{
-    if (text.startsWith(MinusSign))
-        text[0] = QLatin1Char('-');
-    else if (text.startsWith(QLatin1Char('+')))
-        text.remove(0, 1);
-    return text;
 }
 
 // The length of the number at the start of `text`: sign, digits, point, digits, and an
@@ -129,95 +105,7 @@ QString shortestText(double value, bool asFloat)
     return QString::number(value, 'g', 9);
 }
 
-// The number text of a box without its suffix and blanks.
-QString typedText(const QString &text, const QString &suffix)
-{
-    QString typed = text;
-    if (!suffix.isEmpty() && typed.endsWith(suffix))
-        typed.chop(suffix.size());
-    return withPlainSign(typed.trimmed());
-}
-
-// The reason shown for a refused text goes as soon as the user types again.
-void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, box, [box] {
-        if (box->accessibleDescription().isEmpty())
-            return;
-        box->setAccessibleDescription(QString());
-        QToolTip::hideText();
-    });
-}
-
-// A refused text is kept as typed when the focus leaves the box: only its line edit hears of
-// the focus going, the box reads nothing and rewrites nothing.
-bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
-{
-    if (refusalOf(box).isEmpty())
-        return false;
-    QCoreApplication::sendEvent(edit, event);
-    return true;
-}
-
 } // namespace
-
-// ---- IntSpinBox -----------------------------------------------------------------------------
-
-IntSpinBox::IntSpinBox(QWidget *parent) : QSpinBox(parent)
-{
-    // numbers read as the cells write them
-    setLocale(QLocale::c());
-    forgetRefusalOnEdit(this, lineEdit());
-}
-
-IntSpinBox::~IntSpinBox() = default;
-
-QValidator::State IntSpinBox::validate(QString &text, int &pos) const
-{
-    const int minus = text.indexOf(MinusSign);
-    if (minus >= 0 && text.left(minus).trimmed() == prefix().trimmed())
-        text[minus] = QLatin1Char('-');
-    return QSpinBox::validate(text, pos);
-}
-
-int IntSpinBox::valueFromText(const QString &text) const
-{
-    QString plain = text;
-    plain.replace(MinusSign, QLatin1Char('-'));
-    return QSpinBox::valueFromText(plain);
-}
-
-QString IntSpinBox::refusal() const
-{
-    QString text = lineEdit()->text();
-    int pos = 0;
-    if (validate(text, pos) == QValidator::Acceptable)
-        return QString();
-    bool ok = false;
-    const qlonglong number = typedText(text, suffix()).toLongLong(&ok);
-    if (ok && number > maximum())
-        return messageText(AboveMaximumKey).arg(maximum());
-    if (ok && number < minimum())
-        return messageText(BelowMinimumKey).arg(minimum());
-    return messageText(NotANumberKey);
-}
-
-QString IntSpinBox::shownState() const
-{
-    if (!refusal().isEmpty())
-        return QLatin1String("refused ") + lineEdit()->text();
-    return QString::number(valueFromText(cleanText()));
-}
-
-void IntSpinBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!keepRefusedText(this, lineEdit(), event))
-        QSpinBox::focusOutEvent(event);
-    else
-        QWidget::focusOutEvent(event);
-}
-
-// ---- UnitsSpinBox ---------------------------------------------------------------------------
 
 UnitsSpinBox::UnitsSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
 {
@@ -535,76 +423,6 @@ void UnitsSpinBox::focusOutEvent(QFocusEvent *event)
         QDoubleSpinBox::focusOutEvent(event);
     else
         QWidget::focusOutEvent(event);
-}
-
-// ---- OptionBox -----------------------------------------------------------------------------
-
-OptionBox::OptionBox(QWidget *parent) : QComboBox(parent)
-{
-}
-
-OptionBox::~OptionBox() = default;
-
-void OptionBox::paintEvent(QPaintEvent *event)
-{
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        // the label of the style draws no text for an empty entry: the text is drawn here
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                    QStyle::SC_ComboBoxEditField, this);
-        painter.setPen(option.palette.placeholderText().color());
-        painter.drawText(
-            field.adjusted(1, 0, -1, 0),
-            int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
-            placeholderText());
-        return;
-    }
-#endif
-    QComboBox::paintEvent(event);
-}
-
-// ---- refusals -------------------------------------------------------------------------------
-
-QString refusalOf(QWidget *box)
-{
-    if (auto *units = qobject_cast<UnitsSpinBox *>(box))
-        return units->refusal();
-    if (auto *integer = qobject_cast<IntSpinBox *>(box))
-        return integer->refusal();
-    return QString();
-}
-
-bool showRefusal(QWidget *box)
-{
-    const QString reason = refusalOf(box);
-    if (reason.isEmpty())
-        return false;
-    box->setAccessibleDescription(reason);
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), reason, box);
-    return true;
-}
-
-bool isEndingKey(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace OrvQt

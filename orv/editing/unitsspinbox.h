@@ -1,41 +1,11 @@
 #pragma once
 
-// The editor widgets of the delegate that Qt's own do not serve as they are: the number boxes
-// and the refusals they give, and the option box. Internal to the library.
+// The floating box of the delegate's editors. Internal to the library.
 
-#include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QSpinBox>
 #include <QVariant>
 
-QT_BEGIN_NAMESPACE
-class QEvent;
-QT_END_NAMESPACE
-
 namespace OrvQt {
-
-// The integer box of every editor: a leading U+2212 MINUS SIGN reads as "-", and a text it
-// cannot take is refused with its reason instead of being replaced by the previous value.
-class IntSpinBox : public QSpinBox
-{
-    Q_OBJECT
-    Q_DISABLE_COPY(IntSpinBox)
-
-public:
-    explicit IntSpinBox(QWidget *parent);
-    ~IntSpinBox() override;
-
-    // Why the text cannot be taken; empty when it can.
-    QString refusal() const;
-    // The number the text stands for, or the text itself when it is refused.
-    QString shownState() const;
-
-    QValidator::State validate(QString &text, int &pos) const override;
-    int valueFromText(const QString &text) const override;
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-};
 
 // The floating box of every editor. It writes numbers as the cells do, whatever the process
 // locale, shows the word of the units it shows as a suffix, and reads a comma as the decimal
@@ -131,28 +101,5 @@ private:
     mutable QVariant m_current;
     mutable double m_currentShown = 0.0; // the number m_current was shown as
 };
-
-// The box of an option editor: while no entry is chosen it shows its placeholder text, as
-// Qt 6's combo box does and Qt 5's does not.
-class OptionBox : public QComboBox
-{
-    Q_OBJECT
-    Q_DISABLE_COPY(OptionBox)
-
-public:
-    explicit OptionBox(QWidget *parent);
-    ~OptionBox() override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
-// Why the text of a number box cannot be taken; empty when it can, and for other widgets.
-QString refusalOf(QWidget *box);
-// Shows why the box's text is refused, as a tool tip at the box and as its accessible
-// description; answers false, showing nothing, when the text is taken.
-bool showRefusal(QWidget *box);
-// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab.
-bool isEndingKey(const QEvent *event);
 
 } // namespace OrvQt

@@ -13,6 +13,9 @@
 
 namespace OrvQt {
 
+// A filter row adds no member to KastAttrLWI, whose layout is part of the ABI
+static_assert(sizeof(AttrFilterLWI) == sizeof(KastAttrLWI), "a row's layout is part of the ABI");
+
 namespace {
 
 // A condition counts only when it is set and, for an option, names one of the record's
@@ -181,7 +184,7 @@ QVariant AttrFilterLWI::conditionValue(const AttributeDefinition &record) const
 
 QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool filterString) const
 {
-    if (!displaysValue() && !isSelected())
+    if (!displayValue() && !isSelected())
         return emptyText();
 
     const FilterCondition *block = condition();

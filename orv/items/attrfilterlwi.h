@@ -25,6 +25,9 @@ struct FilterCondition;
     row is selected. toString() and AttrFilterRole give the filter string that
     AttributesFilterDialog::getFiltersAsStringList() collects; \ref formats describes it. The
     tool tip is the display name while the label shows the internal name.
+
+    The row adds no data member to KastAttrLWI: its data layout is KastAttrLWI's, part of the
+    library's ABI (the condition block lives apart, behind attrValue()).
 */
 class ORVQT_EXPORT AttrFilterLWI : public KastAttrLWI
 {

@@ -11,6 +11,9 @@
 
 namespace OrvQt {
 
+// A feature row adds no member to KastAttrLWI, whose layout is part of the ABI
+static_assert(sizeof(FeatureAttrLWI) == sizeof(KastAttrLWI), "a row's layout is part of the ABI");
+
 namespace {
 
 // Whether a value holds a null text: no value on either Qt.
@@ -83,7 +86,7 @@ QTableWidgetItem *FeatureAttrLWI::clone() const
     item->KastAttrLWI::setKastAttribute(kastAttribute());
     item->KastAttrLWI::setAttrValue(attrValue());
     item->setDisplayPrompt(displayPrompt());
-    item->setDisplayUnits(unitsForDisplay());
+    item->setDisplayUnits(displayUnits());
     return item;
 }
 
@@ -115,7 +118,7 @@ QString FeatureAttrLWI::cellText(const AttributeDefinition &record) const
 {
     if (column() != 1)
         return label(record);
-    if (!hasNoValue(attrValue()) && (displaysValue() || isSelected()))
+    if (!hasNoValue(attrValue()) && (displayValue() || isSelected()))
         return valueAsString();
     return emptyText();
 }
@@ -187,7 +190,7 @@ QString FeatureAttrLWI::toolTip(const AttributeDefinition &record) const
     case Float: {
         // shown in display units, the range narrowed to single precision like the default
         const int attrUnits = record.floating.floatUnits;
-        const int shownUnits = unitsForDisplay();
+        const int shownUnits = displayUnits();
         const double def = inDisplayUnits(record.floating.floatDefault, attrUnits, shownUnits);
         const double min = inDisplayUnits(float(record.floating.minFloat), attrUnits, shownUnits);
         const double max = inDisplayUnits(float(record.floating.maxFloat), attrUnits, shownUnits);
@@ -223,7 +226,7 @@ QString FeatureAttrLWI::valueAsString() const
     case Float: {
         // an attribute without units is written as a bare number, which is how
         // setValueFromString reads it back
-        const int shownUnits = unitsForDisplay();
+        const int shownUnits = displayUnits();
         const int attrUnits = definition->floating.floatUnits;
         if (shownUnits == -1 || attrUnits == -1)
             return floatText(value.toDouble());

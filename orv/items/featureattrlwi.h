@@ -27,6 +27,9 @@ namespace OrvQt {
     row is selected; the tool tip describes the attribute's definition, its Float numbers in
     the display units. AttrValueRole answers the value. \ref formats describes the value
     texts.
+
+    The row adds no data member to KastAttrLWI: its data layout is KastAttrLWI's, part of the
+    library's ABI.
 */
 class ORVQT_EXPORT FeatureAttrLWI : public KastAttrLWI
 {

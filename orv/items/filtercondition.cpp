@@ -1,5 +1,7 @@
 #include "filtercondition.h"
 
+#include <orv/catalogue/utf8cut_p.h>
+
 #include <QByteArray>
 
 #include <cstring>

@@ -3,7 +3,29 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 
+#include <utility>
+
 namespace OrvQt {
+
+namespace {
+
+// The members of a row as the installed header lays them out: a row's layout is part of the
+// ABI, so a member added, removed or changed in the class fails here until this copy is
+// changed with it, on purpose.
+struct RowLayout : QTableWidgetItem
+{
+    QVariant attribute;
+    QVariant value;
+    bool displayPrompt;
+    bool displayValue;
+    int displayUnits;
+    KastAttrLWI::ItemType_Enum itemType;
+};
+
+static_assert(sizeof(KastAttrLWI) == sizeof(RowLayout), "a row's layout is part of the ABI");
+static_assert(alignof(KastAttrLWI) == alignof(RowLayout), "a row's layout is part of the ABI");
+
+} // namespace
 
 KastAttrLWI::KastAttrLWI(ItemType_Enum type)
     : QTableWidgetItem(QTableWidgetItem::UserType), m_itemType(type)
@@ -87,6 +109,11 @@ void KastAttrLWI::setValueFromString(const QString &)
 }
 
 int KastAttrLWI::getKastAttrType()
+{
+    return std::as_const(*this).getKastAttrType();
+}
+
+int KastAttrLWI::getKastAttrType() const
 {
     const AttributeDefinition *definition = record();
     return definition ? definition->type : 0;

@@ -45,6 +45,12 @@ enum AttrItemRole {
     computed from the record and the value at the moment of the call, so a changed value
     shows at the view's next repaint. KastAttrLWI itself answers every role as
     QTableWidgetItem does; AttrFilterLWI and FeatureAttrLWI give the roles their content.
+
+    A dialog holds rows by the hundred thousand, so a row keeps its fields as plain members
+    rather than in a private part of its own, which would cost an allocation per row. The
+    class's data layout, its size and the order and types of its members, is therefore part
+    of the library's ABI: a host's subclass or copy depends on it, and a change to it is an
+    incompatible one.
 */
 class ORVQT_EXPORT KastAttrLWI : public QTableWidgetItem
 {
@@ -97,6 +103,8 @@ public:
     QVariant attrValue() const { return m_value; }
     /*! The record's AttributeType; 0 without a record, like a Boolean one. */
     int getKastAttrType();
+    /*! The record's AttributeType, as getKastAttrType() answers it, for a const row. */
+    int getKastAttrType() const;
 
     /*! Whether the label is the record's display name (true) or its internal name. */
     bool displayPrompt() const { return m_displayPrompt; }
@@ -104,14 +112,20 @@ public:
     void setDisplayPrompt(bool on) { m_displayPrompt = on; }
     /*! Whether column 1 shows the value or condition also while the row is not selected. */
     bool displayValue() { return m_displayValue; }
+    /*! Whether column 1 always shows the value or condition, as displayValue(), for a const row. */
+    bool displayValue() const { return m_displayValue; }
     /*! Shows the value or condition in column 1 whether or not the row is selected, when \a on. */
     void setDisplayValue(bool on) { m_displayValue = on; }
     /*! The host's units code in which a Float value is shown; -1: the attribute's own units. */
     int displayUnits() { return m_displayUnits; }
+    /*! The units code of Float values shown, as displayUnits() answers, for a const row. */
+    int displayUnits() const { return m_displayUnits; }
     /*! Shows and edits Float values in the units code \a units; -1: the attribute's own. */
     void setDisplayUnits(int units) { m_displayUnits = units; }
     /*! The kind of row, fixed by its constructor. */
     ItemType_Enum itemType() { return m_itemType; }
+    /*! The kind of row, as itemType() answers it, for a const row. */
+    ItemType_Enum itemType() const { return m_itemType; }
 
     /*!
         The record that \a attribute holds as \c void*; null for a null QVariant or a failed
@@ -122,9 +136,9 @@ public:
 protected:
     /*! The row's record, or null. */
     const AttributeDefinition *record() const { return recordOf(m_attribute); }
-    /*! displayValue(), for the const members of subclasses. */
+    /*! The same as displayValue() const, kept for subclasses that call it. */
     bool displaysValue() const { return m_displayValue; }
-    /*! displayUnits(), for the const members of subclasses. */
+    /*! The same as displayUnits() const, kept for subclasses that call it. */
     int unitsForDisplay() const { return m_displayUnits; }
     /*! The label: the record's display name when displayPrompt() and the record has one, else
         its internal name. */

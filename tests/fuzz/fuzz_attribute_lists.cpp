@@ -9,6 +9,7 @@
 
 #include "fuzzsupport.h"
 
+#include <orv/catalogue/utf8cut_p.h>
 #include <orv/dialogs/attributesfilterdialog.h>
 #include <orv/dialogs/featureattributesdialog.h>
 #include <orv/items/kastattrlwi.h>

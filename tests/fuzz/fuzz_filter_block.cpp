@@ -6,6 +6,7 @@
 
 #include "fuzzsupport.h"
 
+#include <orv/catalogue/utf8cut_p.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/filtercondition.h>

@@ -1,0 +1,91 @@
+#include "numberbox_p.h"
+
+#include "intspinbox.h"
+#include "unitsspinbox.h"
+
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
+
+namespace OrvQt {
+
+namespace {
+
+// Signs as people type them: a leading U+2212 MINUS SIGN is "-", a leading "+" is nothing.
+QString withPlainSign(QString text)
+{
+    if (text.startsWith(MinusSign))
+        text[0] = QLatin1Char('-');
+    else if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString typedText(const QString &text, const QString &suffix)
+{
+    QString typed = text;
+    if (!suffix.isEmpty() && typed.endsWith(suffix))
+        typed.chop(suffix.size());
+    return withPlainSign(typed.trimmed());
+}
+
+void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box] {
+        if (box->accessibleDescription().isEmpty())
+            return;
+        box->setAccessibleDescription(QString());
+        QToolTip::hideText();
+    });
+}
+
+bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
+{
+    if (refusalOf(box).isEmpty())
+        return false;
+    QCoreApplication::sendEvent(edit, event);
+    return true;
+}
+
+QString refusalOf(QWidget *box)
+{
+    if (auto *units = qobject_cast<UnitsSpinBox *>(box))
+        return units->refusal();
+    if (auto *integer = qobject_cast<IntSpinBox *>(box))
+        return integer->refusal();
+    return QString();
+}
+
+bool showRefusal(QWidget *box)
+{
+    const QString reason = refusalOf(box);
+    if (reason.isEmpty())
+        return false;
+    box->setAccessibleDescription(reason);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), reason, box);
+    return true;
+}
+
+bool isEndingKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace OrvQt
