@@ -8,6 +8,10 @@
 #   MODE=components the Runtime component holds the shared library alone, Devel the rest
 #   MODE=qmake      a qmake host program (QT += orvqt) on the package and its stand-ins
 #   MODE=pkgconfig  a host program with a plain makefile, on pkg-config and the stand-ins
+#   MODE=subdir     a host project that adds the source tree with add_subdirectory(), on the
+#                   stand-ins it builds: only the library joins the host's build and install
+#   MODE=subdir_host the same on the host's own three libraries, built in its project under the
+#                   stand-ins' names, with the library's install asked for
 cmake_policy(VERSION 3.16)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -19,7 +23,9 @@ function(run)
     endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(NOT MODE MATCHES "^subdir")
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
 set(include_dir ${prefix}/${INCLUDEDIR})
 set(lib_dir ${prefix}/${LIBDIR})
 
@@ -213,6 +219,38 @@ elseif(MODE STREQUAL "fakehost")
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/host-build --target install)
     # the library finds the host's libraries where the host's programs find them
     build_consumer(-DHOST_PREFIX=${host_prefix} LD_LIBRARY_PATH=${host_prefix}/lib)
+elseif(MODE MATCHES "^subdir")
+    set(options "")
+    if(MODE STREQUAL "subdir_host")
+        set(options -DOWN_HOST=ON -DORVQT_INSTALL=ON)
+    endif()
+    # the library takes the Qt the host has found
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/subdir -B ${WORK_DIR}/build -G ${GENERATOR}
+        -DCMAKE_BUILD_TYPE=Release -DQT_MAJOR=${QT_MAJOR} -DORVQT_SOURCE_DIR=${ORVQT_SOURCE_DIR}
+        ${options})
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+    run(${CMAKE_COMMAND} -E env ${WORK_DIR}/build/consumer)
+    run(${CMAKE_COMMAND} --install ${WORK_DIR}/build --prefix ${prefix})
+    file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
+    if(MODE STREQUAL "subdir")
+        if(NOT installed STREQUAL "bin/consumer")
+            message(FATAL_ERROR "the host's install holds more than its program: ${installed}")
+        endif()
+    else()
+        # the library and what other build systems find it by; no CMake package, whose
+        # targets would name libraries of the host's build tree
+        foreach(file ${LIBDIR}/lib${LIBRARY_NAME}.so ${INCLUDEDIR}/orv/orv_qt.h
+                     ${PKGCONFIGDIR}/${LIBRARY_NAME}.pc ${MKSPECSDIR}/qt_OrvQt.pri)
+            if(NOT file IN_LIST installed)
+                message(FATAL_ERROR "not installed: ${file}")
+            endif()
+        endforeach()
+        foreach(file ${installed})
+            if(file MATCHES "^${CMAKEDIR}/|libKast|libPimLowLevel|libHostGui|/host/")
+                message(FATAL_ERROR "installed: ${file}")
+            endif()
+        endforeach()
+    endif()
 elseif(MODE STREQUAL "otherqt")
     expect_refusal(-DOTHER_QT=${OTHER_QT} "${PACKAGE} is built with Qt ${QT_MAJOR}, but this project uses Qt ${OTHER_QT}")
 elseif(MODE STREQUAL "nohost")
