@@ -4,9 +4,10 @@
 
 # Puts the two SPDX lines, the copyright and the terms (LICENSE), at the head of every file git
 # knows in the checkout, in the comment syntax of the file's kind; a file that has them is left
-# alone, so the script runs again as files are added. Pictures, icons, JSON and the fuzzers'
-# seeds cannot hold a comment: REUSE.toml gives their terms. A file of a kind the script does
-# not know is listed and fails the run, so that each new kind is decided once, here.
+# alone, so the script runs again as files are added. Pictures, icons, JSON, the fuzzers' seeds
+# and the Debian changelog cannot hold a comment: REUSE.toml gives their terms. A file of a
+# kind the script does not know is listed and fails the run, so that each new kind is decided
+# once, here.
 #   cmake/add_spdx.sh            add the lines where they are missing
 #   cmake/add_spdx.sh --check    only list the files without them, and fail if there are any
 set -euo pipefail
@@ -27,7 +28,7 @@ esac
 syntax_of() {
     case "$1" in
         LICENSE) echo none ;;
-        *.png | *.ico | *.json | tests/fuzz/corpus/*) echo none ;;
+        *.png | *.ico | *.json | tests/fuzz/corpus/* | cmake/debian/changelog) echo none ;;
         *.cpp | *.h | *.h.in) echo // ;;
         *.map) echo '/*' ;;               # linker version scripts
         *.md | *.qrc) echo '<!--' ;;
