@@ -11,432 +11,38 @@
 // Run through `./dev bench`; Google Benchmark's flags apply, e.g. --benchmark_filter=/10000/.
 
 #include "benchcatalogue.h"
-#ifdef ORVBENCH_HEAP
-#  include "heapcounter.h"
-#endif
+#include "benchsetup.h"
+#include "dialogwindow.h"
+#include "fixture.h"
+#include "references.h"
+#include "timings.h"
 
 #include <orv/orv_qt.h>
 
-#include <host/AttributesSelectionDialog.h>
-#include <host/pim_lowlevel.h>
 #include <host/standin/kast.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QItemSelection>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegExp>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QtEndian>
 
-#include <algorithm>
-#include <iterator>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+using namespace OrvBench;
+
 namespace {
-
-const int Sizes[] = {1000, 10000, 100000};
-const QSize WindowSize(1000, 800);
-// what the user types: a plain text, and one with a wildcard
-const QString PlainText = QStringLiteral("drill");
-const QString WildcardText = QStringLiteral("pad*dia");
-// chosen rows of the persistent dialogs
-const int FilterChosen = 1000;
-const int FeatureChosen = 10;
-// copies of one attribute in the restored state of the repeats case
-const int Repeats = 10000;
-// a text pasted into the filter field: the longest a line edit takes, with and without wildcards
-const int PastedLength = 32767;
-
-QString pasted(const QString &piece)
-{
-    return piece.repeated(PastedLength / piece.size() + 1).left(PastedLength);
-}
-
-enum class Kind {
-    Filter,
-    Feature
-};
-
-const char *kindName(Kind kind)
-{
-    return kind == Kind::Filter ? "filter_dialog" : "feature_dialog";
-}
-
-// Lets the views lay out and paint what the last call changed, as the event loop would
-// before the next keystroke.
-void settle()
-{
-    for (int i = 0; i < 2; ++i)
-        QCoreApplication::processEvents();
-}
-
-double secondsSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// The measured time of each iteration, handed to Google Benchmark and kept for the median,
-// which the summary uses: on a shared machine one slow iteration would move a mean.
-// A case whose target is a ratio to a reference also times the reference in each of its
-// iterations, right after its own run (addReference): both then meet the same load of a shared
-// machine, which a reference run minutes apart does not.
-class Timings
-{
-public:
-    explicit Timings(benchmark::State &state) : m_state(state) { }
-    ~Timings()
-    {
-        if (!m_seconds.empty())
-            m_state.counters["median_ms"] = median(m_seconds) * 1e3;
-        if (!m_reference.empty())
-            m_state.counters["ref_median_ms"] = median(m_reference) * 1e3;
-    }
-
-    void add(double seconds)
-    {
-        m_state.SetIterationTime(seconds);
-        m_seconds.push_back(seconds);
-    }
-
-    void addReference(double seconds) { m_reference.push_back(seconds); }
-
-private:
-    static double median(std::vector<double> &values)
-    {
-        std::sort(values.begin(), values.end());
-        const std::size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    }
-
-    benchmark::State &m_state;
-    std::vector<double> m_seconds;
-    std::vector<double> m_reference;
-};
-
-// One dialog, constructed on the catalogue, shown and painted, with its widgets found by name.
-struct Window
-{
-    std::unique_ptr<AttributesSelectionDialog> dialog;
-    QComboBox *entities = nullptr;
-    QComboBox *groups = nullptr;
-    QLineEdit *filterText = nullptr;
-    QTableWidget *top = nullptr;
-    QTableWidget *chosen = nullptr;
-    QPushButton *add = nullptr;
-    QPushButton *remove = nullptr;
-
-    explicit Window(Kind kind)
-    {
-        if (kind == Kind::Filter)
-            dialog.reset(new OrvQt::AttributesFilterDialog(0));
-        else
-            dialog.reset(new OrvQt::FeatureAttributesDialog(0));
-        entities = dialog->findChild<QComboBox *>(QStringLiteral("entityList"));
-        groups = dialog->findChild<QComboBox *>(QStringLiteral("groupList"));
-        filterText = dialog->findChild<QLineEdit *>(QStringLiteral("filterText"));
-        top = dialog->findChild<QTableWidget *>(QStringLiteral("topTable"));
-        chosen = dialog->findChild<QTableWidget *>(QStringLiteral("chosenTable"));
-        add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
-        remove = dialog->findChild<QPushButton *>(QStringLiteral("removeButton"));
-        dialog->resize(WindowSize);
-        dialog->show();
-        settle();
-    }
-
-    // Chooses `count` rows spread over the upper table, through the add button.
-    void choose(int count)
-    {
-        const int rows = top->rowCount();
-        count = qMin(count, rows);
-        if (count <= 0)
-            return;
-        QItemSelection selection;
-        const QAbstractItemModel *model = top->model();
-        for (int i = 0; i < count; ++i) {
-            const int row = int(qint64(i) * rows / count);
-            selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
-        }
-        top->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-        add->click();
-        settle();
-    }
-
-    int shownRows() const
-    {
-        int shown = 0;
-        for (int row = 0; row < top->rowCount(); ++row)
-            shown += top->isRowHidden(row) ? 0 : 1;
-        return shown;
-    }
-};
-
-// A proxy filtered by the wildcard QRegExp, as QSortFilterProxyModel::setFilterRegExp filters
-// on Qt 5: Qt 6's proxy takes only a QRegularExpression, whose wildcard rule is another one.
-class WildcardProxy : public QSortFilterProxyModel
-{
-public:
-    void setWildcard(const QRegExp &pattern)
-    {
-        m_pattern = pattern;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
-    {
-        const QModelIndex index = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent);
-        return m_pattern.indexIn(sourceModel()->data(index, filterRole()).toString()) != -1;
-    }
-
-private:
-    QRegExp m_pattern;
-};
-
-// The references' labels: a model of the same names in a shown view behind a proxy.
-struct ProxyReference
-{
-    QStandardItemModel model;
-    WildcardProxy proxy;
-    QTableView view;
-
-    explicit ProxyReference(const QStringList &labels) : model(labels.size(), 1)
-    {
-        for (int row = 0; row < labels.size(); ++row)
-            model.setItem(row, 0, new QStandardItem(labels.at(row)));
-        proxy.setSourceModel(&model);
-        view.setModel(&proxy);
-        view.verticalHeader()->hide();
-        view.horizontalHeader()->setStretchLastSection(true);
-        view.resize(WindowSize);
-        view.show();
-        settle();
-    }
-
-    void filter(const QString &text)
-    {
-        proxy.setWildcard(text.isEmpty() ? QRegExp()
-                                         : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
-                                                   Qt::CaseInsensitive, QRegExp::Wildcard));
-    }
-};
-
-// The bare Qt window the dialogs are measured against: a line edit over a two-column table of
-// plain items holding the texts a dialog's upper rows show (the label; the value text of an
-// assign row), decoded from the catalogue's UTF-8 as the table is filled, and below it a
-// second table of the chosen rows. Its filter reads each row's text and hides rows with
-// setRowHidden; Add and Remove do the same table work as the dialogs, in one batch. Like the
-// selection window, it turns the upper table's updates off while it shows and hides rows:
-// with updates on, every hidden row lays out the rows below it again.
-struct BareWindow
-{
-    QDialog dialog;
-    QLineEdit *filterText = nullptr;
-    QTableWidget *top = nullptr;
-    QTableWidget *chosen = nullptr;
-    std::vector<int> chosenFrom; // the upper row of each chosen row
-
-    explicit BareWindow(Kind kind)
-    {
-        auto *layout = new QVBoxLayout(&dialog);
-        filterText = new QLineEdit(&dialog);
-        top = new QTableWidget(0, 2, &dialog);
-        chosen = new QTableWidget(0, 2, &dialog);
-        layout->addWidget(filterText);
-        layout->addWidget(top);
-        layout->addWidget(chosen);
-        fill(kind);
-        QObject::connect(filterText, &QLineEdit::textChanged, &dialog,
-                         [this](const QString &text) { filter(text); });
-        dialog.resize(WindowSize);
-        dialog.show();
-        settle();
-    }
-
-    static QString valueText(const OrvQt::AttributeDefinition &record)
-    {
-        switch (record.type) {
-        case OrvQt::Text:
-            return record.text.textDefault ? QString::fromUtf8(record.text.textDefault) : QString();
-        case OrvQt::Option:
-            return record.option.optionDefault >= 0
-                    && record.option.optionDefault < record.option.optionCount
-                ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
-                : QString();
-        case OrvQt::Integer:
-            return QString::number(record.integer.intDefault);
-        case OrvQt::Float:
-            return QString::number(double(record.floating.floatDefault), 'f', 3);
-        default:
-            return QString();
-        }
-    }
-
-    void fill(Kind kind)
-    {
-        const unsigned int mask = kind == Kind::Filter ? OrvQt::AllEntities : OrvQt::FeatureEntity;
-        std::vector<const OrvQt::AttributeDefinition *> records;
-        int cursor = 0;
-        OrvQt::AttributeDefinition *record = nullptr;
-        while (kast__atr_next(0, 1, mask, &cursor, &record) == 0 && record)
-            records.push_back(record);
-        top->setRowCount(int(records.size()));
-        for (int row = 0; row < int(records.size()); ++row) {
-            const OrvQt::AttributeDefinition &r = *records[size_t(row)];
-            top->setItem(row, 0,
-                         new QTableWidgetItem(
-                             QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
-            top->setItem(row, 1,
-                         new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
-        }
-    }
-
-    void filter(const QString &text)
-    {
-        top->setUpdatesEnabled(false);
-        for (int row = 0; row < top->rowCount(); ++row)
-            top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
-        top->setUpdatesEnabled(true);
-    }
-
-    // Every shown upper row joins the chosen table at once and leaves the upper one.
-    void addShown()
-    {
-        std::vector<int> rows;
-        for (int row = 0; row < top->rowCount(); ++row) {
-            if (!top->isRowHidden(row))
-                rows.push_back(row);
-        }
-        const int first = chosen->rowCount();
-        top->setUpdatesEnabled(false);
-        chosen->setRowCount(first + int(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            for (int column = 0; column < 2; ++column)
-                chosen->setItem(first + int(i), column, top->item(rows[i], column)->clone());
-            top->setRowHidden(rows[i], true);
-            chosenFrom.push_back(rows[i]);
-        }
-        top->setUpdatesEnabled(true);
-    }
-
-    // Every chosen row leaves at once; its upper row shows again, and the last one shown is
-    // current, as a removed attribute's row is in the dialogs.
-    void removeAll()
-    {
-        top->setUpdatesEnabled(false);
-        for (const int row : chosenFrom)
-            top->setRowHidden(row, false);
-        top->setUpdatesEnabled(true);
-        if (!chosenFrom.empty())
-            top->setCurrentCell(chosenFrom.back(), 1);
-        chosenFrom.clear();
-        chosen->setRowCount(0);
-    }
-
-    // One Add of every row, or one Remove of every chosen row, from a selection of every row
-    // as the user makes it; answers the seconds it took, what comes before and after it aside.
-    double addOrRemoveAll(bool remove)
-    {
-        QElapsedTimer timer;
-        if (remove) {
-            top->selectAll();
-            addShown();
-            settle();
-            chosen->selectAll();
-            timer.start();
-            removeAll();
-            settle();
-            return secondsSince(timer);
-        }
-        top->selectAll();
-        timer.start();
-        addShown();
-        settle();
-        const double seconds = secondsSince(timer);
-        removeAll();
-        settle();
-        return seconds;
-    }
-};
-
-// What the cases of one catalogue size share; rebuilt when the size changes.
-struct Fixture
-{
-    int size = 0;
-    bool nonAscii = false;
-    QStringList labels;
-    std::unique_ptr<Window> windows[2];
-    std::unique_ptr<ProxyReference> proxy;
-    std::unique_ptr<BareWindow> bareWindows[2];
-
-    void use(int count, bool accented = false)
-    {
-        if (size == count && nonAscii == accented)
-            return;
-        windows[0].reset();
-        windows[1].reset();
-        proxy.reset();
-        bareWindows[0].reset();
-        bareWindows[1].reset();
-        BenchCatalogue::fill(count, accented);
-        labels = BenchCatalogue::names(count, accented);
-        size = count;
-        nonAscii = accented;
-    }
-
-    Window &window(Kind kind, int count, bool accented = false)
-    {
-        use(count, accented);
-        std::unique_ptr<Window> &window = windows[kind == Kind::Filter ? 0 : 1];
-        if (!window) {
-            window.reset(new Window(kind));
-            window->choose(kind == Kind::Filter ? FilterChosen : FeatureChosen);
-        }
-        return *window;
-    }
-
-    BareWindow &bareWindow(Kind kind, int count, bool accented = false)
-    {
-        use(count, accented);
-        std::unique_ptr<BareWindow> &window = bareWindows[kind == Kind::Filter ? 0 : 1];
-        if (!window)
-            window.reset(new BareWindow(kind));
-        return *window;
-    }
-
-    ProxyReference &proxyReference(int count)
-    {
-        use(count);
-        if (!proxy)
-            proxy.reset(new ProxyReference(labels));
-        return *proxy;
-    }
-};
-
-Fixture &fixture()
-{
-    static Fixture instance;
-    return instance;
-}
 
 // --- dialog cases ---------------------------------------------------------------------------
 
@@ -508,23 +114,6 @@ void openDialog(benchmark::State &state, Kind kind, int count)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-}
-
-// Types `text` into `field` one key at a time, each keystroke's events delivered before the
-// next; answers the mean seconds of a keystroke and raises `worst` to the slowest one.
-double typeKeyByKey(QLineEdit *field, const QString &text, double &worst)
-{
-    double total = 0;
-    for (const QChar c : text) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(field, c.toLatin1());
-        settle();
-        const double seconds = secondsSince(timer);
-        total += seconds;
-        worst = qMax(worst, seconds);
-    }
-    return total / text.size();
 }
 
 // Typing the text one keystroke at a time; each keystroke filters and repaints.
@@ -609,29 +198,6 @@ void changeGroup(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
     changeSelection(state, window.groups, window.groups->findText(BenchCatalogue::someGroup()), 0);
-}
-
-// Times `text` set into `field` at once, each time from an empty field; `afterEach`, if any,
-// runs untimed after each paste, before the field is cleared.
-void timePastes(benchmark::State &state, QLineEdit *field, const QString &text,
-                const std::function<void()> &afterEach = {})
-{
-    field->clear();
-    settle();
-    Timings timings(state);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        field->setText(text);
-        settle();
-        timings.add(secondsSince(timer));
-        state.PauseTiming();
-        if (afterEach)
-            afterEach();
-        field->clear();
-        settle();
-        state.ResumeTiming();
-    }
 }
 
 // A long text pasted into the filter field at once: one filter of every row.
@@ -997,7 +563,6 @@ CaseInfo &add(const std::string &group, const std::string &name, int size, int i
     return cases().back();
 }
 
-#ifndef ORVBENCH_HEAP
 void registerCases()
 {
     for (const int size : Sizes) {
@@ -1073,19 +638,14 @@ void registerCases()
                        {"", 1000.0, 100000}};
         // ASCII labels first, then accented ones: one change of catalogue per size
         for (const bool nonAscii : {false, true}) {
-            const std::string labels = nonAscii ? "_accented" : "_ascii";
-            const std::pair<std::string, QString> texts[] = {
-                {"paste_plain", pasted(QStringLiteral("drill_"))},
-                {"paste_wildcards", pasted(QStringLiteral("p?d*dia"))},
-                {"paste_questions", pasted(QStringLiteral("?"))},
-            };
-            for (const auto &text : texts) {
-                add("reference", "bare_" + text.first + labels, size, iterationsFor(size, 10), "",
-                    barePaste, Kind::Filter, size, nonAscii, text.second);
+            const std::string labels = labelsName(nonAscii);
+            for (const PastedText &text : pastedTexts()) {
+                add("reference", "bare_" + text.name + labels, size, iterationsFor(size, 10), "",
+                    barePaste, Kind::Filter, size, nonAscii, text.text);
                 for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-                    add(kindName(kind), text.first + labels, size, iterationsFor(size, 10), "",
-                        pasteText, kind, size, nonAscii, text.second)
-                        .checks = {{"reference/bare_" + text.first + labels, 0, 0},
+                    add(kindName(kind), text.name + labels, size, iterationsFor(size, 10), "",
+                        pasteText, kind, size, nonAscii, text.text)
+                        .checks = {{"reference/bare_" + text.name + labels, 0, 0},
                                    {"", 100.0, 100000}};
                 }
             }
@@ -1309,75 +869,11 @@ void printSummary(const std::map<std::string, Result> &results)
         std::printf("%s", misses.c_str());
 }
 
-#else
-// One opening of each window at each size, counted; see printHeap.
-int countHeap()
-{
-    // a block's share of what the services hold, over as many blocks as the largest window has
-    // rows: their bookkeeping grows in steps
-    {
-        std::vector<void *> blocks(size_t(*std::max_element(std::begin(Sizes), std::end(Sizes))));
-        const std::size_t beforeBlocks = HeapCounter::live();
-        for (void *&block : blocks)
-            block = pim__mem_malloc(224, 1, "orv-bench", __LINE__);
-        std::printf("block %.0f\n", double(HeapCounter::live() - beforeBlocks) / blocks.size());
-        for (void *block : blocks)
-            pim__mem_free(block, 1, "orv-bench", __LINE__);
-    }
-    for (const int size : Sizes) {
-        fixture().use(size);
-        for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-            for (const bool bare : {false, true}) {
-                HeapCounter::resetPeak();
-                const std::size_t before = HeapCounter::live();
-                int rows = 0;
-                std::size_t peak = 0;
-                std::size_t kept = 0;
-                if (bare) {
-                    std::unique_ptr<BareWindow> window(new BareWindow(kind));
-                    rows = qMax(1, window->top->rowCount());
-                    peak = HeapCounter::peak() - before;
-                    kept = HeapCounter::live() - before;
-                } else {
-                    std::unique_ptr<Window> window(new Window(kind));
-                    rows = qMax(1, window->top->rowCount());
-                    peak = HeapCounter::peak() - before;
-                    kept = HeapCounter::live() - before;
-                }
-                const std::string name = bare
-                    ? std::string("bare_") + (kind == Kind::Filter ? "filter" : "feature")
-                    : std::string(kindName(kind));
-                std::printf("heap %s %d %d %.1f %.1f\n", name.c_str(), size, rows,
-                            double(peak) / rows, double(kept) / rows);
-            }
-        }
-    }
-    fixture().use(0);
-    return 0;
-}
-#endif
-
-QtMessageHandler defaultMessageHandler = nullptr;
-
-// The offscreen platform says at every shown window that it keeps no size hints.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    defaultMessageHandler(type, context, message);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    defaultMessageHandler = qInstallMessageHandler(quietMessages);
-#ifdef ORVBENCH_HEAP
-    QApplication application(argc, argv);
-    return countHeap();
-#else
+    prepareProcess();
     benchmark::Initialize(&argc, argv);
     QApplication application(argc, argv);
     registerCases();
@@ -1389,5 +885,4 @@ int main(int argc, char **argv)
     printHeap("orv-bench-heap");
     benchmark::Shutdown();
     return 0;
-#endif
 }

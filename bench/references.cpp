@@ -1,0 +1,173 @@
+#include "references.h"
+
+#include "timings.h"
+
+#include <orv/orv_qt.h>
+
+#include <host/standin/kast.h>
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace OrvBench {
+
+namespace {
+
+// The value text an assign row shows for the attribute's default.
+QString valueText(const OrvQt::AttributeDefinition &record)
+{
+    switch (record.type) {
+    case OrvQt::Text:
+        return record.text.textDefault ? QString::fromUtf8(record.text.textDefault) : QString();
+    case OrvQt::Option:
+        return record.option.optionDefault >= 0
+                && record.option.optionDefault < record.option.optionCount
+            ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
+            : QString();
+    case OrvQt::Integer:
+        return QString::number(record.integer.intDefault);
+    case OrvQt::Float:
+        return QString::number(double(record.floating.floatDefault), 'f', 3);
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+// --- windows --------------------------------------------------------------------------------
+
+void WildcardProxy::setWildcard(const QRegExp &pattern)
+{
+    m_pattern = pattern;
+    invalidateFilter();
+}
+
+bool WildcardProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    const QModelIndex index = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent);
+    return m_pattern.indexIn(sourceModel()->data(index, filterRole()).toString()) != -1;
+}
+
+ProxyReference::ProxyReference(const QStringList &labels) : model(labels.size(), 1)
+{
+    for (int row = 0; row < labels.size(); ++row)
+        model.setItem(row, 0, new QStandardItem(labels.at(row)));
+    proxy.setSourceModel(&model);
+    view.setModel(&proxy);
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.resize(WindowSize);
+    view.show();
+    settle();
+}
+
+void ProxyReference::filter(const QString &text)
+{
+    proxy.setWildcard(text.isEmpty() ? QRegExp()
+                                     : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
+                                               Qt::CaseInsensitive, QRegExp::Wildcard));
+}
+
+BareWindow::BareWindow(Kind kind)
+{
+    auto *layout = new QVBoxLayout(&dialog);
+    filterText = new QLineEdit(&dialog);
+    top = new QTableWidget(0, 2, &dialog);
+    chosen = new QTableWidget(0, 2, &dialog);
+    layout->addWidget(filterText);
+    layout->addWidget(top);
+    layout->addWidget(chosen);
+    fill(kind);
+    QObject::connect(filterText, &QLineEdit::textChanged, &dialog,
+                     [this](const QString &text) { filter(text); });
+    dialog.resize(WindowSize);
+    dialog.show();
+    settle();
+}
+
+void BareWindow::fill(Kind kind)
+{
+    const unsigned int mask = kind == Kind::Filter ? OrvQt::AllEntities : OrvQt::FeatureEntity;
+    std::vector<const OrvQt::AttributeDefinition *> records;
+    int cursor = 0;
+    OrvQt::AttributeDefinition *record = nullptr;
+    while (kast__atr_next(0, 1, mask, &cursor, &record) == 0 && record)
+        records.push_back(record);
+    top->setRowCount(int(records.size()));
+    for (int row = 0; row < int(records.size()); ++row) {
+        const OrvQt::AttributeDefinition &r = *records[size_t(row)];
+        top->setItem(
+            row, 0,
+            new QTableWidgetItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
+        top->setItem(row, 1,
+                     new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+    }
+}
+
+void BareWindow::filter(const QString &text)
+{
+    top->setUpdatesEnabled(false);
+    for (int row = 0; row < top->rowCount(); ++row)
+        top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
+    top->setUpdatesEnabled(true);
+}
+
+void BareWindow::addShown()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < top->rowCount(); ++row) {
+        if (!top->isRowHidden(row))
+            rows.push_back(row);
+    }
+    const int first = chosen->rowCount();
+    top->setUpdatesEnabled(false);
+    chosen->setRowCount(first + int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int column = 0; column < 2; ++column)
+            chosen->setItem(first + int(i), column, top->item(rows[i], column)->clone());
+        top->setRowHidden(rows[i], true);
+        chosenFrom.push_back(rows[i]);
+    }
+    top->setUpdatesEnabled(true);
+}
+
+void BareWindow::removeAll()
+{
+    top->setUpdatesEnabled(false);
+    for (const int row : chosenFrom)
+        top->setRowHidden(row, false);
+    top->setUpdatesEnabled(true);
+    if (!chosenFrom.empty())
+        top->setCurrentCell(chosenFrom.back(), 1);
+    chosenFrom.clear();
+    chosen->setRowCount(0);
+}
+
+double BareWindow::addOrRemoveAll(bool remove)
+{
+    QElapsedTimer timer;
+    if (remove) {
+        top->selectAll();
+        addShown();
+        settle();
+        chosen->selectAll();
+        timer.start();
+        removeAll();
+        settle();
+        return secondsSince(timer);
+    }
+    top->selectAll();
+    timer.start();
+    addShown();
+    settle();
+    const double seconds = secondsSince(timer);
+    removeAll();
+    settle();
+    return seconds;
+}
+
+} // namespace OrvBench
