@@ -15,6 +15,8 @@
 #include "dialogwindow.h"
 #include "fixture.h"
 #include "references.h"
+#include "registration.h"
+#include "targets.h"
 #include "timings.h"
 
 #include <orv/orv_qt.h>
@@ -514,145 +516,73 @@ void proxyReference(benchmark::State &state, int count, const QString &text)
 
 // --- registration and summary ---------------------------------------------------------------
 
-// One target of a case: at most `limit` times the reference case of the same size, or, with no
-// reference, at most `limit` ms (of the worst keystroke where `worst`).
-struct Check
-{
-    std::string reference; // "group/name", or empty for a time
-    double limit;
-    int size; // the catalogue size the target holds at
-    bool worst = false;
-    bool paired = false; // the reference is also timed within the case, side by side
-};
-
-struct CaseInfo
-{
-    std::string group; // "filter_dialog", "feature_dialog" or "reference"
-    std::string name;  // the case within its group
-    int size;
-    std::string shownReference; // the reference shown where the case has no target
-    std::vector<Check> checks;
-};
-
-std::vector<CaseInfo> &cases()
-{
-    static std::vector<CaseInfo> list;
-    return list;
-}
-
-// Iterations: enough for a stable mean at 1,000 rows, few for the slow large cases.
-int iterationsFor(int size, int atThousand)
-{
-    if (size >= 100000)
-        return qMax(3, atThousand / 5);
-    if (size >= 10000)
-        return qMax(5, atThousand / 2);
-    return atThousand;
-}
-
-template<typename Function, typename... Args>
-CaseInfo &add(const std::string &group, const std::string &name, int size, int iterations,
-              const std::string &reference, Function function, Args... args)
-{
-    const std::string full = group + "/" + name + "/" + std::to_string(size);
-    benchmark::RegisterBenchmark(full.c_str(), function, args...)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(iterations);
-    cases().push_back({group, name, size, reference, {}});
-    return cases().back();
-}
-
+// The order of the run. At each size the references come first, then the dialogs' cases that
+// are held to them; from 10,000 attributes on, adding and removing every row and pasting, the
+// pastes over ASCII labels before those over accented ones, so that the catalogue changes
+// once per size. The case that replaces the catalogue runs last.
 void registerCases()
 {
     for (const int size : Sizes) {
         // the slowest reference runs once at the largest size
         const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
-        add("reference", "floor_plain", size, iterationsFor(size, 50), "", floorReference, size,
-            PlainText);
-        add("reference", "floor_wildcard", size, iterationsFor(size, 50), "", floorReference, size,
-            WildcardText);
-        add("reference", "proxy_plain", size, proxyIterations, "", proxyReference, size, PlainText);
-        add("reference", "proxy_wildcard", size, proxyIterations, "", proxyReference, size,
-            WildcardText);
+        addCase("reference", "floor_plain", size, iterationsFor(size, 50), floorReference, size,
+                PlainText);
+        addCase("reference", "floor_wildcard", size, iterationsFor(size, 50), floorReference, size,
+                WildcardText);
+        addCase("reference", "proxy_plain", size, proxyIterations, proxyReference, size, PlainText);
+        addCase("reference", "proxy_wildcard", size, proxyIterations, proxyReference, size,
+                WildcardText);
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-            const std::string rows = kind == Kind::Filter ? "filter" : "feature";
-            add("reference", "bare_open_" + rows, size, iterationsFor(size, 10), "", bareOpen, kind,
-                size);
-            add("reference", "bare_keystroke_" + rows, size, iterationsFor(size, 30), "",
-                bareKeystroke, kind, size, PlainText);
+            addCase("reference", "bare_open_" + rowsName(kind), size, iterationsFor(size, 10),
+                    bareOpen, kind, size);
+            addCase("reference", "bare_keystroke_" + rowsName(kind), size, iterationsFor(size, 30),
+                    bareKeystroke, kind, size, PlainText);
         }
         for (const Kind kind : {Kind::Filter, Kind::Feature}) {
             const std::string group = kindName(kind);
-            const std::string rows = kind == Kind::Filter ? "filter" : "feature";
-            const std::string bareKeystrokes = "reference/bare_keystroke_" + rows;
-            add(group, "open", size, iterationsFor(size, 20), "", openDialog, kind, size).checks = {
-                {"reference/bare_open_" + rows, kind == Kind::Filter ? 2.0 : 1.6, 100000, false,
-                 true},
-                {"", 100.0, 10000}};
-            add(group, "keystroke_plain", size, iterationsFor(size, 30), "", typeText, kind, size,
-                PlainText)
-                .checks = {{bareKeystrokes, 1.3, 100000, false, true},
-                           {"reference/floor_plain", 2.0, 100000},
-                           {"reference/proxy_plain", 0.1, 100000},
-                           {"", 16.0, 10000, true}};
-            add(group, "keystroke_wildcard", size, iterationsFor(size, 30), "", typeText, kind,
-                size, WildcardText)
-                .checks = {{"reference/floor_wildcard", 4.0, 100000},
-                           {"reference/proxy_wildcard", 0.1, 100000},
-                           {"", 16.0, 10000, true}};
-            add(group, "clear", size, iterationsFor(size, 20), bareKeystrokes, clearText, kind,
-                size);
+            addCase(group, "open", size, iterationsFor(size, 20), openDialog, kind, size);
+            addCase(group, "keystroke_plain", size, iterationsFor(size, 30), typeText, kind, size,
+                    PlainText);
+            addCase(group, "keystroke_wildcard", size, iterationsFor(size, 30), typeText, kind,
+                    size, WildcardText);
+            addCase(group, "clear", size, iterationsFor(size, 20), clearText, kind, size);
             if (kind == Kind::Filter)
-                add(group, "entity", size, iterationsFor(size, 20), bareKeystrokes, changeEntity,
-                    kind, size);
-            add(group, "group", size, iterationsFor(size, 20), bareKeystrokes, changeGroup, kind,
-                size);
-            add(group, "display_units", size, iterationsFor(size, 10), group + "/open", changeUnits,
-                kind, size);
-            add(group, "paint", size, iterationsFor(size, 50), "", paintTables, kind, size);
+                addCase(group, "entity", size, iterationsFor(size, 20), changeEntity, kind, size);
+            addCase(group, "group", size, iterationsFor(size, 20), changeGroup, kind, size);
+            addCase(group, "display_units", size, iterationsFor(size, 10), changeUnits, kind, size);
+            addCase(group, "paint", size, iterationsFor(size, 50), paintTables, kind, size);
             if (kind == Kind::Filter) {
-                add(group, "filter_strings", size, iterationsFor(size, 50), "", readFilters, kind,
-                    size);
-                add(group, "restore_10000_repeats", size, iterationsFor(size, 10), group + "/open",
-                    restoreRepeats, size);
-                add(group, "restore_every_row", size, iterationsFor(size, 10), "", restoreEveryRow,
-                    size)
-                    .checks = {{group + "/open", 1.5, 100000, false, true}};
-                add(group, "restore_small", size, iterationsFor(size, 20), "", restoreSmall, size)
-                    .checks = {{group + "/keystroke_plain", 2.0, 100000}};
+                addCase(group, "filter_strings", size, iterationsFor(size, 50), readFilters, kind,
+                        size);
+                addCase(group, "restore_10000_repeats", size, iterationsFor(size, 10),
+                        restoreRepeats, size);
+                addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreEveryRow,
+                        size);
+                addCase(group, "restore_small", size, iterationsFor(size, 20), restoreSmall, size);
             }
         }
         if (size < 10000)
             continue;
-        add("reference", "bare_add_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll,
-            size, false);
-        add("reference", "bare_remove_all", size, iterationsFor(size, 10), "", bareAddOrRemoveAll,
-            size, true);
-        add("feature_dialog", "add_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size,
-            false)
-            .checks = {{"reference/bare_add_all", 1.5, 100000, false, true}, {"", 1000.0, 100000}};
-        add("feature_dialog", "remove_all", size, iterationsFor(size, 10), "", addOrRemoveAll, size,
-            true)
-            .checks = {{"reference/bare_remove_all", 1.5, 100000, false, true},
-                       {"", 1000.0, 100000}};
-        // ASCII labels first, then accented ones: one change of catalogue per size
+        addCase("reference", "bare_add_all", size, iterationsFor(size, 10), bareAddOrRemoveAll,
+                size, false);
+        addCase("reference", "bare_remove_all", size, iterationsFor(size, 10), bareAddOrRemoveAll,
+                size, true);
+        addCase("feature_dialog", "add_all", size, iterationsFor(size, 10), addOrRemoveAll, size,
+                false);
+        addCase("feature_dialog", "remove_all", size, iterationsFor(size, 10), addOrRemoveAll, size,
+                true);
         for (const bool nonAscii : {false, true}) {
             const std::string labels = labelsName(nonAscii);
             for (const PastedText &text : pastedTexts()) {
-                add("reference", "bare_" + text.name + labels, size, iterationsFor(size, 10), "",
-                    barePaste, Kind::Filter, size, nonAscii, text.text);
-                for (const Kind kind : {Kind::Filter, Kind::Feature}) {
-                    add(kindName(kind), text.name + labels, size, iterationsFor(size, 10), "",
-                        pasteText, kind, size, nonAscii, text.text)
-                        .checks = {{"reference/bare_" + text.name + labels, 0, 0},
-                                   {"", 100.0, 100000}};
-                }
+                addCase("reference", "bare_" + text.name + labels, size, iterationsFor(size, 10),
+                        barePaste, Kind::Filter, size, nonAscii, text.text);
+                for (const Kind kind : {Kind::Filter, Kind::Feature})
+                    addCase(kindName(kind), text.name + labels, size, iterationsFor(size, 10),
+                            pasteText, kind, size, nonAscii, text.text);
             }
         }
     }
-    add(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, "", longTextEdit).checks = {
-        {"", 1000.0, 1}};
+    addCase(kindName(Kind::Feature), "open_and_edit_1MB_text", 1, 10, longTextEdit);
 }
 
 struct Result
@@ -693,11 +623,6 @@ public:
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> m_display;
 };
-
-std::string key(const std::string &group, const std::string &name, int size)
-{
-    return group + "/" + name + "/" + std::to_string(size);
-}
 
 std::string number(double value, const char *format)
 {
@@ -784,14 +709,14 @@ void printSummary(const std::map<std::string, Result> &results)
 
     int checked = 0;
     std::string misses;
-    for (const CaseInfo &info : cases()) {
-        const Result *result = find(key(info.group, info.name, info.size));
+    for (const CaseInfo &info : registeredCases()) {
+        const Result *result = find(caseKey(info.group, info.name, info.size));
         if (!result)
             continue;
         const std::string name = info.group + "/" + info.name;
         const auto worst = result->counters.find("worst_ms");
         const Result *at10k =
-            info.size == 100000 ? find(key(info.group, info.name, 10000)) : nullptr;
+            info.size == 100000 ? find(caseKey(info.group, info.name, 10000)) : nullptr;
         const double growth = at10k && at10k->ms > 0 ? result->ms / at10k->ms : 0;
         std::string growthText = at10k ? number(growth, "%.1f") : "";
         if (at10k && info.group != "reference") {
@@ -804,12 +729,12 @@ void printSummary(const std::map<std::string, Result> &results)
         }
 
         std::vector<Check> lines;
-        for (const Check &check : info.checks) {
+        for (const Check &check : targetsOf(info.group, info.name)) {
             if (check.size == 0 || check.size == info.size)
                 lines.push_back(check);
         }
         if (lines.empty())
-            lines.push_back({info.shownReference, 0, 0});
+            lines.push_back({"", 0, 0});
         bool first = true;
         for (const Check &check : lines) {
             std::string reference = check.reference;
