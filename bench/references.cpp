@@ -1,5 +1,7 @@
 #include "references.h"
 
+#include "fixture.h"
+#include "registration.h"
 #include "timings.h"
 
 #include <orv/orv_qt.h>
@@ -13,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace OrvBench {
+
+// --- windows --------------------------------------------------------------------------------
 
 namespace {
 
@@ -37,8 +41,6 @@ QString valueText(const OrvQt::AttributeDefinition &record)
 }
 
 } // namespace
-
-// --- windows --------------------------------------------------------------------------------
 
 void WildcardProxy::setWildcard(const QRegExp &pattern)
 {
@@ -168,6 +170,149 @@ double BareWindow::addOrRemoveAll(bool remove)
     removeAll();
     settle();
     return seconds;
+}
+
+// --- timed references -----------------------------------------------------------------------
+
+namespace {
+
+const char *const Group = "reference";
+
+// The bare window opened: constructed, filled, shown and painted.
+void bareOpen(benchmark::State &state, Kind kind, int count)
+{
+    fixture().use(count);
+    Timings timings(state);
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<BareWindow> window(new BareWindow(kind));
+        timings.add(secondsSince(timer));
+        rows = window->top->rowCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The bare window's filter box, typed into key by key.
+void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString &text)
+{
+    BareWindow &window = fixture().bareWindow(kind, count);
+    window.filterText->clear();
+    settle();
+    double worst = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        timings.add(typeKeyByKey(window.filterText, text, worst));
+        state.PauseTiming();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// A long text pasted into the bare window's filter box.
+void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+{
+    timePastes(state, fixture().bareWindow(kind, count, nonAscii).filterText, text);
+}
+
+// The bare window's Add of every row, or Remove of every chosen row, each from a selection of
+// every row as the user makes it in the dialog.
+void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
+{
+    fixture().use(count);
+    BareWindow window(Kind::Feature);
+    Timings timings(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double seconds = window.addOrRemoveAll(remove);
+        state.ResumeTiming();
+        timings.add(seconds);
+    }
+}
+
+void floorReference(benchmark::State &state, int count, const QString &text)
+{
+    fixture().use(count);
+    const QStringList &labels = fixture().labels;
+    int found = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 1; k <= text.size(); ++k) {
+            const QString typed = text.left(k);
+            found = 0;
+            for (const QString &label : labels)
+                found += label.contains(typed, Qt::CaseInsensitive) ? 1 : 0;
+        }
+        timings.add(secondsSince(timer) / text.size());
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["shown_rows"] = found;
+}
+
+void proxyReference(benchmark::State &state, int count, const QString &text)
+{
+    ProxyReference &reference = fixture().proxyReference(count);
+    double worst = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        double total = 0;
+        for (int k = 1; k <= text.size(); ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            reference.filter(text.left(k));
+            settle();
+            const double seconds = secondsSince(timer);
+            total += seconds;
+            worst = qMax(worst, seconds);
+        }
+        timings.add(total / text.size());
+        state.PauseTiming();
+        state.counters["shown_rows"] = reference.proxy.rowCount();
+        reference.filter(QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+} // namespace
+
+void registerWindowReferences(int size)
+{
+    // the slowest reference runs once at the largest size
+    const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
+    addCase(Group, "floor_plain", size, iterationsFor(size, 50), floorReference, size, PlainText);
+    addCase(Group, "floor_wildcard", size, iterationsFor(size, 50), floorReference, size,
+            WildcardText);
+    addCase(Group, "proxy_plain", size, proxyIterations, proxyReference, size, PlainText);
+    addCase(Group, "proxy_wildcard", size, proxyIterations, proxyReference, size, WildcardText);
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        addCase(Group, "bare_open_" + rowsName(kind), size, iterationsFor(size, 10), bareOpen, kind,
+                size);
+        addCase(Group, "bare_keystroke_" + rowsName(kind), size, iterationsFor(size, 30),
+                bareKeystroke, kind, size, PlainText);
+    }
+}
+
+void registerAddRemoveReferences(int size)
+{
+    addCase(Group, "bare_add_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size, false);
+    addCase(Group, "bare_remove_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size,
+            true);
+}
+
+void registerPasteReferences(int size, bool nonAscii, const PastedText &text)
+{
+    addCase(Group, "bare_" + text.name + labelsName(nonAscii), size, iterationsFor(size, 10),
+            barePaste, Kind::Filter, size, nonAscii, text.text);
 }
 
 } // namespace OrvBench

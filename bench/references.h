@@ -1,7 +1,9 @@
 #pragma once
 
-// The references the dialogs are measured against, over the same labels: a bare Qt window of
-// plain items and a proxy model in a shown view.
+// The references the dialogs are measured against, over the same labels, and their timed
+// cases in the group "reference": a bare Qt window of plain items (opened, typed into, pasted
+// into, every row added and removed), a proxy model in a shown view filtered by the same
+// wildcard pattern, and a case-insensitive QString::contains over the labels alone (the floor).
 
 #include "benchsetup.h"
 
@@ -71,5 +73,12 @@ struct BareWindow
     // as the user makes it; answers the seconds it took, what comes before and after it aside.
     double addOrRemoveAll(bool remove);
 };
+
+// The references of each stage of the run at `size` (see registerCases): those the dialogs'
+// opening, typing and list cases are held to; those of adding and removing every row; and
+// the one of pasting `text` over labels in ASCII or with accented letters.
+void registerWindowReferences(int size);
+void registerAddRemoveReferences(int size);
+void registerPasteReferences(int size, bool nonAscii, const PastedText &text);
 
 } // namespace OrvBench
