@@ -174,6 +174,8 @@ void printHeap(const char *program)
         std::printf("\nHeap: %s did not run\n", program);
         return;
     }
+    // "heap <case> <size> <rows> <peak> <kept>" per window, bytes per row, and "block <bytes>",
+    // what one condition block holds (see orvbenchheap.cpp)
     std::map<std::string, std::pair<double, double>> kept; // "group/size": (peak, kept)
     double block = 0;
     const QList<QByteArray> lines = run.readAllStandardOutput().split('\n');
