@@ -81,6 +81,9 @@ const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
 const char TopTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#118@$@#Attributes";
 const char ChosenTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#119@$@#Chosen attributes";
 const char ClearFilterKey[] = "@$@#host_gui@$@#GENERAL@$@#123@$@#Clear the filter text";
+const char OneAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#124@$@#1 attribute added";
+const char SomeAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#125@$@#%1 attributes added";
+const char MarkedKey[] = "@$@#host_gui@$@#GENERAL@$@#126@$@#%1 marked";
 
 QString message(const char *key)
 {
@@ -238,22 +241,39 @@ public:
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override
+    // The upper table keeps its current cell in the name column, where a screen reader reads
+    // the attribute's name: no key, click or refill makes the other column current.
+    void setNameColumnOnly(bool only) { m_nameColumnOnly = only; }
+
+    // The shown row nearest `row` in `step`'s direction (+1 down, -1 up), `row` itself if
+    // shown, or -1.
+    int shownRowFrom(int row, int step) const
     {
-        // Ctrl with a move key carries the selection with the current row as the plain key
-        // does (Shift still extends it, Ctrl+Space toggles), so that what the keys act on is
-        // what shows marked
-        if (event && event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<const QKeyEvent *>(event);
-            if (isMoveKey(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
-                const QKeyEvent plain(QEvent::KeyPress, key->key(),
-                                      key->modifiers() & ~Qt::ControlModifier, key->text());
-                return QTableWidget::selectionCommand(index, &plain);
-            }
+        for (; row >= 0 && row < rowCount(); row += step) {
+            if (!isRowHidden(row))
+                return row;
         }
-        return QTableWidget::selectionCommand(index, event);
+        return -1;
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        const int column = m_nameColumnOnly || !current.isValid() ? 0 : current.column();
+        // Home and End, with Ctrl or without, go to the first and last shown row: in a list of
+        // attributes the user moves between rows, not between the cells of one
+        if (action == MoveHome || action == MoveEnd) {
+            const int row =
+                action == MoveHome ? shownRowFrom(0, 1) : shownRowFrom(rowCount() - 1, -1);
+            return row < 0 ? current : model()->index(row, column);
+        }
+        if (m_nameColumnOnly
+            && (action == MoveLeft || action == MoveRight || action == MoveNext
+                || action == MovePrevious))
+            return current;
+        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+        return m_nameColumnOnly && next.isValid() ? next.sibling(next.row(), 0) : next;
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -320,6 +340,13 @@ protected:
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
+        // a click on the other column makes the row's name cell current instead
+        if (m_nameColumnOnly && current.isValid() && current.column() != 0) {
+            update(previous);
+            selectionModel()->setCurrentIndex(current.sibling(current.row(), 0),
+                                              QItemSelectionModel::NoUpdate);
+            return;
+        }
         if (!m_extending)
             m_anchor = current;
         QTableWidget::currentChanged(current, previous);
@@ -419,6 +446,7 @@ private:
     QString m_emptyText;
     QPersistentModelIndex m_anchor; // where a Shift move extends the selection from
     bool m_extending = false;
+    bool m_nameColumnOnly = false;
 };
 
 AttributeTable *attributeTable(QTableWidget *table)
@@ -490,8 +518,16 @@ public:
     QList<QTableWidgetItem *> getItemsForContextMenuCallback() const;
     void editCurrentItem();
 
-    void addSelectedRows();
-    void removeSelectedRows();
+    // Add and Remove act on the marked rows the tables show; with `currentWhenNoneMarked`
+    // (the keys), on the current row where none is marked.
+    void addSelectedRows(bool currentWhenNoneMarked = false);
+    void removeSelectedRows(bool currentWhenNoneMarked = false);
+    static QList<int> rowsToActOn(const QTableWidget *table, bool currentWhenNoneMarked);
+    // The tables' accessible descriptions: the upper table's count of shown rows or why none
+    // shows, what an Add just added, and in either table the count of marked rows where more
+    // rows than the current one are marked, or the current one is not.
+    void updateDescriptions();
+    void scheduleDescriptions();
     void showContextMenu(const QPoint &position);
     void showContextMenuOnCurrentRow();
     void runFilter();
@@ -504,9 +540,9 @@ public:
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
     static QList<int> selectedRows(const QTableWidget *table);
     static void removeRows(QTableWidget *table, const QList<int> &rows);
-    // Makes the row current and its only selected row, on the name column in the upper
-    // table (where a screen reader then reads the attribute) and on the row item's column in
-    // the chosen one (where edits open), and scrolls it into view.
+    // Makes the row current and its only selected row, on the name column (where a screen
+    // reader then reads the attribute; edits open on the row's item all the same), and scrolls
+    // it into view.
     void makeCurrent(QTableWidget *table, int row);
     // Scrolls both tables so that their current rows show; an upper current row that is
     // hidden gives way to the first shown one.
@@ -554,6 +590,9 @@ public:
     // Whether the dialog takes an attribute off the upper table as it is added: learnt from
     // the add hook, so that the empty table's reason speaks of chosen attributes only then.
     bool m_hidesChosen = false;
+    QString m_shownText; // the upper table's count of shown rows, or why none shows
+    QString m_addedNote; // what the last Add added, until the user moves on
+    bool m_descriptionsPending = false;
 };
 
 DataItem::DataItem(const QString &text, QVariant data, int flags)
@@ -622,6 +661,7 @@ void AttributesSelectionDialogPrivate::buildWindow()
     m_topTable = new AttributeTable(q, QStringLiteral("topTable"));
     m_topTable->setAccessibleName(message(TopTableNameKey));
     m_topTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    attributeTable(m_topTable)->setNameColumnOnly(true);
     m_topTable->installEventFilter(this);
 
     m_countLabel = new QLabel(q);
@@ -681,12 +721,18 @@ void AttributesSelectionDialogPrivate::buildWindow()
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, q, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
-    connect(m_addButton, &QPushButton::clicked, this,
-            &AttributesSelectionDialogPrivate::addSelectedRows);
-    connect(m_removeButton, &QPushButton::clicked, this,
-            &AttributesSelectionDialogPrivate::removeSelectedRows);
-    connect(m_topTable, &QAbstractItemView::doubleClicked, this,
-            &AttributesSelectionDialogPrivate::addSelectedRows);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addSelectedRows(); });
+    connect(m_removeButton, &QPushButton::clicked, this, [this] { removeSelectedRows(); });
+    connect(m_topTable, &QAbstractItemView::doubleClicked, this, [this] { addSelectedRows(); });
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &AttributesSelectionDialogPrivate::scheduleDescriptions);
+        connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &AttributesSelectionDialogPrivate::scheduleDescriptions);
+    }
+    // what an Add said holds until the user moves on
+    connect(m_topTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { m_addedNote.clear(); });
 
     QAbstractItemModel *topModel = m_topTable->model();
     connect(topModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -1104,10 +1150,25 @@ void AttributesSelectionDialogPrivate::forgetTopRows()
 
 void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
 {
-    const QModelIndex index = table->model()->index(row, table == m_topTable ? 0 : RowItemColumn);
+    const QModelIndex index = table->model()->index(row, 0);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     attributeTable(table)->reveal(index);
+}
+
+QList<int> AttributesSelectionDialogPrivate::rowsToActOn(const QTableWidget *table,
+                                                         bool currentWhenNoneMarked)
+{
+    QList<int> rows;
+    // a row hidden by the filter is not on offer, even if it is still marked
+    for (int row : selectedRows(table)) {
+        if (!table->isRowHidden(row))
+            rows.append(row);
+    }
+    const int current = table->currentRow();
+    if (rows.isEmpty() && currentWhenNoneMarked && current >= 0 && !table->isRowHidden(current))
+        rows.append(current);
+    return rows;
 }
 
 void AttributesSelectionDialogPrivate::revealCurrentRows()
@@ -1128,15 +1189,12 @@ void AttributesSelectionDialogPrivate::updateTablePalettes()
         distinguishInactiveSelection(table, q->palette());
 }
 
-void AttributesSelectionDialogPrivate::addSelectedRows()
+void AttributesSelectionDialogPrivate::addSelectedRows(bool currentWhenNoneMarked)
 {
     // Collect first: the callback may hide rows of the upper table.
     QList<QTableWidgetItem *> items;
     int lastAdded = -1;
-    for (int row : selectedRows(m_topTable)) {
-        // a row hidden by the filter is not on offer, even if it is still selected
-        if (m_topTable->isRowHidden(row))
-            continue;
+    for (int row : rowsToActOn(m_topTable, currentWhenNoneMarked)) {
         if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn)) {
             items.append(item);
             lastAdded = row;
@@ -1188,13 +1246,32 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
             m_pendingCurrent = NoPendingCurrent;
     }
     endBatch();
+    const int added = qMin(row, m_chosenTable->rowCount()) - first;
+    const bool focusInTop = m_topTable->hasFocus();
+    const bool topEmptied = attributeTable(m_topTable)->shownRowFrom(0, 1) < 0;
+    // Said to a user in the upper table: where it has nothing left to offer, the focus follows
+    // the added rows into the chosen table, marked there and the first current, in the name
+    // column, so that it is read out and the keys act on them; else the upper table tells
+    // how many were added.
+    if (added > 0 && focusInTop && topEmptied) {
+        QItemSelectionModel *selection = m_chosenTable->selectionModel();
+        selection->setCurrentIndex(chosenModel->index(first, 0), QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(chosenModel->index(first, 0),
+                                         chosenModel->index(first + added - 1, ColumnCount - 1)),
+                          QItemSelectionModel::ClearAndSelect);
+        m_chosenTable->setFocus(Qt::OtherFocusReason);
+    }
     updateShownCount();
     revealCurrentRows();
+    if (added > 0 && focusInTop && !topEmptied) {
+        m_addedNote = added == 1 ? message(OneAddedKey) : message(SomeAddedKey).arg(added);
+        updateDescriptions();
+    }
 }
 
-void AttributesSelectionDialogPrivate::removeSelectedRows()
+void AttributesSelectionDialogPrivate::removeSelectedRows(bool currentWhenNoneMarked)
 {
-    const QList<int> rows = selectedRows(m_chosenTable);
+    const QList<int> rows = rowsToActOn(m_chosenTable, currentWhenNoneMarked);
     if (rows.isEmpty())
         return;
     beginBatch();
@@ -1282,7 +1359,40 @@ void AttributesSelectionDialogPrivate::updateShownCount()
     const QString reason = shown == 0 ? emptyReason() : QString();
     attributeTable(m_topTable)->setEmptyText(reason);
     // what the viewport shows, for screen readers
-    m_topTable->setAccessibleDescription(reason.isEmpty() ? count : reason);
+    m_shownText = reason.isEmpty() ? count : reason;
+    updateDescriptions();
+}
+
+void AttributesSelectionDialogPrivate::scheduleDescriptions()
+{
+    if (m_descriptionsPending)
+        return;
+    m_descriptionsPending = true;
+    QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::updateDescriptions,
+                              Qt::QueuedConnection);
+}
+
+void AttributesSelectionDialogPrivate::updateDescriptions()
+{
+    m_descriptionsPending = false;
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        QStringList parts;
+        if (table == m_topTable) {
+            parts << m_addedNote << m_shownText;
+        }
+        // the marked rows may lie off screen: their count goes with the current row
+        const int marked = rowsToActOn(table, false).size();
+        const int current = table->currentRow();
+        const bool currentMarked =
+            current >= 0 && table->selectionModel()->isRowSelected(current, QModelIndex());
+        if (marked > 1 || (marked == 1 && !currentMarked))
+            parts << message(MarkedKey).arg(marked);
+        parts.removeAll(QString());
+        const QString description = parts.join(QStringLiteral(", "));
+        // each change is sent to screen readers, which read the focused table's
+        if (table->accessibleDescription() != description)
+            table->setAccessibleDescription(description);
+    }
 }
 
 // Why no upper row shows, as far as the window can tell: the user's own narrowing first. A
@@ -1402,8 +1512,8 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
         return true;
     }
     if (watched == m_topTable && isEnter(key)) {
-        // the rows marked, which the current row carries with it as it moves
-        addSelectedRows();
+        // the rows marked, or the current one where none is
+        addSelectedRows(true);
         return true;
     }
     if (watched == m_chosenTable && !chosenEditorHasFocus()) {
@@ -1414,7 +1524,7 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
             return true;
         }
         if (key == Qt::Key_Delete) {
-            removeSelectedRows();
+            removeSelectedRows(true);
             return true;
         }
         if (key == Qt::Key_Menu
