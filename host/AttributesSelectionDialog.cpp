@@ -590,6 +590,28 @@ public:
     // Whether the dialog takes an attribute off the upper table as it is added: learnt from
     // the add hook, so that the empty table's reason speaks of chosen attributes only then.
     bool m_hidesChosen = false;
+    // A dialog's own restore adds rows without the window's Add: upper rows hidden while the
+    // selection is the one of the last fill (where the filter shows every filled row), for
+    // the empty table's reason to check against the chosen rows.
+    struct Selection
+    {
+        int entity = -1;
+        QString group;
+        QString text;
+        bool operator==(const Selection &other) const
+        {
+            return entity == other.entity && group == other.group && text == other.text;
+        }
+    };
+    Selection currentSelection() const
+    {
+        return {m_entityList->currentIndex(), m_groupList->currentText(), m_filterText->text()};
+    }
+    Selection m_fillSelection;
+    QVector<int> m_hiddenUnderFillSelection;
+    // Learns from those rows whether the dialog hides chosen rows.
+    void learnHidingOfChosen();
+
     QString m_shownText; // the upper table's count of shown rows, or why none shows
     QString m_addedNote; // what the last Add added, until the user moves on
     bool m_descriptionsPending = false;
@@ -817,6 +839,8 @@ void AttributesSelectionDialogPrivate::setRowItems(QTableWidget *table, int row,
 
 void AttributesSelectionDialogPrivate::fillAttributeList(const QList<QTableWidgetItem *> &items)
 {
+    m_fillSelection = currentSelection();
+    m_hiddenUnderFillSelection.clear();
     const bool sorting = m_topTable->isSortingEnabled();
     m_topTable->setSortingEnabled(false);
     m_topTable->setRowCount(0);
@@ -905,6 +929,8 @@ void AttributesSelectionDialogPrivate::setTopViewRowsVisiblity(int row, bool vis
     if (m_topTable->isRowHidden(row) != visible)
         return;
     m_topTable->setRowHidden(row, !visible);
+    if (!visible && !m_hidesChosen && currentSelection() == m_fillSelection)
+        m_hiddenUnderFillSelection.append(row);
     // the count follows once the caller is done; the base's own operations update it at their end
     if (!m_countPending) {
         m_countPending = true;
@@ -1356,6 +1382,8 @@ void AttributesSelectionDialogPrivate::updateShownCount()
     }
     const QString count = message(CountKey).arg(shown).arg(rows);
     m_countLabel->setText(count);
+    if (shown == 0)
+        learnHidingOfChosen();
     const QString reason = shown == 0 ? emptyReason() : QString();
     attributeTable(m_topTable)->setEmptyText(reason);
     // what the viewport shows, for screen readers
@@ -1393,6 +1421,27 @@ void AttributesSelectionDialogPrivate::updateDescriptions()
         if (table->accessibleDescription() != description)
             table->setAccessibleDescription(description);
     }
+}
+
+void AttributesSelectionDialogPrivate::learnHidingOfChosen()
+{
+    if (m_hidesChosen || m_hiddenUnderFillSelection.isEmpty())
+        return;
+    QSet<const void *> chosenRecords;
+    for (const QTableWidgetItem *item : getChosenList()) {
+        if (const void *record = item->data(OrvQt::AttrDefinitionRole).value<void *>())
+            chosenRecords.insert(record);
+    }
+    for (int row : qAsConst(m_hiddenUnderFillSelection)) {
+        const QTableWidgetItem *item =
+            row < m_topTable->rowCount() ? m_topTable->item(row, RowItemColumn) : nullptr;
+        const void *record = item ? item->data(OrvQt::AttrDefinitionRole).value<void *>() : nullptr;
+        if (record && chosenRecords.contains(record)) {
+            m_hidesChosen = true;
+            break;
+        }
+    }
+    m_hiddenUnderFillSelection.clear();
 }
 
 // Why no upper row shows, as far as the window can tell: the user's own narrowing first. A

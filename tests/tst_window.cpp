@@ -182,6 +182,8 @@ private Q_SLOTS:
     void focusStartsInFilterAtEachShow();
     void addIsAnnounced_data();
     void addIsAnnounced();
+    void emptyReasonAfterRestore_data();
+    void emptyReasonAfterRestore();
 
 private:
     LiveBlocks m_blocks;
@@ -862,6 +864,81 @@ void tst_Window::addIsAnnounced()
     if (window.top->currentRow() != row)
         QVERIFY2(!window.top->accessibleDescription().contains(note),
                  qPrintable(window.top->accessibleDescription()));
+}
+
+void tst_Window::emptyReasonAfterRestore_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");   // the filter text when the choice is saved
+    QTest::addColumn<QString>("reason"); // the restored window's; empty while rows show
+
+    QTest::newRow("feature: every attribute chosen") << true << "*"
+                                                     << ""
+                                                     << "Every attribute is chosen";
+    QTest::newRow("feature: the match chosen") << true << "drill_type"
+                                               << "drill"
+                                               << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen, text matching nothing")
+        << true << "drill_type"
+        << "zzz"
+        << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen") << true << "drill_type"
+                                         << ""
+                                         << "";
+    // the filter dialog keeps chosen rows on offer
+    QTest::newRow("filter: every attribute chosen") << false << "*"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("filter: the match chosen") << false << "drill_type"
+                                              << "drill"
+                                              << "";
+    QTest::newRow("filter: one chosen, text matching nothing")
+        << false << "drill_type"
+        << "zzz"
+        << "No attribute matches the filter text";
+}
+
+// A choice closed with OK and opened again from its saved state gives the reason the window
+// gave when it closed: the dialog's restore adds its rows without the window's Add.
+void tst_Window::emptyReasonAfterRestore()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    const auto save = [feature](AttributesSelectionDialog *dialog) {
+        return feature ? static_cast<FeatureAttributesDialog *>(dialog)->saveState()
+                       : static_cast<AttributesFilterDialog *>(dialog)->saveState();
+    };
+    QByteArray state;
+    QString closingReason;
+    {
+        Window window(feature, 0);
+        QVERIFY(window.activate());
+        if (chosen == QLatin1String("*"))
+            window.top->selectAll();
+        else
+            window.top->selectRow(Window::rowOf(window.top, chosen));
+        QTest::mouseClick(window.add, Qt::LeftButton);
+        window.type(text);
+        closingReason = window.top->accessibleDescription();
+        window.dialog->accept();
+        state = save(window.dialog.get());
+    }
+
+    Window window(feature, 0);
+    const bool restored = feature
+        ? static_cast<FeatureAttributesDialog *>(window.dialog.get())->restoreState(state)
+        : static_cast<AttributesFilterDialog *>(window.dialog.get())->restoreState(state);
+    QVERIFY(restored);
+    QVERIFY(window.activate());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.filterText->text(), text);
+    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
+    QCOMPARE(window.top->accessibleDescription(), closingReason);
 }
 
 QTEST_MAIN(tst_Window)
