@@ -84,6 +84,7 @@ const char ClearFilterKey[] = "@$@#host_gui@$@#GENERAL@$@#123@$@#Clear the filte
 const char OneAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#124@$@#1 attribute added";
 const char SomeAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#125@$@#%1 attributes added";
 const char MarkedKey[] = "@$@#host_gui@$@#GENERAL@$@#126@$@#%1 marked";
+const char ContextMenuNameKey[] = "@$@#host_gui@$@#GENERAL@$@#127@$@#Chosen attribute actions";
 
 QString message(const char *key)
 {
@@ -1027,6 +1028,10 @@ void AttributesSelectionDialogPrivate::connectSignal2Slots()
 void AttributesSelectionDialogPrivate::setCustomContextMenu(QMenu *menu)
 {
     m_contextMenu = menu;
+    // a menu opened from the keyboard is announced by its name: one the caller left unnamed
+    // is named after the rows it acts on
+    if (menu && menu->accessibleName().isEmpty())
+        menu->setAccessibleName(message(ContextMenuNameKey));
     m_chosenTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_chosenTable, &QWidget::customContextMenuRequested, this,
             &AttributesSelectionDialogPrivate::showContextMenu, Qt::UniqueConnection);

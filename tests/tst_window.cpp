@@ -184,6 +184,7 @@ private Q_SLOTS:
     void addIsAnnounced();
     void emptyReasonAfterRestore_data();
     void emptyReasonAfterRestore();
+    void contextMenuNamed();
 
 private:
     LiveBlocks m_blocks;
@@ -939,6 +940,26 @@ void tst_Window::emptyReasonAfterRestore()
     const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
     QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
     QCOMPARE(window.top->accessibleDescription(), closingReason);
+}
+
+// The chosen table's context menu, opened from the keyboard, is announced by a name.
+void tst_Window::contextMenuNamed()
+{
+    for (bool feature : {false, true}) {
+        Window window(feature, 0);
+        QVERIFY(window.activate());
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        window.chosen->setFocus();
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::PopupMenu);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Chosen attribute actions"));
+        menu->hide();
+    }
 }
 
 QTEST_MAIN(tst_Window)
