@@ -7,6 +7,7 @@
 #include <orv/items/kastattrlwi.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -529,6 +530,8 @@ public:
     // rows than the current one are marked, or the current one is not.
     void updateDescriptions();
     void scheduleDescriptions();
+    // Tells screen readers the chosen table's current cell, where the focus has followed it.
+    void announceChosenCurrent();
     void showContextMenu(const QPoint &position);
     void showContextMenuOnCurrentRow();
     void runFilter();
@@ -1291,6 +1294,9 @@ void AttributesSelectionDialogPrivate::addSelectedRows(bool currentWhenNoneMarke
                                          chosenModel->index(first + added - 1, ColumnCount - 1)),
                           QItemSelectionModel::ClearAndSelect);
         m_chosenTable->setFocus(Qt::OtherFocusReason);
+        // the table's own focus event names the table; the current cell is told after it
+        QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::announceChosenCurrent,
+                                  Qt::QueuedConnection);
     }
     updateShownCount();
     revealCurrentRows();
@@ -1394,6 +1400,20 @@ void AttributesSelectionDialogPrivate::updateShownCount()
     // what the viewport shows, for screen readers
     m_shownText = reason.isEmpty() ? count : reason;
     updateDescriptions();
+}
+
+void AttributesSelectionDialogPrivate::announceChosenCurrent()
+{
+    const QModelIndex current = m_chosenTable->currentIndex();
+    if (!m_chosenTable->hasFocus() || !current.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_chosenTable);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    if (QAccessibleInterface *cell =
+            cells ? cells->cellAt(current.row(), current.column()) : nullptr) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void AttributesSelectionDialogPrivate::scheduleDescriptions()
