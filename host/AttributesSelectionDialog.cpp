@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -189,6 +190,51 @@ void distinguishInactiveSelection(QWidget *table, const QPalette &window)
     table->setPalette(palette);
 }
 
+// The least contrast at which a focus frame shows against what it frames.
+const qreal FrameContrast = 3.0;
+
+// The tables' style: the application's, with the current cell's focus frame drawn 2 pixels
+// wide in a colour that stands out from the row's fill by at least 3:1, where styles draw a
+// faint dotted or 1-pixel line. The rest is the application style's.
+class FocusFrameStyle : public QProxyStyle
+{
+public:
+    FocusFrameStyle() = default;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // the frame of an item view's current cell, as the item-view element asks for it
+        if (element != PE_FrameFocusRect || !option || !painter || !(option->state & State_Item)
+            || !qobject_cast<const QAbstractItemView *>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette::ColorGroup group = !(option->state & State_Enabled) ? QPalette::Disabled
+            : (option->state & State_Active)                                ? QPalette::Active
+                                                                            : QPalette::Inactive;
+        const bool selected = option->state & State_Selected;
+        const QPalette &palette = option->palette;
+        const QColor fill = palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        QColor frame = palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        if (contrastRatio(frame, fill) < FrameContrast)
+            frame = contrastRatio(Qt::black, fill) >= contrastRatio(Qt::white, fill)
+                ? QColor(Qt::black)
+                : QColor(Qt::white);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(frame);
+        const QRect r = option->rect;
+        const int width = qMin(2, qMin(r.width(), r.height()) / 2);
+        painter->drawRect(QRect(r.left(), r.top(), r.width(), width));
+        painter->drawRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width));
+        painter->drawRect(QRect(r.left(), r.top(), width, r.height()));
+        painter->drawRect(QRect(r.right() - width + 1, r.top(), width, r.height()));
+        painter->restore();
+    }
+};
+
 // A table of attribute rows made for the keyboard: Tab leaves it for the next control instead
 // of stepping through its cells, committing an open edit on the way; an edit started on any
 // cell opens on the row's item; and an empty table says why in its viewport.
@@ -199,6 +245,10 @@ public:
         : QTableWidget(0, ColumnCount, parent)
     {
         setObjectName(objectName);
+        // the style's focus frame, as the delegates draw it, made to show
+        auto *style = new FocusFrameStyle;
+        style->setParent(this);
+        setStyle(style);
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setSelectionMode(QAbstractItemView::ExtendedSelection);
         setTabKeyNavigation(false);

@@ -185,6 +185,8 @@ private Q_SLOTS:
     void emptyReasonAfterRestore_data();
     void emptyReasonAfterRestore();
     void contextMenuNamed();
+    void focusFrameContrast_data();
+    void focusFrameContrast();
 
 private:
     LiveBlocks m_blocks;
@@ -960,6 +962,69 @@ void tst_Window::contextMenuNamed()
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Chosen attribute actions"));
         menu->hide();
     }
+}
+
+void tst_Window::focusFrameContrast_data()
+{
+    QTest::addColumn<bool>("chosenTable");
+    QTest::addColumn<bool>("marked"); // the current row marked, or moved to alone by Ctrl
+    QTest::addColumn<bool>("dark");
+
+    for (bool dark : {false, true}) {
+        for (bool chosen : {false, true}) {
+            for (bool marked : {true, false})
+                QTest::addRow("%s, %s%s", chosen ? "chosen" : "upper",
+                              marked ? "marked" : "unmarked", dark ? ", dark" : "")
+                    << chosen << marked << dark;
+        }
+    }
+}
+
+// The focused table's current cell is framed 2 pixels wide in a colour that stands out from
+// the row by 3:1, on a marked row as on an unmarked one, in a light and a dark palette.
+void tst_Window::focusFrameContrast()
+{
+    QFETCH(bool, chosenTable);
+    QFETCH(bool, marked);
+    QFETCH(bool, dark);
+
+    Window window(false, 0);
+    if (dark) {
+        QPalette palette = window.dialog->palette();
+        palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        palette.setColor(QPalette::HighlightedText, Qt::black);
+        window.dialog->setPalette(palette);
+    }
+    QVERIFY(window.activate());
+    QTableWidget *table = chosenTable ? window.chosen : window.top;
+    if (chosenTable) {
+        window.top->selectAll();
+        QTest::mouseClick(window.add, Qt::LeftButton);
+    }
+    table->setFocus();
+    table->setCurrentCell(3, 0);
+    if (!marked)
+        press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(table->selectionModel()->isRowSelected(table->currentRow(), QModelIndex()), marked);
+
+    const QImage image = table->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect cell = table->visualRect(table->currentIndex());
+    // away from the name, which is short and on the left
+    const int x = int((cell.right() - 8) * ratio);
+    const QColor fill = image.pixelColor(x, int(cell.center().y() * ratio));
+    int framed = 0;
+    const int top = int(cell.top() * ratio);
+    for (int y = top; y < top + int(6 * ratio); ++y) {
+        if (contrast(image.pixelColor(x, y), fill) >= 3.0)
+            ++framed;
+        else if (framed > 0)
+            break;
+    }
+    QVERIFY2(framed >= int(2 * ratio),
+             qPrintable(QStringLiteral("%1 device pixels of the frame at 3:1").arg(framed)));
 }
 
 QTEST_MAIN(tst_Window)
