@@ -1483,8 +1483,12 @@ void AttributesSelectionDialogPrivate::updateDescriptions()
         if (table == m_topTable) {
             parts << m_addedNote << m_shownText;
         }
-        // the marked rows may lie off screen: their count goes with the current row
-        const int marked = rowsToActOn(table, false).size();
+        // the marked rows may lie off screen: their count goes with the current row; counted
+        // from the selection, without a pass over every row at each move
+        int marked = 0;
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        for (const QModelIndex &index : rows)
+            marked += table->isRowHidden(index.row()) ? 0 : 1;
         const int current = table->currentRow();
         const bool currentMarked =
             current >= 0 && table->selectionModel()->isRowSelected(current, QModelIndex());
