@@ -662,6 +662,8 @@ public:
         return {m_entityList->currentIndex(), m_groupList->currentText(), m_filterText->text()};
     }
     Selection m_fillSelection;
+    bool m_selectionAsFilled = false; // kept as the lists and the text change
+    void noteSelection() { m_selectionAsFilled = currentSelection() == m_fillSelection; }
     QVector<int> m_hiddenUnderFillSelection;
     // Learns from those rows whether the dialog hides chosen rows.
     void learnHidingOfChosen();
@@ -806,6 +808,13 @@ void AttributesSelectionDialogPrivate::buildWindow()
         connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &AttributesSelectionDialogPrivate::scheduleDescriptions);
     }
+    // whether the selection is still the one of the last fill, known before any filter runs
+    connect(m_entityList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AttributesSelectionDialogPrivate::noteSelection);
+    connect(m_groupList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AttributesSelectionDialogPrivate::noteSelection);
+    connect(m_filterText, &QLineEdit::textChanged, this,
+            &AttributesSelectionDialogPrivate::noteSelection);
     // what an Add said holds until the user moves on
     connect(m_topTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { m_addedNote.clear(); });
@@ -856,6 +865,7 @@ void AttributesSelectionDialogPrivate::fillEntityList(const QList<DataItem *> &e
             selected = i;
     }
     m_entityList->setCurrentIndex(m_entities.isEmpty() ? -1 : qMax(selected, 0));
+    noteSelection();
 }
 
 int AttributesSelectionDialogPrivate::getSelectedEntityMask() const
@@ -872,6 +882,7 @@ void AttributesSelectionDialogPrivate::fillGroupsList(const QStringList &groups)
     m_groupList->clear();
     m_groupList->addItems(groups);
     m_groupList->setCurrentIndex(groups.isEmpty() ? -1 : 0);
+    noteSelection();
 }
 
 QString AttributesSelectionDialogPrivate::getSelectedGroupName() const
@@ -894,6 +905,7 @@ void AttributesSelectionDialogPrivate::setRowItems(QTableWidget *table, int row,
 void AttributesSelectionDialogPrivate::fillAttributeList(const QList<QTableWidgetItem *> &items)
 {
     m_fillSelection = currentSelection();
+    m_selectionAsFilled = true;
     m_hiddenUnderFillSelection.clear();
     const bool sorting = m_topTable->isSortingEnabled();
     m_topTable->setSortingEnabled(false);
@@ -983,7 +995,7 @@ void AttributesSelectionDialogPrivate::setTopViewRowsVisiblity(int row, bool vis
     if (m_topTable->isRowHidden(row) != visible)
         return;
     m_topTable->setRowHidden(row, !visible);
-    if (!visible && !m_hidesChosen && currentSelection() == m_fillSelection)
+    if (!visible && !m_hidesChosen && m_selectionAsFilled)
         m_hiddenUnderFillSelection.append(row);
     // the count follows once the caller is done; the base's own operations update it at their end
     if (!m_countPending) {
