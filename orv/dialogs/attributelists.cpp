@@ -3,6 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
+#include <orv/catalogue/openindex.h>
 #include <orv/catalogue/recordindex.h>
 #include <orv/catalogue/utf8cut_p.h>
 #include <orv/dialogs/wildcardsearch.h>
@@ -445,14 +446,9 @@ private:
     std::vector<qint32> m_entryOfRow;    // by table row, where rows and entries differ
     QByteArray m_labels;
     QVector<QString> m_groupNames;
-    // first entry of each name, by open addressing, with the name's hash, so that a probe
-    // reads a record only where the hashes agree; and the next entry of the same name
-    struct NameSlot
-    {
-        qint32 entry;
-        quint32 hash;
-    };
-    std::vector<NameSlot> m_nameSlots;
+    // first entry of each name, by the name's hash, so that a probe reads a record only where
+    // the hashes agree; and the next entry of the same name
+    OpenIndex m_nameIndex;
     std::vector<qint32> m_nextSameName;
     // the entry of each record, and the entry found last
     RecordIndex m_recordIndex;
@@ -503,7 +499,7 @@ bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
 void UpperRows::forgetIndexes()
 {
     m_entryOfRow.clear();
-    m_nameSlots.clear();
+    m_nameIndex.clear();
     m_nextSameName.clear();
     m_recordIndex.clear();
     m_lastFound = -1;
@@ -611,29 +607,17 @@ int UpperRows::entryOf(QTableWidgetItem *item) const
 void UpperRows::buildNameIndex()
 {
     const size_t count = m_rows.size();
-    size_t slotCount = 16;
-    while (slotCount < 2 * count)
-        slotCount *= 2;
-    m_nameSlots.assign(slotCount, NameSlot{-1, 0});
+    m_nameIndex.reset(count);
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
     // the hashes were taken with the rows: only names whose hashes agree are read
     for (size_t e = 0; e < count; ++e) {
-        const quint32 hash = m_rows[e].nameHash;
-        for (size_t slot = hash & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
-            NameSlot &taken = m_nameSlots[slot];
-            if (taken.entry < 0) {
-                taken = NameSlot{qint32(e), hash};
-                lastOfName[e] = qint32(e);
-                break;
-            }
-            if (taken.hash == hash
-                && hasNameKey(*m_rows[size_t(taken.entry)].record, nameKey(*m_rows[e].record))) {
-                m_nextSameName[size_t(lastOfName[size_t(taken.entry)])] = qint32(e);
-                lastOfName[size_t(taken.entry)] = qint32(e);
-                break;
-            }
-        }
+        const qint32 first = m_nameIndex.insert(m_rows[e].nameHash, qint32(e), [&](qint32 held) {
+            return hasNameKey(*m_rows[size_t(held)].record, nameKey(*m_rows[e].record));
+        });
+        if (first != qint32(e))
+            m_nextSameName[size_t(lastOfName[size_t(first)])] = qint32(e);
+        lastOfName[size_t(first)] = qint32(e);
     }
 }
 
@@ -641,17 +625,11 @@ int UpperRows::rowNamed(const QByteArray &name)
 {
     if (m_rows.empty())
         return -1;
-    if (m_nameSlots.empty())
+    if (m_nameIndex.isEmpty())
         buildNameIndex();
-    const size_t mask = m_nameSlots.size() - 1;
-    const quint32 hash = nameKeyHash(name);
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const NameSlot &taken = m_nameSlots[slot];
-        if (taken.entry < 0)
-            return -1;
-        if (taken.hash == hash && hasNameKey(*m_rows[size_t(taken.entry)].record, name))
-            return taken.entry;
-    }
+    return m_nameIndex.find(nameKeyHash(name), [&](qint32 held) {
+        return hasNameKey(*m_rows[size_t(held)].record, name);
+    });
 }
 
 // The entry of a chosen row of the dialog's class: found by its record, which reads no
