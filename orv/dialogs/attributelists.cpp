@@ -3,6 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
+#include <orv/dialogs/basewindow_p.h>
 #include <orv/dialogs/matchrules_p.h>
 #include <orv/dialogs/namekeys_p.h>
 #include <orv/dialogs/upperrows_p.h>
@@ -98,19 +99,7 @@ void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind 
     if (!kind.showsUnits)
         return;
     // chosen values are kept in the attribute's own units: only their display changes
-    const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
-    for (QTableWidgetItem *item : chosen) {
-        if (!kind.isRowItem(item))
-            continue;
-        QTableWidget *table = item->tableWidget();
-        const int row = item->row();
-        for (int column = 0; table && column < table->columnCount(); ++column) {
-            if (auto *cell = dynamic_cast<KastAttrLWI *>(table->item(row, column)))
-                cell->setDisplayUnits(units);
-        }
-        if (table)
-            table->viewport()->update();
-    }
+    BaseWindow(dialog, kind).setChosenDisplayUnits(units);
 }
 
 void offerEveryAttribute(AttributesSelectionDialog &dialog, const AttributeListKind &kind)

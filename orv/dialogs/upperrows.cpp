@@ -4,14 +4,13 @@
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/basewindow_p.h>
 #include <orv/dialogs/namekeys_p.h>
 #include <orv/items/kastattrlwi.h>
 #include <orv/logging.h>
 
 #include <host/AttributesSelectionDialog.h>
 
-#include <QItemSelection>
-#include <QItemSelectionModel>
 #include <QSet>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -368,29 +367,16 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
 Place UpperRows::place() const
 {
     Place place;
-    for (QTableWidgetItem *item : m_items) {
-        if (item && item->tableWidget()) {
-            place.table = item->tableWidget();
-            break;
-        }
-    }
+    place.table = BaseWindow::tableOf(m_items);
     if (!place.table)
         return place;
     const int current = entryAtRow(place.table->currentRow());
     if (current >= 0)
         place.current = m_rows[size_t(current)].record;
-    const QItemSelection selection = place.table->selectionModel()->selection();
-    std::vector<char> taken(size_t(qMax(place.table->rowCount(), 0)), 0);
-    for (const QItemSelectionRange &range : selection) {
-        for (int row = qMax(range.top(), 0); row <= range.bottom() && row < int(taken.size());
-             ++row) {
-            if (taken[size_t(row)])
-                continue;
-            taken[size_t(row)] = 1;
-            const int entry = entryAtRow(row);
-            if (entry >= 0)
-                place.selected.append(m_rows[size_t(entry)].record);
-        }
+    for (const int row : BaseWindow::selectedRows(*place.table)) {
+        const int entry = entryAtRow(row);
+        if (entry >= 0)
+            place.selected.append(m_rows[size_t(entry)].record);
     }
     return place;
 }
@@ -416,28 +402,11 @@ void UpperRows::restore(AttributesSelectionDialog &dialog, const Place &place)
     if (current >= 0 && m_rows[size_t(current)].shown)
         dialog.setTopViewCurrentItem(m_items.at(m_rows[size_t(current)].item));
 
-    QTableWidget *table = nullptr;
-    for (QTableWidgetItem *item : qAsConst(m_items)) {
-        if (item && item->tableWidget()) {
-            table = item->tableWidget();
-            break;
-        }
-    }
+    QTableWidget *table = BaseWindow::tableOf(m_items);
     if (!table)
         return;
     std::sort(rows.begin(), rows.end());
-    const QAbstractItemModel *model = table->model();
-    const int lastColumn = table->columnCount() - 1;
-    QItemSelection selection;
-    for (size_t i = 0; i < rows.size();) {
-        size_t j = i;
-        while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
-            ++j;
-        selection.append(
-            QItemSelectionRange(model->index(rows[i], 0), model->index(rows[j], lastColumn)));
-        i = j + 1;
-    }
-    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    BaseWindow::selectRows(*table, rows);
 }
 
 bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
