@@ -3,11 +3,9 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/catalogueiteration.h>
 #include <orv/catalogue/hostservices.h>
-#include <orv/dialogs/basewindow_p.h>
+#include <orv/dialogs/dialogparts_p.h>
 #include <orv/dialogs/matchrules_p.h>
 #include <orv/dialogs/namekeys_p.h>
-#include <orv/dialogs/upperrows_p.h>
-#include <orv/editing/attritemdelegate.h>
 #include <orv/items/kastattrlwi.h>
 #include <orv/logging.h>
 
@@ -17,7 +15,6 @@
 #include <QList>
 #include <QMenu>
 #include <QStringList>
-#include <QTableWidget>
 #include <QTableWidgetItem>
 
 #include <string_view>
@@ -34,17 +31,20 @@ QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *seco
     return menu;
 }
 
-void fillEntityList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+void fillEntityList(DialogParts &parts)
 {
+    const AttributeListKind &kind = parts.kind;
     QList<DataItem *> entries;
     entries.reserve(kind.entityCount);
     for (int i = 0; i < kind.entityCount; ++i)
         entries.append(new DataItem(messageText(kind.entities[i].key), kind.entities[i].mask, 0));
-    dialog.fillEntityList(entries); // the base owns the entries from here on
+    parts.dialog.fillEntityList(entries); // the base owns the entries from here on
 }
 
-bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool listed)
+bool fillGroupsList(DialogParts &parts, bool listed)
 {
+    AttributesSelectionDialog &dialog = parts.dialog;
+    const AttributeListKind &kind = parts.kind;
     if (dialog.getEntityDID() == -1)
         return listed;
 
@@ -78,56 +78,53 @@ bool fillGroupsList(AttributesSelectionDialog &dialog, const AttributeListKind &
     return true;
 }
 
-void fillAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+void fillAttributeList(DialogParts &parts)
 {
-    UpperRows::of(dialog).fill(dialog, kind, selectionOf(dialog, kind));
+    parts.upperRows.fill(parts.dialog, parts.kind, selectionOf(parts.dialog, parts.kind));
 }
 
-void filterAttributeList(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+void filterAttributeList(DialogParts &parts)
 {
-    UpperRows::of(dialog).filter(dialog, kind, true);
+    parts.upperRows.filter(parts.dialog, parts.kind, true);
 }
 
-void setDisplayUnits(AttributesSelectionDialog &dialog, const AttributeListKind &kind, int units)
+void setDisplayUnits(DialogParts &parts, int units)
 {
     // an open editor is read in the units it shows before they change
-    if (auto *delegate =
-            dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly))
-        delegate->commitOpenEditors();
-    dialog.AttributesSelectionDialog::setDisplayUnits(units);
-    fillAttributeList(dialog, kind);
-    if (!kind.showsUnits)
+    if (parts.delegate)
+        parts.delegate->commitOpenEditors();
+    parts.dialog.AttributesSelectionDialog::setDisplayUnits(units);
+    fillAttributeList(parts);
+    if (!parts.kind.showsUnits)
         return;
     // chosen values are kept in the attribute's own units: only their display changes
-    BaseWindow(dialog, kind).setChosenDisplayUnits(units);
+    parts.base.setChosenDisplayUnits(units);
 }
 
-void offerEveryAttribute(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+void offerEveryAttribute(DialogParts &parts)
 {
-    UpperRows &rows = UpperRows::of(dialog);
-    if (rows.isWide() && rows.holds(dialog.getTopListItems(false)))
+    UpperRows &rows = parts.upperRows;
+    if (rows.isWide() && rows.holds(parts.dialog.getTopListItems(false)))
         return;
-    if (!rows.fill(dialog, kind, widestSelection(kind)))
-        rows.follow(dialog, kind);
+    if (!rows.fill(parts.dialog, parts.kind, widestSelection(parts.kind)))
+        rows.follow(parts.dialog, parts.kind);
 }
 
-QTableWidgetItem *upperRowNamed(AttributesSelectionDialog &dialog, const QByteArray &name)
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name)
 {
-    return UpperRows::of(dialog).itemNamed(name);
+    return parts.upperRows.itemNamed(name);
 }
 
-void hideAddedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
-                  QTableWidgetItem *upperItem)
+void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem)
 {
-    if (kind.isRowItem(upperItem))
-        UpperRows::of(dialog).hideAdded(dialog, upperItem);
+    if (parts.kind.isRowItem(upperItem))
+        parts.upperRows.hideAdded(parts.dialog, upperItem);
 }
 
-void showRemovedRow(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
-                    QTableWidgetItem *chosenItem)
+void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem)
 {
-    if (kind.isRowItem(chosenItem))
-        UpperRows::of(dialog).showRemoved(dialog, kind, chosenItem);
+    if (parts.kind.isRowItem(chosenItem))
+        parts.upperRows.showRemoved(parts.dialog, parts.kind, chosenItem);
 }
 
 } // namespace AttributeLists

@@ -4,9 +4,8 @@
 #include <orv/catalogue/hostservices.h>
 #include <orv/catalogue/recordindex.h>
 #include <orv/dialogs/attributelists.h>
-#include <orv/dialogs/basewindow_p.h>
+#include <orv/dialogs/dialogparts_p.h>
 #include <orv/dialogs/stateformat_p.h>
-#include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
@@ -111,11 +110,10 @@ const AttributeDefinition *recordOfRow(const AttributeListKind &kind, QTableWidg
 class Restore
 {
 public:
-    Restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind, BaseWindow &base,
-            const BaseWindow::Controls &controls, const State &state)
-        : m_dialog(dialog),
-          m_kind(kind),
-          m_base(base),
+    Restore(DialogParts &parts, const BaseWindow::Controls &controls, const State &state)
+        : m_parts(parts),
+          m_kind(parts.kind),
+          m_base(parts.base),
           m_controls(controls),
           m_state(state),
           m_rowCount(state.rows.size()),
@@ -143,7 +141,7 @@ private:
         return m_firstRows.find(record, [this](size_t i) { return m_records[i]; });
     }
 
-    AttributesSelectionDialog &m_dialog;
+    DialogParts &m_parts;
     const AttributeListKind &m_kind;
     BaseWindow &m_base;
     BaseWindow::Controls m_controls;
@@ -169,7 +167,7 @@ private:
 void Restore::startOver()
 {
     m_base.clearChoice(m_controls);
-    AttributeLists::offerEveryAttribute(m_dialog, m_kind);
+    AttributeLists::offerEveryAttribute(m_parts);
     m_controls.top = m_base.upperTable();
 }
 
@@ -178,7 +176,7 @@ void Restore::findOfferedRows()
     for (int i = 0; i < m_rowCount; ++i) {
         const Row &row = m_state.rows.at(i);
         // the first upper row of a name is the one offered
-        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_dialog, row.name);
+        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_parts, row.name);
         const AttributeDefinition *record = recordOfRow(m_kind, item);
         if (!record || record->type != row.type || !m_controls.top) {
             ++m_notRestored;
@@ -287,10 +285,10 @@ void Restore::selectAsSaved()
 
 } // namespace
 
-QByteArray save(const AttributesSelectionDialog &constDialog, const AttributeListKind &kind)
+QByteArray save(const DialogParts &parts)
 {
-    // the base's getters are not const, though reading them changes nothing
-    auto &dialog = const_cast<AttributesSelectionDialog &>(constDialog);
+    AttributesSelectionDialog &dialog = parts.dialog;
+    const AttributeListKind &kind = parts.kind;
     QVector<const KastAttrLWI *> rows;
     const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
     for (QTableWidgetItem *item : chosen) {
@@ -305,16 +303,13 @@ QByteArray save(const AttributesSelectionDialog &constDialog, const AttributeLis
     return state;
 }
 
-bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
-             const QByteArray &bytes, int *skipped)
+bool restore(DialogParts &parts, const QByteArray &bytes, int *skipped)
 {
     if (skipped)
         *skipped = 0;
-    BaseWindow base(dialog, kind);
-    base.setDelegate(dialog.findChild<AttrItemDelegate *>(QString(), Qt::FindDirectChildrenOnly));
-    const BaseWindow::Controls controls = base.controls();
+    const BaseWindow::Controls controls = parts.base.controls();
     State state;
-    if (!controls.complete() || !parse(bytes, kind.stateKind, state)) {
+    if (!controls.complete() || !parse(bytes, parts.kind.stateKind, state)) {
         qCDebug(lcOrvQt,
                 "restoreState: a state of %d bytes refused, unreadable or of another "
                 "dialog or format; nothing changed",
@@ -322,7 +317,7 @@ bool restore(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
         return false;
     }
 
-    Restore steps(dialog, kind, base, controls, state);
+    Restore steps(parts, controls, state);
     steps.startOver();
     steps.findOfferedRows();
     steps.groupByAttribute();

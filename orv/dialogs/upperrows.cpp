@@ -90,30 +90,8 @@ struct Place
     QVector<const AttributeDefinition *> selected;
 };
 
-AttributesSelectionDialog *UpperRows::s_lastDialog = nullptr;
-UpperRows *UpperRows::s_last = nullptr;
-
-// A selection of many rows asks for the same dialog's rows once per row: the last one asked
-// for is kept at hand.
-UpperRows &UpperRows::of(AttributesSelectionDialog &dialog)
-{
-    if (s_lastDialog == &dialog && s_last)
-        return *s_last;
-    auto *rows = dialog.findChild<UpperRows *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!rows)
-        rows = new UpperRows(&dialog);
-    s_lastDialog = &dialog;
-    s_last = rows;
-    return *rows;
-}
-
-UpperRows::~UpperRows()
-{
-    if (s_last == this) {
-        s_last = nullptr;
-        s_lastDialog = nullptr;
-    }
-}
+UpperRows::UpperRows() = default;
+UpperRows::~UpperRows() = default;
 
 bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
 {

@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -52,16 +51,15 @@ static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::Promp
 
 // The library's own view of a dialog's upper table, built from what its fill handed the base
 // (or, for rows it did not make, read once from the base's items): what every filter pass,
-// add and remove needs, without asking the base or the items row by row. A child of the
-// dialog.
-class UpperRows : public QObject
+// add and remove needs, without asking the base or the items row by row. Each dialog keeps
+// its own.
+class UpperRows
 {
-    Q_OBJECT
     Q_DISABLE_COPY(UpperRows)
 
 public:
-    static UpperRows &of(AttributesSelectionDialog &dialog);
-    ~UpperRows() override;
+    UpperRows();
+    ~UpperRows();
 
     bool fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
               const FillSelection &selection);
@@ -78,8 +76,6 @@ public:
                      QTableWidgetItem *chosenItem);
 
 private:
-    explicit UpperRows(QObject *dialog) : QObject(dialog) { }
-
     void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
                const AttributeListKind &kind);
     void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
@@ -110,9 +106,6 @@ private:
                    const ShowRule &rule, const QVector<QByteArray> &chosenNames);
     Place place() const;
     void restore(AttributesSelectionDialog &dialog, const Place &place);
-
-    static AttributesSelectionDialog *s_lastDialog;
-    static UpperRows *s_last;
 
     bool m_built = false;    // the rows describe the upper table
     bool m_settled = false;  // the shown bits are what the base shows
