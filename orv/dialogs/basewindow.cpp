@@ -327,6 +327,12 @@ void BaseWindow::sortChosenRows(QTableWidget &chosen, const QVector<int> &order,
         emit model->dataChanged(model->index(0, 0), model->index(sorted.size() - 1, columns - 1));
 }
 
+void BaseWindow::settleChosen(QTableWidget &chosen)
+{
+    chosen.clearSelection();
+    chosen.viewport()->update();
+}
+
 void BaseWindow::setChosenDisplayUnits(int units)
 {
     const QList<QTableWidgetItem *> chosen = m_dialog.getChosenList();

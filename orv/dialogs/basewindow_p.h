@@ -79,6 +79,8 @@ public:
     // Puts the chosen rows in the order of `order`, the state's row of each (distinct, or
     // INT_MAX for a row the state did not ask for, which goes last as it stands).
     static void sortChosenRows(QTableWidget &chosen, const QVector<int> &order, int stateRows);
+    // Clears the chosen table's selection and repaints it, once its rows are edited.
+    static void settleChosen(QTableWidget &chosen);
     // Shows the chosen rows of the dialog's class in the units `units`.
     void setChosenDisplayUnits(int units);
 

@@ -273,8 +273,7 @@ void Restore::putInStateOrder()
     // rows added in the state's order, as a saved state lists them, stay where they are
     if (m_order.size() == chosen.rowCount() && !std::is_sorted(m_order.cbegin(), m_order.cend()))
         BaseWindow::sortChosenRows(chosen, m_order, m_rowCount);
-    chosen.clearSelection();
-    chosen.viewport()->update();
+    BaseWindow::settleChosen(chosen);
 }
 
 // The selection last: the base filters the upper table on each change.

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the user chose in a dialog, as bytes a host keeps between sessions. One format for
-// both dialogs; the rows' payload follows the dialog's kind. The format is described at the
-// top of dialogstate.cpp.
+// What the user chose in a dialog, as bytes a host keeps between sessions: saved from the
+// dialog's rows, and restored through the base's widgets in steps. The bytes themselves are
+// stateformat_p.h's.
 
 #include <QByteArray>
 
