@@ -268,6 +268,9 @@ private Q_SLOTS:
     void untouchedEditor_data();
     void untouchedEditor();
 
+    void integerTyping_data();
+    void integerTyping();
+
 private:
     LiveBlocks m_liveBlocks;
 };
@@ -2389,6 +2392,137 @@ void tst_Editing::untouchedEditor()
         QVERIFY(item->attrValue().isNull());
         QVERIFY(!item->data(AttrValueRole).isValid());
     }
+}
+
+// ---- integers as typed, bounds as written, refusals that stay, Boolean check boxes --------
+
+namespace {
+
+// Opens the row's editor and gives the focus to its box `box`: "value" (the editor itself),
+// "From" or "To" of a range editor, whose To box is reached by Tab as a user reaches it.
+QAbstractSpinBox *focusBox(EditingTable &table, const QString &box)
+{
+    QWidget *editor = table.openEditor();
+    if (!editor)
+        return nullptr;
+    if (box == QLatin1String("value"))
+        return qobject_cast<QAbstractSpinBox *>(editor);
+    QAbstractSpinBox *found = nullptr;
+    for (QAbstractSpinBox *child : editor->findChildren<QAbstractSpinBox *>()) {
+        if (child->objectName().endsWith(box))
+            found = child;
+    }
+    if (found && box == QLatin1String("To"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return found && found->hasFocus() ? found : nullptr;
+}
+
+// Replaces the whole text of the focused box by `text`, typed key by key.
+void retype(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTest::keyClicks(focus, text);
+}
+
+} // namespace
+
+void tst_Editing::integerTyping_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("stored");
+
+    const struct
+    {
+        const char *row;
+        const char *box;
+        int minimum;
+        int maximum;
+        const char *typed;
+        const char *reason; // empty: the text is taken
+        int stored;
+    } rows[] = {
+        {"To one above the maximum", "To", 1, 64, "65", "Above the maximum: 64", 0},
+        {"To above the maximum", "To", 1, 64, "70", "Above the maximum: 64", 0},
+        {"From below the minimum", "From", 1, 64, "0", "Below the minimum: 1", 0},
+        {"To letters", "To", 1, 64, "abc", "Not a number", 0},
+        {"To a number and letters", "To", 1, 64, "6x", "Not a number", 0},
+        {"To at the maximum", "To", 1, 64, "64", "", 64},
+        {"value above the maximum", "value", 10, 150, "200", "Above the maximum: 150", 0},
+        {"value below the minimum", "value", 10, 150, "5", "Below the minimum: 10", 0},
+        {"value beyond every integer", "value", 10, 150, "99999999999999999999",
+         "Above the maximum: 150", 0},
+        {"value below every integer", "value", 10, 150, "-99999999999999999999",
+         "Below the minimum: 10", 0},
+        {"value letters", "value", 10, 150, "abc", "Not a number", 0},
+        {"value a number and letters", "value", 10, 150, "12x", "Not a number", 0},
+        {"value a decimal point", "value", 10, 150, "12.5", "Not a number", 0},
+        {"value taken", "value", 10, 150, "120", "", 120},
+        {"value with a plus", "value", 10, 150, "+120", "", 120},
+    };
+    for (const auto &row : rows) {
+        for (const char *how : {"enter", "tab"})
+            QTest::addRow("%s, %s", row.row, how)
+                << QString::fromLatin1(row.box) << row.minimum << row.maximum
+                << QString::fromLatin1(row.typed) << QString::fromLatin1(how)
+                << QString::fromLatin1(row.reason) << row.stored;
+    }
+}
+
+// An integer box takes any text as typed; a number beyond the range or a text that is no
+// number is refused on Enter and Tab with the reason, the editor open on the text as typed,
+// and the row keeps what it held; a number within the range is stored as typed.
+void tst_Editing::integerTyping()
+{
+    QFETCH(QString, box);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, commit);
+    QFETCH(QString, reason);
+    QFETCH(int, stored);
+
+    Kast::AttributeSpec attribute = described(Integer);
+    attribute.minInt = minimum;
+    attribute.maxInt = maximum;
+    attribute.intDefault = minimum + 1;
+    const bool filter = box != QLatin1String("value");
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, Kast::addAttribute(attribute));
+    const QVariant valueBefore = item->attrValue();
+    const QByteArray blockBefore = filter ? blockBytes(blockOf(item)) : QByteArray();
+    QVERIFY(table.show());
+
+    QAbstractSpinBox *spinBox = focusBox(table, box);
+    QVERIFY(spinBox);
+    retype(typed);
+    QCOMPARE(spinBox->text(), typed);
+    if (reason.isEmpty()) {
+        QVERIFY(commitBy(table, commit));
+        if (filter)
+            QCOMPARE(blockOf(item).intRange.highInt, stored);
+        else
+            QCOMPARE(item->attrValue(), QVariant(stored));
+        return;
+    }
+    QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+    QCOMPARE(QApplication::focusWidget(),
+             spinBox->focusProxy() ? spinBox->focusProxy() : static_cast<QWidget *>(spinBox));
+    QCOMPARE(stateOf(spinBox).text, typed);
+    QCOMPARE(stateOf(spinBox).description, reason);
+    QCOMPARE(QToolTip::text(), reason);
+    QVERIFY(table.press(Qt::Key_Escape));
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(item)), blockBefore);
+    else
+        QVERIFY(sameValue(item->attrValue(), valueBefore));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(tst_Editing)
