@@ -270,6 +270,8 @@ private Q_SLOTS:
 
     void integerTyping_data();
     void integerTyping();
+    void boundTexts_data();
+    void boundTexts();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2522,6 +2524,70 @@ void tst_Editing::integerTyping()
         QCOMPARE(blockBytes(blockOf(item)), blockBefore);
     else
         QVERIFY(sameValue(item->attrValue(), valueBefore));
+    QToolTip::hideText();
+}
+
+void tst_Editing::boundTexts_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("value above a round maximum") << false << int(Inch) << -1 << 6.0 << 30.0 << "40"
+                                                 << "Above the maximum: 30 inch";
+    QTest::newRow("value above a round maximum shown in its units")
+        << false << int(Millimetre) << int(Millimetre) << 0.0 << 50.0 << "60"
+        << "Above the maximum: 50 mm";
+    QTest::newRow("value above a maximum shown in other units")
+        << false << int(Inch) << int(Millimetre) << 0.0 << 0.02 << "1"
+        << "Above the maximum: 0.508 mm";
+    QTest::newRow("value below a small minimum")
+        << false << int(Inch) << -1 << 0.00001 << 1.0 << "0"
+        << "Below the minimum: 0.00001 inch";
+    QTest::newRow("value below a minimum of many digits")
+        << false << int(Inch) << -1 << 1e-11 << 1.0 << "0"
+        << "Below the minimum: 1e-11 inch";
+    QTest::newRow("value above a maximum of many digits")
+        << false << int(Inch) << int(Inch) << 0.0 << 3e20 << "4e20"
+        << "Above the maximum: 3e+20 inch";
+    QTest::newRow("range above a round maximum") << true << int(Inch) << -1 << 6.0 << 30.0 << "40"
+                                                 << "Above the maximum: 30 inch";
+    QTest::newRow("range below a round minimum")
+        << true << int(Millimetre) << -1 << 6.0 << 30.0 << "-1"
+        << "Below the minimum: 6 mm";
+}
+
+// A refusal writes the bound as people write it: plain digits, an exponent only where they
+// would take more than 12 characters.
+void tst_Editing::boundTexts()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = minimum;
+    attribute.maxFloat = maximum;
+    attribute.floatDefault = float(maximum);
+    EditingTable table;
+    table.placeRow(filter, Kast::addAttribute(attribute), displayUnits);
+    QVERIFY(table.show());
+
+    QAbstractSpinBox *spinBox = focusBox(table, filter ? QStringLiteral("From") : "value");
+    QVERIFY(spinBox);
+    retype(typed);
+    QVERIFY(table.pressRefused(Qt::Key_Enter));
+    QCOMPARE(stateOf(spinBox).description, reason);
+    QVERIFY(table.press(Qt::Key_Escape));
     QToolTip::hideText();
 }
 
