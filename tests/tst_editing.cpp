@@ -272,6 +272,8 @@ private Q_SLOTS:
     void integerTyping();
     void boundTexts_data();
     void boundTexts();
+    void refusalOnFocusLeaving_data();
+    void refusalOnFocusLeaving();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2428,6 +2430,12 @@ void retype(const QString &text)
     QTest::keyClicks(focus, text);
 }
 
+// The first line of a cell's text.
+QString firstLine(const QVariant &text)
+{
+    return text.toString().section(QLatin1Char('\n'), 0, 0);
+}
+
 } // namespace
 
 void tst_Editing::integerTyping_data()
@@ -2589,6 +2597,78 @@ void tst_Editing::boundTexts()
     QCOMPARE(stateOf(spinBox).description, reason);
     QVERIFY(table.press(Qt::Key_Escape));
     QToolTip::hideText();
+}
+
+void tst_Editing::refusalOnFocusLeaving_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("value float, not a number") << false << int(Float) << "value"
+                                               << "mm"
+                                               << "Not a number";
+    QTest::newRow("value float, above the maximum") << false << int(Float) << "value"
+                                                    << "200"
+                                                    << "Above the maximum: 100";
+    QTest::newRow("value integer, above the maximum") << false << int(Integer) << "value"
+                                                      << "200"
+                                                      << "Above the maximum: 100";
+    QTest::newRow("range integer To, above the maximum") << true << int(Integer) << "To"
+                                                         << "200"
+                                                         << "Above the maximum: 100";
+    QTest::newRow("range float From, not a number") << true << int(Float) << "From"
+                                                    << "abc"
+                                                    << "Not a number";
+}
+
+// A text refused as the focus leaves by a click elsewhere leaves the row as it was, and the
+// reason stays on the row's value cell, its tool tip and accessible description, until the
+// row is edited again.
+void tst_Editing::refusalOnFocusLeaving()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, record(type));
+    item->setDisplayValue(true);
+    const QVariant valueBefore = item->attrValue();
+    const QByteArray blockBefore = filter ? blockBytes(blockOf(item)) : QByteArray();
+    const QModelIndex cell = table.index(1);
+    const QString toolTipBefore = cell.data(Qt::ToolTipRole).toString();
+    QVERIFY(table.show());
+
+    QVERIFY(focusBox(table, box));
+    retype(typed);
+    QTest::mouseClick(table.elsewhere, Qt::LeftButton);
+    QTRY_VERIFY(!table.editor());
+    QCOMPARE(QApplication::focusWidget(), table.elsewhere);
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(item)), blockBefore);
+    else
+        QVERIFY(sameValue(item->attrValue(), valueBefore));
+
+    // once the focus has settled the cell still says why, to the eye and to screen readers
+    QCoreApplication::processEvents();
+    QCOMPARE(firstLine(cell.data(Qt::ToolTipRole)), reason);
+    QCOMPARE(firstLine(cell.data(Qt::AccessibleDescriptionRole)), reason);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
+    QVERIFY(cellInterface);
+    QCOMPARE(firstLine(cellInterface->text(QAccessible::Description)), reason);
+
+    // the next edit of the row starts afresh
+    QVERIFY(table.openEditor());
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
 }
 
 QTEST_MAIN(tst_Editing)

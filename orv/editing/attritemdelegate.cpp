@@ -11,6 +11,7 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/items/heldrefusal_p.h>
 #include <orv/logging.h>
 
 #include <QAbstractItemView>
@@ -642,6 +643,8 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     const EditorKind *kind = editorKindOf(*item, *record);
     if (!kind)
         return nullptr;
+    // a new edit of the row starts afresh: a reason held from the last one goes
+    forgetRefusal(*item);
     QWidget *editor = kind->create(parent);
     editor->setProperty(EditorProperty, int(kind - EditorKinds) + 1);
     nameEditor(editor, rowLabel(index, *item));
@@ -683,10 +686,13 @@ void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     const EditorChanges changes(editor, resolved.kind->shown(editor));
     if (!changes.any())
         return;
-    // a text that cannot be taken leaves the row as it is; the reason shows once, at the
-    // cell, as the editor goes
+    // a text that cannot be taken leaves the row as it is. The focus went elsewhere (Enter
+    // and Tab keep the editor open), and with it any tool tip shown now: the reason stays on
+    // the row's value cell, its tool tip and accessible description, until the row is edited
+    // again
     const QString refusal = editorRefusal(editor);
     if (!refusal.isEmpty()) {
+        holdRefusal(*item, refusal);
         QWidget *view = editor->parentWidget();
         QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), refusal, view);
         return;

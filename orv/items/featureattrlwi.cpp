@@ -1,5 +1,7 @@
 #include "featureattrlwi.h"
 
+#include "heldrefusal_p.h"
+
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 
@@ -142,7 +144,7 @@ QVariant FeatureAttrLWI::data(int role) const
         // a long text would be laid out whole at every repaint
         return shownText(cellText(*definition));
     case Qt::ToolTipRole:
-        return toolTip(*definition);
+        return withHeldRefusal(*this, toolTip(*definition));
     default:
         return QTableWidgetItem::data(role);
     }
