@@ -129,6 +129,8 @@ private Q_SLOTS:
     void countAndEmptyStates();
     void accessibleNamesAndRoles_data();
     void accessibleNamesAndRoles();
+    void booleanValueCheckBox_data();
+    void booleanValueCheckBox();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2122,6 +2124,54 @@ void tst_Dialogs::unchangedEditKeepsValue()
         QCOMPARE(blockBytes(blockOf(row)), before);
     }
     QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
+}
+
+void tst_Dialogs::booleanValueCheckBox_data()
+{
+    bothDialogs();
+}
+
+// In the assign dialog a chosen Boolean attribute shows its value, the record's default, as a
+// check box that Space toggles; the filter dialog's Boolean rows show their condition as text.
+void tst_Dialogs::booleanValueCheckBox()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec tented = attr("tented_via", "G", FeatureEntity);
+    tented.boolDefault = true;
+    addAll({tented});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("tented_via")));
+    KastAttrLWI *row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    const QModelIndex value = window.chosen->model()->index(row->row(), 1);
+    if (!feature) {
+        QVERIFY(!value.data(Qt::CheckStateRole).isValid());
+        QVERIFY(!window.chosen->model()->index(row->row(), 0).data(Qt::CheckStateRole).isValid());
+        return;
+    }
+
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(row->attrValue(), QVariant(true));
+    window.chosen->setFocus();
+    window.chosen->setCurrentIndex(value);
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!editorOf(window.chosen));
+    // the value goes with its row: a saved state brings it back
+    auto *dialog = static_cast<FeatureAttributesDialog *>(window.dialog.get());
+    const QByteArray state = dialog->saveState();
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(true));
+    QVERIFY(dialog->restoreState(state));
+    row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(window.chosen->model()->index(row->row(), 1).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
 }
 
 void tst_Dialogs::cleanupTestCase()

@@ -274,6 +274,8 @@ private Q_SLOTS:
     void boundTexts();
     void refusalOnFocusLeaving_data();
     void refusalOnFocusLeaving();
+    void booleanCheckBox_data();
+    void booleanCheckBox();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2669,6 +2671,76 @@ void tst_Editing::refusalOnFocusLeaving()
     QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
     QVERIFY(table.press(Qt::Key_Escape));
     QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
+}
+
+void tst_Editing::booleanCheckBox_data()
+{
+    QTest::addColumn<bool>("boolDefault");
+    QTest::addColumn<QString>("how");
+
+    for (const bool boolDefault : {true, false}) {
+        const char *state = boolDefault ? "default true" : "default false";
+        for (const char *how : {"click", "space", "space on the name"})
+            QTest::addRow("%s, %s", state, how) << boolDefault << QString::fromLatin1(how);
+    }
+}
+
+// A Boolean value shows as a check box in the value cell, from the record's default, named
+// and checked for screen readers; a click on it and Space on the row change the value, a bool,
+// and nothing opens an editor.
+void tst_Editing::booleanCheckBox()
+{
+    QFETCH(bool, boolDefault);
+    QFETCH(QString, how);
+
+    Kast::AttributeSpec attribute = described(Boolean);
+    attribute.boolDefault = boolDefault;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
+    item->setDisplayValue(true);
+    QVERIFY(table.show());
+
+    const QModelIndex cell = table.index(1);
+    const auto stateOfValue = [](bool on) { return int(on ? Qt::Checked : Qt::Unchecked); };
+    QVERIFY(cell.flags() & Qt::ItemIsUserCheckable);
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(boolDefault));
+    QVERIFY(!table.index(0).data(Qt::CheckStateRole).isValid());
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
+    QVERIFY(cellInterface);
+    QCOMPARE(cellInterface->text(QAccessible::Name), QStringLiteral("att_name"));
+    QVERIFY(cellInterface->state().checkable);
+    QCOMPARE(bool(cellInterface->state().checked), boolDefault);
+
+    const auto toggle = [&] {
+        if (how == QLatin1String("click")) {
+            QStyleOptionViewItem option;
+            option.initFrom(table.table->viewport());
+            option.rect = table.table->visualRect(cell);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect check = table.table->style()->subElementRect(
+                QStyle::SE_ItemViewItemCheckIndicator, &option, table.table);
+            QTest::mouseClick(table.table->viewport(), Qt::LeftButton, {}, check.center());
+        } else {
+            table.table->setFocus();
+            table.table->setCurrentIndex(table.index(how == QLatin1String("space") ? 1 : 0));
+            QTest::keyClick(table.table, Qt::Key_Space);
+        }
+    };
+    for (const bool expected : {!boolDefault, boolDefault}) {
+        toggle();
+        QCOMPARE(item->attrValue().userType(), int(QMetaType::Bool));
+        QCOMPARE(item->attrValue().toBool(), expected);
+        QCOMPARE(item->data(AttrValueRole), QVariant(expected));
+        QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(expected));
+        QCOMPARE(bool(cellInterface->state().checked), expected);
+        QVERIFY(!table.editor());
+    }
+    // a Boolean value has no text
+    QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
+    QCOMPARE(item->toString(), QString(QLatin1String("")));
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
 }
 
 QTEST_MAIN(tst_Editing)

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -710,6 +711,20 @@ bool AttrItemDelegate::eventFilter(QObject *object, QEvent *event)
             return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool AttrItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    // Space where the row is current but not its value cell toggles the value's check box
+    if (event->type() == QEvent::KeyPress && index.isValid() && index.column() != 1) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex value = index.sibling(index.row(), 1);
+        if ((key == Qt::Key_Space || key == Qt::Key_Select) && value.isValid()
+            && value.data(Qt::CheckStateRole).isValid())
+            return QStyledItemDelegate::editorEvent(event, model, option, value);
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void AttrItemDelegate::commitOpenEditors()

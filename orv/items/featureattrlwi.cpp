@@ -8,6 +8,7 @@
 #include <orv/catalogue/hostfunctions.h>
 
 #include <QStringList>
+#include <QTableWidget>
 
 #include <cmath>
 
@@ -34,6 +35,13 @@ QVariant withoutNullText(QVariant value)
         return QVariant();
 #endif
     return value;
+}
+
+// A Boolean value shows as a check box in the value cell, where and when a value shows.
+bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
+{
+    return record.type == Boolean && row.column() == 1
+        && !FeatureAttrLWI::hasNoValue(row.attrValue()) && (row.displayValue() || row.isSelected());
 }
 
 } // namespace
@@ -103,6 +111,23 @@ void FeatureAttrLWI::setKastAttribute(QVariant attribute)
         KastAttrLWI::setAttrValue(value);
 }
 
+void FeatureAttrLWI::setData(int role, const QVariant &value)
+{
+    const AttributeDefinition *definition = record();
+    if (role != Qt::CheckStateRole || !definition || !showsCheckBox(*this, *definition)) {
+        QTableWidgetItem::setData(role, value);
+        return;
+    }
+    // the check box is the value: a click, Space or a screen reader's toggle sets it
+    KastAttrLWI::setAttrValue(QVariant(value.toInt() == Qt::Checked));
+    // the value is no data of the cell's own; its view and the table's itemChanged hear of it
+    if (QTableWidget *table = tableWidget()) {
+        QAbstractItemModel *model = table->model();
+        const QModelIndex cell = model->index(row(), column());
+        emit model->dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+}
+
 void FeatureAttrLWI::setAttrValue(QVariant value)
 {
     KastAttrLWI::setAttrValue(withoutNullText(std::move(value)));
@@ -145,6 +170,15 @@ QVariant FeatureAttrLWI::data(int role) const
         return shownText(cellText(*definition));
     case Qt::ToolTipRole:
         return withHeldRefusal(*this, toolTip(*definition));
+    case Qt::CheckStateRole:
+        if (showsCheckBox(*this, *definition))
+            return int(attrValue().toBool() ? Qt::Checked : Qt::Unchecked);
+        return QTableWidgetItem::data(role);
+    case Qt::AccessibleTextRole:
+        // a screen reader names the check box after the attribute, as the Name column shows it
+        if (showsCheckBox(*this, *definition))
+            return label(*definition);
+        return QTableWidgetItem::data(role);
     default:
         return QTableWidgetItem::data(role);
     }

@@ -28,6 +28,11 @@ namespace OrvQt {
     the display units. AttrValueRole answers the value. \ref formats describes the value
     texts.
 
+    A Boolean value has no text: column 1 shows it as a check box instead, where and when a
+    value shows. Qt::CheckStateRole answers the value, Qt::AccessibleTextRole names the check
+    box after the attribute as the label does, and setting Qt::CheckStateRole (a click on the
+    box, Space, a screen reader's toggle) sets the value, a \c bool.
+
     The row adds no data member to KastAttrLWI: its data layout is KastAttrLWI's, part of the
     library's ABI.
 */
@@ -48,6 +53,12 @@ public:
         a record, what QTableWidgetItem::data() answers.
     */
     QVariant data(int role) const override;
+    /*!
+        Stores \a value for \a role as QTableWidgetItem does; in the value cell of a Boolean
+        row, Qt::CheckStateRole sets the value instead: \c true for Qt::Checked, else
+        \c false, and the table's model reports the cell's check state changed.
+    */
+    void setData(int role, const QVariant &value) override;
     /*!
         Sets the attribute and sets the value to its default (defaultValue()); where the
         record gives none, or \a attribute holds no record, the value stays as it was.
