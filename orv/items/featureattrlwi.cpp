@@ -37,11 +37,42 @@ QVariant withoutNullText(QVariant value)
     return value;
 }
 
+// Whether the row's value cell shows its value: column 1, always or while selected.
+bool showsValue(const FeatureAttrLWI &row)
+{
+    return row.column() == 1 && !FeatureAttrLWI::hasNoValue(row.attrValue())
+        && (row.displayValue() || row.isSelected());
+}
+
 // A Boolean value shows as a check box in the value cell, where and when a value shows.
 bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
 {
-    return record.type == Boolean && row.column() == 1
-        && !FeatureAttrLWI::hasNoValue(row.attrValue()) && (row.displayValue() || row.isSelected());
+    return record.type == Boolean && showsValue(row);
+}
+
+// A Float value as text, with 3 decimals or as many more as it needs to read back as the same
+// 32-bit float, in the units shown with one blank and their word; an attribute without units,
+// or shown in its own, as a bare number. `readsBack`: the text must read back as the value.
+QString floatValueText(const QVariant &value, const AttributeDefinition &record, int shownUnits,
+                       bool readsBack)
+{
+    // an attribute without units is written as a bare number, which is how
+    // setValueFromString reads it back
+    const int attrUnits = record.floating.floatUnits;
+    if (shownUnits == -1 || attrUnits == -1)
+        return floatText(value.toDouble());
+    const auto stored = float(value.toDouble());
+    const QString number = floatText(inDisplayUnits(stored, attrUnits, shownUnits));
+    if (readsBack) {
+        // The units library converts 32-bit floats, so a few values have no text in the
+        // display units that converts back to them; those are written in the attribute's own
+        // units, which read back exactly, rather than as a neighbouring value.
+        auto readBack = float(number.toDouble());
+        pim__norb_units_convert_2(&readBack, shownUnits, attrUnits);
+        if (readBack != stored && std::isfinite(stored))
+            return floatText(stored) + QLatin1Char(' ') + unitsWord(attrUnits, attrUnits);
+    }
+    return number + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
 }
 
 } // namespace
@@ -145,7 +176,7 @@ QString FeatureAttrLWI::cellText(const AttributeDefinition &record) const
 {
     if (column() != 1)
         return label(record);
-    if (!hasNoValue(attrValue()) && (displayValue() || isSelected()))
+    if (showsValue(*this))
         return valueAsString();
     return emptyText();
 }
@@ -166,6 +197,11 @@ QVariant FeatureAttrLWI::data(int role) const
         return hasNoValue(value) ? QTableWidgetItem::data(role) : value;
     }
     case Qt::DisplayRole:
+        // a Float value shows in the display units the user chose, also where that text would
+        // not read back as the value: only the texts a host reads back fall back to the
+        // attribute's own units
+        if (definition->type == Float && showsValue(*this))
+            return floatValueText(attrValue(), *definition, displayUnits(), false);
         // a long text would be laid out whole at every repaint
         return shownText(cellText(*definition));
     case Qt::ToolTipRole:
@@ -259,25 +295,8 @@ QString FeatureAttrLWI::valueAsString() const
         return value.toString();
     case Integer:
         return QStringLiteral("%1").arg(value.toInt());
-    case Float: {
-        // an attribute without units is written as a bare number, which is how
-        // setValueFromString reads it back
-        const int shownUnits = displayUnits();
-        const int attrUnits = definition->floating.floatUnits;
-        if (shownUnits == -1 || attrUnits == -1)
-            return floatText(value.toDouble());
-        const auto stored = float(value.toDouble());
-        const double shown = inDisplayUnits(stored, attrUnits, shownUnits);
-        const QString number = floatText(shown);
-        // The units library converts 32-bit floats, so a few values have no text in the
-        // display units that converts back to them; those are written in the attribute's own
-        // units, which read back exactly, rather than as a neighbouring value.
-        auto readBack = float(number.toDouble());
-        pim__norb_units_convert_2(&readBack, shownUnits, attrUnits);
-        if (readBack != stored && std::isfinite(stored))
-            return floatText(stored) + QLatin1Char(' ') + unitsWord(attrUnits, attrUnits);
-        return number + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
-    }
+    case Float:
+        return floatValueText(value, *definition, displayUnits(), true);
     default:
         return emptyText();
     }
