@@ -64,4 +64,8 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 set(CPACK_COMPONENT_DEVEL_DESCRIPTION
     "headers, CMake package, qmake module and pkg-config file for building hosts")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# copyright and changelog.Debian.gz in each package (cmake/OrvQtDebianDocs.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/OrvQtDebianDocs.cmake)
+set(CPACK_ORVQT_LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_ORVQT_CHANGELOG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
 include(CPack)
