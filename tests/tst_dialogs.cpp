@@ -2131,8 +2131,9 @@ void tst_Dialogs::booleanValueCheckBox_data()
     bothDialogs();
 }
 
-// In the assign dialog a chosen Boolean attribute shows its value, the record's default, as a
-// check box that Space toggles; the filter dialog's Boolean rows show their condition as text.
+// In the assign dialog a Boolean attribute shows its value, the record's default, as a check
+// box, which Space toggles in the chosen table and nothing toggles in the list to choose from;
+// the filter dialog's Boolean rows show their condition as text.
 void tst_Dialogs::booleanValueCheckBox()
 {
     QFETCH(bool, feature);
@@ -2143,6 +2144,29 @@ void tst_Dialogs::booleanValueCheckBox()
     Window window(feature, 0);
     QVERIFY(window.complete());
     QVERIFY(window.activate());
+    // the list to choose from shows the value of a selected row, which it does not edit
+    const int upper = window.rowOf(window.top, QStringLiteral("tented_via"));
+    QVERIFY(upper >= 0);
+    window.top->setFocus();
+    window.top->setCurrentCell(upper, 1);
+    window.top->selectRow(upper);
+    const QModelIndex upperValue = window.top->model()->index(upper, 1);
+    if (feature)
+        QCOMPARE(upperValue.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QStyleOptionViewItem option;
+    option.initFrom(window.top->viewport());
+    option.rect = window.top->visualRect(upperValue);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = window.top->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                            &option, window.top);
+    auto *upperRow = dynamic_cast<KastAttrLWI *>(window.top->item(upper, 1));
+    QVERIFY(upperRow);
+    QTest::mouseClick(window.top->viewport(), Qt::LeftButton, {}, check.center());
+    if (feature)
+        QCOMPARE(upperRow->attrValue(), QVariant(true));
+    QTest::keyClick(window.top, Qt::Key_Space);
+    if (feature)
+        QCOMPARE(upperRow->attrValue(), QVariant(true));
     QVERIFY(window.addByButton(QStringLiteral("tented_via")));
     KastAttrLWI *row = window.chosenItem(QStringLiteral("tented_via"));
     QVERIFY(row);

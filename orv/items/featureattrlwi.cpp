@@ -149,10 +149,15 @@ void FeatureAttrLWI::setData(int role, const QVariant &value)
         QTableWidgetItem::setData(role, value);
         return;
     }
-    // the check box is the value: a click, Space or a screen reader's toggle sets it
+    // a table that edits nothing (the list to choose from) shows the check box, and a click
+    // or Space there only selects
+    QTableWidget *table = tableWidget();
+    if (table && table->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return;
+    // the check box is the value: a click or Space sets it
     KastAttrLWI::setAttrValue(QVariant(value.toInt() == Qt::Checked));
     // the value is no data of the cell's own; its view and the table's itemChanged hear of it
-    if (QTableWidget *table = tableWidget()) {
+    if (table) {
         QAbstractItemModel *model = table->model();
         const QModelIndex cell = model->index(row(), column());
         emit model->dataChanged(cell, cell, {Qt::CheckStateRole});

@@ -57,7 +57,8 @@ public:
     /*!
         Stores \a value for \a role as QTableWidgetItem does; in the value cell of a Boolean
         row, Qt::CheckStateRole sets the value instead: \c true for Qt::Checked, else
-        \c false, and the table's model reports the cell's check state changed.
+        \c false, and the table's model reports the cell's check state changed. In a table
+        without edit triggers, the list to choose from, the value stays as it is.
     */
     void setData(int role, const QVariant &value) override;
     /*!
