@@ -1689,10 +1689,16 @@ void tst_Dialogs::keyboardWalk()
         added << current;
         press(Qt::Key_Enter);
         QCOMPARE(window.chosenNames(), added);
-        QCOMPARE(focused(), window.top);
+        // the feature dialog's last Add leaves the list empty: the focus follows the row
+        const bool emptied = feature && added.size() == 4;
+        QCOMPARE(focused(), emptied ? window.chosen : window.top);
     }
     QCOMPARE(window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text(),
              feature ? QStringLiteral("0 of 5 attributes") : QStringLiteral("4 of 5 attributes"));
+    if (feature) {
+        QCOMPARE(window.chosen->currentIndex(), window.chosen->model()->index(3, 0));
+        window.top->setFocus(Qt::OtherFocusReason);
+    }
 
     // Tab leaves the list, never stepping through its cells
     press(Qt::Key_Tab);
@@ -1701,8 +1707,8 @@ void tst_Dialogs::keyboardWalk()
     QCOMPARE(focused(), window.remove);
     press(Qt::Key_Tab);
     QCOMPARE(focused(), window.chosen);
-    if (!window.chosen->currentIndex().isValid())
-        press(Qt::Key_Down);
+    // Home goes to the first row
+    press(Qt::Key_Home);
 
     // each row edited from the Name column, where the current cell is; every edit is ended
     // by Enter, one first cancelled by Escape

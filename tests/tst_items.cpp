@@ -215,6 +215,8 @@ private slots:
     void featureToolTip_data();
     void featureToolTip();
     void featureToolTipTranslated();
+    void rangeWordTranslated_data();
+    void rangeWordTranslated();
     void featureValueFromString_data();
     void featureValueFromString();
     void featureClone_data();
@@ -1280,6 +1282,49 @@ void tst_Items::featureToolTipTranslated()
     item.setKastAttribute(attributeOf(text));
     lines = item.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
     QCOMPARE(lines.last(), QStringLiteral("default val. : k. A."));
+}
+
+void tst_Items::rangeWordTranslated_data()
+{
+    QTest::addColumn<QByteArray>("word"); // the catalogue's text, local 8-bit; empty: none
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("integer, default") << QByteArray() << false << QStringLiteral("-3 to 7");
+    QTest::newRow("float, default") << QByteArray() << true << QStringLiteral("0.100 to 2.500");
+    QTest::newRow("integer, translated")
+        << QByteArray("bis") << false << QStringLiteral("-3 bis 7");
+    QTest::newRow("float, translated")
+        << QByteArray("bis") << true << QStringLiteral("0.100 bis 2.500");
+    // a marker in the text stays as it is
+    QTest::newRow("integer, a marker") << QByteArray("%1") << false << QStringLiteral("-3 %1 7");
+    QTest::newRow("float, local 8-bit") << QString(QChar(0xE0)).toLocal8Bit() << true
+                                        << QStringLiteral("0.100 %1 2.500").arg(QChar(0xE0));
+}
+
+// The word between a range's bounds in a condition cell comes from the message catalogue;
+// the filter string for the host stays a format.
+void tst_Items::rangeWordTranslated()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(bool, floating);
+    QFETCH(QString, cell);
+
+    if (!word.isEmpty())
+        pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1785@$@#to", word.constData());
+    const AttributeDefinition *record = Kast::addAttribute(
+        floating ? floatAttribute(0, 0, 10, NoUnits) : integerAttribute(0, -10, 10));
+    // the value shows in column 1
+    QTableWidget table(1, 2);
+    auto *item = new AttrFilterLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    writeCondition(*item, 1, QString(), 0, QPoint(-3, 7), QPointF(0.1, 2.5));
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), cell);
+    QCOMPARE(item->toString(),
+             floating ? QStringLiteral("0.100 <= att_name <= 2.500")
+                      : QStringLiteral("-3 <= att_name <= 7"));
 }
 
 void tst_Items::featureValueFromString_data()
