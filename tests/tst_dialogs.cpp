@@ -2137,8 +2137,8 @@ void tst_Dialogs::booleanValueCheckBox_data()
     bothDialogs();
 }
 
-// In the assign dialog a Boolean attribute shows its value, the record's default, as a check
-// box, which Space toggles in the chosen table and nothing toggles in the list to choose from;
+// In the assign dialog a chosen Boolean attribute shows its value, the record's default, as a
+// check box that Space toggles; the list to choose from, which edits nothing, shows none, and
 // the filter dialog's Boolean rows show their condition as text.
 void tst_Dialogs::booleanValueCheckBox()
 {
@@ -2150,15 +2150,14 @@ void tst_Dialogs::booleanValueCheckBox()
     Window window(feature, 0);
     QVERIFY(window.complete());
     QVERIFY(window.activate());
-    // the list to choose from shows the value of a selected row, which it does not edit
+    // the list to choose from edits nothing: a click and Space there select, the value stays
     const int upper = window.rowOf(window.top, QStringLiteral("tented_via"));
     QVERIFY(upper >= 0);
     window.top->setFocus();
     window.top->setCurrentCell(upper, 1);
     window.top->selectRow(upper);
     const QModelIndex upperValue = window.top->model()->index(upper, 1);
-    if (feature)
-        QCOMPARE(upperValue.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!upperValue.data(Qt::CheckStateRole).isValid());
     QStyleOptionViewItem option;
     option.initFrom(window.top->viewport());
     option.rect = window.top->visualRect(upperValue);
@@ -2167,12 +2166,10 @@ void tst_Dialogs::booleanValueCheckBox()
                                                             &option, window.top);
     auto *upperRow = dynamic_cast<KastAttrLWI *>(window.top->item(upper, 1));
     QVERIFY(upperRow);
+    const QVariant upperBefore = upperRow->attrValue();
     QTest::mouseClick(window.top->viewport(), Qt::LeftButton, {}, check.center());
-    if (feature)
-        QCOMPARE(upperRow->attrValue(), QVariant(true));
     QTest::keyClick(window.top, Qt::Key_Space);
-    if (feature)
-        QCOMPARE(upperRow->attrValue(), QVariant(true));
+    QCOMPARE(upperRow->attrValue(), upperBefore);
     QVERIFY(window.addByButton(QStringLiteral("tented_via")));
     KastAttrLWI *row = window.chosenItem(QStringLiteral("tented_via"));
     QVERIFY(row);

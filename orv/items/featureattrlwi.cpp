@@ -44,10 +44,15 @@ bool showsValue(const FeatureAttrLWI &row)
         && (row.displayValue() || row.isSelected());
 }
 
-// A Boolean value shows as a check box in the value cell, where and when a value shows.
+// A Boolean value shows as a check box in the value cell, where and when a value shows, in a
+// table that edits values. The list to choose from edits nothing: there a click and Space
+// select and mark rows, which Qt's delegate would take for toggling the box instead.
 bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
 {
-    return record.type == Boolean && showsValue(row);
+    if (record.type != Boolean || !showsValue(row))
+        return false;
+    const QTableWidget *table = row.tableWidget();
+    return table && table->editTriggers() != QAbstractItemView::NoEditTriggers;
 }
 
 // A Float value as text, with 3 decimals or as many more as it needs to read back as the same
@@ -149,15 +154,10 @@ void FeatureAttrLWI::setData(int role, const QVariant &value)
         QTableWidgetItem::setData(role, value);
         return;
     }
-    // a table that edits nothing (the list to choose from) shows the check box, and a click
-    // or Space there only selects
-    QTableWidget *table = tableWidget();
-    if (table && table->editTriggers() == QAbstractItemView::NoEditTriggers)
-        return;
     // the check box is the value: a click or Space sets it
     KastAttrLWI::setAttrValue(QVariant(value.toInt() == Qt::Checked));
     // the value is no data of the cell's own; its view and the table's itemChanged hear of it
-    if (table) {
+    if (QTableWidget *table = tableWidget()) {
         QAbstractItemModel *model = table->model();
         const QModelIndex cell = model->index(row(), column());
         emit model->dataChanged(cell, cell, {Qt::CheckStateRole});

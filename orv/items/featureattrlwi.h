@@ -30,9 +30,10 @@ namespace OrvQt {
     AttrValueRole answers the value. \ref formats describes the value texts.
 
     A Boolean value has no text: column 1 shows it as a check box instead, where and when a
-    value shows. Qt::CheckStateRole answers the value, Qt::AccessibleTextRole names the check
-    box after the attribute as the label does, and setting Qt::CheckStateRole (a click on the
-    box, Space, a screen reader's toggle) sets the value, a \c bool.
+    value shows, in a table with edit triggers (not in the list to choose from). Qt::CheckStateRole
+   answers the value, Qt::AccessibleTextRole names the check box after the attribute as the label
+   does, and setting Qt::CheckStateRole (a click on the box, Space, a screen reader's toggle) sets
+   the value, a \c bool.
 
     The row adds no data member to KastAttrLWI: its data layout is KastAttrLWI's, part of the
     library's ABI.
@@ -57,8 +58,7 @@ public:
     /*!
         Stores \a value for \a role as QTableWidgetItem does; in the value cell of a Boolean
         row, Qt::CheckStateRole sets the value instead: \c true for Qt::Checked, else
-        \c false, and the table's model reports the cell's check state changed. In a table
-        without edit triggers, the list to choose from, the value stays as it is.
+        \c false, and the table's model reports the cell's check state changed.
     */
     void setData(int role, const QVariant &value) override;
     /*!
