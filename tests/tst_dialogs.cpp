@@ -2188,6 +2188,13 @@ void tst_Dialogs::booleanValueCheckBox()
     QCOMPARE(row->attrValue(), QVariant(false));
     QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!editorOf(window.chosen));
+    // Ctrl+Space marks and unmarks the row, and leaves the value
+    const bool marked = window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex());
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), !marked);
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), marked);
+    QCOMPARE(row->attrValue(), QVariant(false));
     // the value goes with its row: a saved state brings it back
     auto *dialog = static_cast<FeatureAttributesDialog *>(window.dialog.get());
     const QByteArray state = dialog->saveState();

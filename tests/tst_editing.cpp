@@ -2687,7 +2687,7 @@ void tst_Editing::booleanCheckBox_data()
 
 // A Boolean value shows as a check box in the value cell, from the record's default, named
 // and checked for screen readers; a click on it and Space on the row change the value, a bool,
-// and nothing opens an editor.
+// and nothing opens an editor; Ctrl+Space still marks the row.
 void tst_Editing::booleanCheckBox()
 {
     QFETCH(bool, boolDefault);
@@ -2737,6 +2737,11 @@ void tst_Editing::booleanCheckBox()
         QCOMPARE(bool(cellInterface->state().checked), expected);
         QVERIFY(!table.editor());
     }
+    // Ctrl+Space is the table's, to mark the row: the value stays
+    table.table->setFocus();
+    table.table->setCurrentIndex(cell);
+    QTest::keyClick(table.table, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(item->attrValue(), QVariant(boolDefault));
     // a Boolean value has no text
     QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
     QCOMPARE(item->toString(), QString(QLatin1String("")));

@@ -716,13 +716,19 @@ bool AttrItemDelegate::eventFilter(QObject *object, QEvent *event)
 bool AttrItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                    const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    // Space where the row is current but not its value cell toggles the value's check box
-    if (event->type() == QEvent::KeyPress && index.isValid() && index.column() != 1) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const QModelIndex value = index.sibling(index.row(), 1);
-        if ((key == Qt::Key_Space || key == Qt::Key_Select) && value.isValid()
-            && value.data(Qt::CheckStateRole).isValid())
-            return QStyledItemDelegate::editorEvent(event, model, option, value);
+    if (event->type() == QEvent::KeyPress && index.isValid()) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            // Ctrl+Space marks the row, as in any table, and toggles nothing
+            if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            // Space where the row is current but not its value cell toggles the value's check
+            // box
+            const QModelIndex value = index.sibling(index.row(), 1);
+            if (index.column() != 1 && value.isValid() && value.data(Qt::CheckStateRole).isValid())
+                return QStyledItemDelegate::editorEvent(event, model, option, value);
+        }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -62,8 +62,8 @@ public:
                       const QModelIndex &index) const override;
     /*!
         Space on any cell of a row whose value is a check box toggles the check box, as
-        Space on the value cell does; every other event goes to
-        QStyledItemDelegate::editorEvent().
+        Space on the value cell does, and Ctrl+Space marks the row without toggling it; every
+        other event goes to QStyledItemDelegate::editorEvent().
     */
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
