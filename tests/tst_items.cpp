@@ -1088,9 +1088,12 @@ void tst_Items::noValueIsNull()
 
     FeatureAttrLWI item;
     item.setKastAttribute(attributeOf(Kast::addAttribute(attribute)));
-    if (how == QLatin1String("set"))
-        item.setAttrValue(QVariant(QString()));
-    else if (how == QLatin1String("text"))
+    const QVariant handed = QVariant(QString());
+    if (how == QLatin1String("set")) {
+        // the null text a host holds is no value as it is, not only once a row took it
+        QVERIFY(FeatureAttrLWI::hasNoValue(handed));
+        item.setAttrValue(handed);
+    } else if (how == QLatin1String("text"))
         item.setValueFromString(QString());
     std::unique_ptr<QTableWidgetItem> copy;
     const FeatureAttrLWI *row = &item;
@@ -1346,6 +1349,12 @@ void tst_Items::featureValueFromString_data()
     QTest::newRow("integer, no number")
         << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
         << QStringLiteral("0");
+    // decimal always: a leading zero is no octal, "0x" no hexadecimal
+    QTest::newRow("integer, leading zero")
+        << integerAttribute(0, -10, 20) << -1 << QStringLiteral("010") << QVariant(10)
+        << QStringLiteral("10");
+    QTest::newRow("integer, 0x") << integerAttribute(5, -10, 20) << -1 << QStringLiteral("0x10")
+                                 << QVariant(0) << QStringLiteral("0");
     QTest::newRow("float, no units")
         << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5") << QVariant(2.5)
         << QStringLiteral("2.500");
