@@ -105,6 +105,8 @@ private Q_SLOTS:
     void refillLosesNoAttribute();
     void refillKeepsSelectedRuns_data();
     void refillKeepsSelectedRuns();
+    void filterWalkFailures_data();
+    void filterWalkFailures();
     void failedGroupIteration_data();
     void failedGroupIteration();
     void chosenRowsFollowDisplayUnits_data();
@@ -1049,6 +1051,52 @@ void tst_Dialogs::refillKeepsSelectedRuns()
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, selected);
     QCOMPARE(window.top->currentRow(), 1);
+}
+
+void tst_Dialogs::filterWalkFailures_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("site");
+
+    QTest::newRow("filter: show-obsolete switch") << false << "switch";
+    QTest::newRow("filter: catalogue") << false << "catalogue";
+    QTest::newRow("feature: show-obsolete switch") << true << "switch";
+    QTest::newRow("feature: catalogue") << true << "catalogue";
+}
+
+// After a refill that left attributes out, a filter asks the catalogue whether the selection
+// would show one of them; a failure of that walk is reported as every other failure is, and
+// the rows are filtered as they stand.
+void tst_Dialogs::filterWalkFailures()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, site);
+
+    addAll({attr("a1", "A", FeatureEntity), attr("a2", "A", FeatureEntity),
+            attr("b1", "B", FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    window.filterText->setText(QStringLiteral("a*"));
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), QStringList({"a1", "a2"}));
+    QCOMPARE(pim__log_count(), 0);
+
+    if (site == QLatin1String("switch"))
+        pim__cfg_set_failure(ShowObsolete, true);
+    else
+        kast__cat_fail_next_iteration(0);
+    window.filterText->clear();
+    QCOMPARE(pim__log_count(), 1);
+    QCOMPARE(QString::fromLatin1(pim__log_file(0)), QStringLiteral("orv_qt"));
+    QVERIFY(pim__log_line(0) > 0);
+    QCOMPARE(window.topNames(false), QStringList({"a1", "a2"}));
+    QCOMPARE(window.topNames(true), QStringList({"a1", "a2"}));
+
+    // once the walk succeeds, the next change lists what it left out
+    pim__cfg_set_failure(ShowObsolete, false);
+    window.type(QStringLiteral("b"));
+    QCOMPARE(window.topNames(true), QStringList({"b1"}));
+    QCOMPARE(pim__log_count(), 1);
 }
 
 void tst_Dialogs::failedGroupIteration_data()

@@ -319,8 +319,9 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
                           const ShowRule &rule, const QVector<QByteArray> &chosenNames)
 {
     bool showObsolete = false;
-    // a switch that cannot be read leaves the table as it is; the next fill reports it
-    if (!readSwitch(ShowObsoleteKey, &showObsolete))
+    // a walk that fails leaves the table as it is, filtered as it stands
+    if (!readSwitchOrReport(ShowObsoleteKey, &showObsolete, __LINE__, "filtering",
+                            "the rows are filtered as they stand"))
         return false;
     const FillRule widest(widestSelection(kind), rule.byPrompt, showObsolete);
     QSet<const AttributeDefinition *> held;
@@ -331,7 +332,15 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
     CatalogueIteration iteration(AllEntities);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
-        if (step != CatalogueIteration::NextRecord)
+        if (step == CatalogueIteration::Failed) {
+            pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt,
+                    "filtering: the catalogue iteration of entity %d failed; the rows are "
+                    "filtered as they stand",
+                    dialog.getEntityDID());
+            return false;
+        }
+        if (step == CatalogueIteration::Complete)
             return false;
         const AttributeDefinition &record = *iteration.record();
         if (held.contains(&record) || !rule.shows(record) || !widest.lists(record))
