@@ -105,6 +105,8 @@ private Q_SLOTS:
     void refillLosesNoAttribute();
     void refillKeepsSelectedRuns_data();
     void refillKeepsSelectedRuns();
+    void refillKeepsWhatShows_data();
+    void refillKeepsWhatShows();
     void filterWalkFailures_data();
     void filterWalkFailures();
     void failedGroupIteration_data();
@@ -314,7 +316,12 @@ void tst_Dialogs::fill_data()
     QTest::newRow("whole name against the pattern")
         << names << false << false << "All Entities"
         << "All Groups"
-        << "drill*" << QStringList{"drill_count", "DRILL_size"};
+        << "drill_*" << QStringList{"drill_count", "DRILL_size"};
+    // the filter shows rout_drill, which the fill leaves out: every attribute is listed again
+    QTest::newRow("whole name, and the text anywhere")
+        << names << false << false << "All Entities"
+        << "All Groups"
+        << "drill*" << QStringList{"drill_count", "DRILL_size", "rout_drill", "x"};
     QTest::newRow("empty text lists all")
         << names << false << false << "All Entities"
         << "All Groups"
@@ -323,7 +330,7 @@ void tst_Dialogs::fill_data()
     // when the prompt is empty
     QTest::newRow("display name by prompt") << names << true << false << "All Entities"
                                             << "All Groups"
-                                            << "drill*" << QStringList{"DRILL_size", "x"};
+                                            << "drill_*" << QStringList{"DRILL_size", "x"};
     QTest::newRow("all four tests")
         << Specs{attr("k1", "Drill", LayerEntity), attr("k2", "drill", JobEntity),
                  attr("k3", "Obsolete", LayerEntity), attr("q4", "DRILL", LayerEntity),
@@ -906,10 +913,12 @@ void tst_Dialogs::refillLosesNoAttribute_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("shown");
 
-    // the refill's text is matched against the whole name, the filter's anywhere in it
+    // the refill's text is matched against the whole name, the filter's anywhere in it: where
+    // the filter shows a name the refill left out, every attribute is listed again
+    const QStringList all = {"drill", "drill_size", "pad", "net", "via"};
     QTest::newRow("filter: text") << false << ""
                                   << ""
-                                  << "drill" << QStringList{"drill"} << QStringList{"drill"};
+                                  << "drill" << all << QStringList{"drill", "drill_size"};
     QTest::newRow("filter: wildcard text")
         << false << ""
         << ""
@@ -929,7 +938,7 @@ void tst_Dialogs::refillLosesNoAttribute_data()
     // the chosen attribute (net) stays out of the upper table throughout
     QTest::newRow("feature: text") << true << ""
                                    << ""
-                                   << "drill" << QStringList{"drill"} << QStringList{"drill"};
+                                   << "drill" << all << QStringList{"drill", "drill_size"};
     QTest::newRow("feature: group")
         << true << ""
         << "Drill"
@@ -939,9 +948,10 @@ void tst_Dialogs::refillLosesNoAttribute_data()
                                              << "n" << QStringList{} << QStringList{};
 }
 
-// A refill by setDisplayUnits lists what the fill lists for the selection of the moment; a
-// later change that would show an attribute left out fills the table again, so that every
-// change shows what a dialog just opened with that selection shows. The current row, the
+// A refill by setDisplayUnits lists what the fill lists for the selection of the moment, and
+// every attribute again where the selection shows one it left out; a later change that would
+// show an attribute left out fills the table again, so that every change shows what a dialog
+// just opened with that selection shows. The current row, the
 // selection and the chosen rows stay as they were.
 void tst_Dialogs::refillLosesNoAttribute()
 {
@@ -992,7 +1002,9 @@ void tst_Dialogs::refillLosesNoAttribute()
     QCOMPARE(window.topNames(true), offered);
     QCOMPARE(window.topNames(false), all);
     QCOMPARE(window.chosenNames(), chosen);
-    if (!shown.isEmpty()) {
+    // where the widening filled the table again, the place is kept through it (a filter alone
+    // makes the base's first shown row current)
+    if (!shown.isEmpty() && listed != all) {
         QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
         QList<int> selectedRows;
         for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
@@ -1051,6 +1063,64 @@ void tst_Dialogs::refillKeepsSelectedRuns()
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, selected);
     QCOMPARE(window.top->currentRow(), 1);
+}
+
+void tst_Dialogs::refillKeepsWhatShows_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("filter: text typed") << false << false;
+    QTest::newRow("filter: text restored") << false << true;
+    QTest::newRow("feature: text typed") << true << false;
+    QTest::newRow("feature: text restored") << true << true;
+}
+
+// A refill lists by the whole name, the filter by the text anywhere in it: what the text
+// shows before a refill still shows after it, the current row, the selection and the chosen
+// rows as they were.
+void tst_Dialogs::refillKeepsWhatShows()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, restored);
+
+    addAll({attr("pad_size", "Pad", FeatureEntity), attr("pad_shape", "Pad", FeatureEntity),
+            attr("pad", "Pad", FeatureEntity), attr("via", "Via", FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.addByButton(QStringLiteral("via")));
+    window.type(QStringLiteral("pad"));
+    // in any order: a base may sort its rows
+    const auto shownNames = [&window] {
+        QStringList names = window.topNames(true);
+        names.sort();
+        return names;
+    };
+    const QStringList shown = {"pad", "pad_shape", "pad_size"};
+    QCOMPARE(shownNames(), shown);
+    if (restored) {
+        auto *dialog = window.dialog.get();
+        const QByteArray state = feature
+            ? static_cast<FeatureAttributesDialog *>(dialog)->saveState()
+            : static_cast<AttributesFilterDialog *>(dialog)->saveState();
+        window.filterText->clear();
+        QVERIFY(feature ? static_cast<FeatureAttributesDialog *>(dialog)->restoreState(state)
+                        : static_cast<AttributesFilterDialog *>(dialog)->restoreState(state));
+        QCOMPARE(window.filterText->text(), QStringLiteral("pad"));
+        QCOMPARE(shownNames(), shown);
+    }
+    const QStringList chosen = window.chosenNames();
+    const int row = Window::rowOf(window.top, QStringLiteral("pad_shape"));
+    window.top->setCurrentCell(row, 0);
+    window.top->selectRow(row);
+
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(shownNames(), shown);
+    QCOMPARE(window.chosenNames(), chosen);
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("pad_shape"));
+    const QModelIndexList selected = window.top->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(Window::nameOf(window.top, selected.first().row()), QStringLiteral("pad_shape"));
 }
 
 void tst_Dialogs::filterWalkFailures_data()

@@ -331,8 +331,8 @@ void tst_DialogState::filterRoundTrip()
 
     Window restored(false);
     QVERIFY(restored.addByButton(QStringLiteral("flag")));
-    restored.type(QStringLiteral("fl"));
-    restored.dialog->setDisplayUnits(2); // refills the upper table with "fl" alone
+    restored.type(QStringLiteral("fl*"));
+    restored.dialog->setDisplayUnits(2); // refills the upper table with "flag" alone
     int skipped = -1;
     QVERIFY(restore(restored, before.state, &skipped));
     QCOMPARE(skipped, 0);

@@ -463,7 +463,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
     adopt(build, topItems, kind);
     m_narrowed = !isWidest(selection, kind);
-    filter(dialog, kind, false, &topItems);
+    // the fill lists by whole names, the filter by the text anywhere: where the selection
+    // shows an attribute the fill left out, the filter fills again with every attribute
+    filter(dialog, kind, true, &topItems);
     restore(dialog, kept);
     return true;
 }
