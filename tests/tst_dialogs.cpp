@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void refillKeepsSelectedRuns();
     void refillKeepsWhatShows_data();
     void refillKeepsWhatShows();
+    void rowsOnAnyBase_data();
+    void rowsOnAnyBase();
     void filterWalkFailures_data();
     void filterWalkFailures();
     void failedGroupIteration_data();
@@ -1121,6 +1124,82 @@ void tst_Dialogs::refillKeepsWhatShows()
     const QModelIndexList selected = window.top->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(Window::nameOf(window.top, selected.first().row()), QStringLiteral("pad_shape"));
+}
+
+void tst_Dialogs::rowsOnAnyBase_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("shown");
+
+    // the base sorts its upper table by name and keeps it sorted through a fill
+    QTest::newRow("sorted: entity") << false << true << "entity" << QStringList{"a", "b", "z"};
+    QTest::newRow("sorted: add and remove")
+        << true << true << "add and remove" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("sorted: entity, then the text")
+        << false << true << "entity and text" << QStringList{"b"};
+    // the host hides a row through the base; the next filter that shows it shows it
+    QTest::newRow("filter: hidden by the host")
+        << false << false << "hidden" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("feature: hidden by the host")
+        << true << false << "hidden" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("sorted: hidden by the host")
+        << false << true << "hidden" << QStringList{"a", "b", "c", "z"};
+    // a base may hide the upper row it adds; the filter dialog's rows show all the same
+    QTest::newRow("filter: added") << false << false << "added" << QStringList{"a", "b", "c", "z"};
+}
+
+// The rows shown are those the entity, group and text show, whatever order the base keeps its
+// upper table in and whoever hid a row last.
+void tst_Dialogs::rowsOnAnyBase()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, sorted);
+    QFETCH(QString, change);
+    QFETCH(QStringList, shown);
+
+    addAll({attr("a", "G", LayerEntity | FeatureEntity), attr("c", "G", JobEntity | FeatureEntity),
+            attr("b", "G", LayerEntity | FeatureEntity),
+            attr("z", "G", LayerEntity | FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    if (sorted) {
+        window.top->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        window.top->setSortingEnabled(true);
+        window.dialog->setDisplayUnits(2);
+        QCOMPARE(window.topNames(false), QStringList({"a", "b", "c", "z"}));
+    }
+    const auto shownNames = [&window] {
+        QStringList names = window.topNames(true);
+        names.sort();
+        return names;
+    };
+
+    if (change.startsWith(QLatin1String("entity"))) {
+        QVERIFY(Window::selectText(window.entities, QStringLiteral("Layer")));
+        QCOMPARE(shownNames(), QStringList({"a", "b", "z"}));
+        if (change.endsWith(QLatin1String("text")))
+            window.type(QStringLiteral("b"));
+    } else if (change == QLatin1String("add and remove")) {
+        QVERIFY(window.addByButton(QStringLiteral("c")));
+        QCOMPARE(shownNames(), QStringList({"a", "b", "z"}));
+        QVERIFY(window.removeByButton(QStringLiteral("c")));
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("c"));
+    } else if (change == QLatin1String("hidden")) {
+        window.dialog->setTopViewRowsVisiblity(Window::rowOf(window.top, QStringLiteral("b")),
+                                               false);
+        QCOMPARE(shownNames(), QStringList({"a", "c", "z"}));
+        window.type(QStringLiteral("b"));
+        QCOMPARE(shownNames(), QStringList({"b"}));
+        window.filterText->clear();
+    } else if (change == QLatin1String("added")) {
+        QVERIFY(window.addByButton(QStringLiteral("b")));
+        window.type(QStringLiteral("b"));
+        QCOMPARE(shownNames(), QStringList({"b"}));
+        window.filterText->clear();
+    }
+    QCOMPARE(shownNames(), shown);
 }
 
 void tst_Dialogs::filterWalkFailures_data()

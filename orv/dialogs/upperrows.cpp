@@ -119,23 +119,22 @@ void UpperRows::forgetIndexes()
     m_recordIndex.clear();
     m_lastFound = -1;
     m_ruleValid = false;
-    m_settled = false;
 }
 
-// Takes over what the fill described when the base's items are its copies in fill order, as
-// a base fills them; else reads the items.
+// Takes over what the fill described when the base's items are its copies in fill order, each
+// in the row of its place, as a base fills them; else (a base that sorts its table, or lays it
+// out otherwise) reads the items.
 void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
                       const AttributeListKind &kind)
 {
     const int count = int(build.rows.size());
     bool inOrder = items.size() == count;
-    if (inOrder && count > 0) {
-        QTableWidgetItem *first = items.first();
-        QTableWidgetItem *last = items.last();
-        inOrder = kind.isRowItem(first) && kind.isRowItem(last)
-            && KastAttrLWI::recordOf(first->data(AttrDefinitionRole)) == build.rows.front().record
-            && KastAttrLWI::recordOf(last->data(AttrDefinitionRole)) == build.rows.back().record
-            && first->row() == 0 && last->row() == count - 1;
+    for (int i = 0; inOrder && i < count; ++i) {
+        QTableWidgetItem *item = items.at(i);
+        inOrder = kind.isRowItem(item)
+            && KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute())
+                == build.rows[size_t(i)].record
+            && item->row() == i;
     }
     if (!inOrder) {
         rebuild(items, kind, build.labelsByPrompt);
@@ -440,6 +439,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         listed.push_back(&record);
     }
 
+    // the base may have sorted or moved the rows since they were last read
+    if (m_built)
+        follow(dialog, kind);
     const Place kept = place();
     // a base that filters after its fill reaches filterAttributeList from inside the call:
     // the rows are filtered once the library knows them, below
@@ -507,17 +509,17 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
         }
     }
 
-    // only the rows whose visibility changes are handed to the base
-    const bool settled = m_settled;
+    // Only the rows the view shows otherwise are handed to the base: the base or the host may
+    // have hidden or shown any row since the last pass. Without the view every row is.
+    const QTableWidget *view = BaseWindow::tableOf(m_items);
     for (size_t e = 0; e < m_rows.size(); ++e) {
         UpperRow &row = m_rows[e];
         const bool visible = shows(*rule, row) && (chosen.empty() || !chosen[e]);
-        if (settled && visible == row.shown)
-            continue;
         row.shown = visible ? 1 : 0;
+        if (view && visible != view->isRowHidden(row.row))
+            continue;
         dialog.setTopViewRowsVisiblity(row.row, visible);
     }
-    m_settled = true;
     dialog.setFirstVisibleItemAsCurrent();
 }
 
