@@ -110,9 +110,10 @@ void offerEveryAttribute(DialogParts &parts)
         rows.follow(parts.dialog, parts.kind);
 }
 
-QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name)
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,
+                                const AttributeDefinition **record)
 {
-    return parts.upperRows.itemNamed(name);
+    return parts.upperRows.itemNamed(name, record);
 }
 
 void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem)
@@ -125,6 +126,16 @@ void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem)
 {
     if (parts.kind.isRowItem(chosenItem))
         parts.upperRows.showRemoved(parts.dialog, parts.kind, chosenItem);
+}
+
+RowBatch::RowBatch(DialogParts &parts) : m_parts(parts)
+{
+    m_parts.upperRows.beginBatch();
+}
+
+RowBatch::~RowBatch()
+{
+    m_parts.upperRows.endBatch(m_parts.dialog);
 }
 
 } // namespace AttributeLists

@@ -271,9 +271,10 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
     return rowNamed(chosenKey(chosenItem));
 }
 
-QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name)
+QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name, const AttributeDefinition **record)
 {
     const int entry = rowNamed(name);
+    *record = entry < 0 ? nullptr : m_rows[size_t(entry)].record;
     return entry < 0 ? nullptr : m_items.at(m_rows[size_t(entry)].item);
 }
 
@@ -448,6 +449,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = true;
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
+    // the fill puts the current row back itself; an item made current before is gone
+    m_pending = NoPending;
+    m_pendingItem = nullptr;
     qDeleteAll(rows);
     rows.clear();
     // the table that describes the rows is built once the rows handed to the base are gone, in
@@ -523,13 +527,56 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
     dialog.setFirstVisibleItemAsCurrent();
 }
 
+void UpperRows::beginBatch()
+{
+    m_batch = true;
+    m_pending = NoPending;
+    m_pendingItem = nullptr;
+    // with the upper table's updates off, each row shown or hidden costs no relayout of the
+    // rows below it; the table lays itself out once, at the end
+    QTableWidget *view = BaseWindow::tableOf(m_items);
+    if (view && view->updatesEnabled()) {
+        m_quietView = view;
+        view->setUpdatesEnabled(false);
+    }
+}
+
+void UpperRows::endBatch(AttributesSelectionDialog &dialog)
+{
+    m_batch = false;
+    if (m_quietView)
+        m_quietView->setUpdatesEnabled(true);
+    m_quietView = nullptr;
+    const Pending pending = m_pending;
+    m_pending = NoPending;
+    if (pending == PendingFirstVisible)
+        dialog.setFirstVisibleItemAsCurrent();
+    else if (pending == PendingItem)
+        dialog.setTopViewCurrentItem(m_pendingItem);
+    m_pendingItem = nullptr;
+}
+
+// The current row after a hook: at once, or, within a batch, once at its end, where the last
+// hook's wins as it would one call at a time.
+void UpperRows::makeCurrent(AttributesSelectionDialog &dialog, QTableWidgetItem *item)
+{
+    if (m_batch) {
+        m_pending = item ? PendingItem : PendingFirstVisible;
+        m_pendingItem = item;
+    } else if (item) {
+        dialog.setTopViewCurrentItem(item);
+    } else {
+        dialog.setFirstVisibleItemAsCurrent();
+    }
+}
+
 void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)
 {
     const int entry = entryOf(upperItem);
     if (entry >= 0)
         m_rows[size_t(entry)].shown = 0;
     dialog.setTopViewRowsVisiblity(upperItem->row(), false);
-    dialog.setFirstVisibleItemAsCurrent();
+    makeCurrent(dialog, nullptr);
 }
 
 void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
@@ -546,7 +593,7 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
         if (record && rule && !rule->shows(*record))
             return;
         dialog.setTopViewRowsVisiblity(top->row(), true);
-        dialog.setTopViewCurrentItem(top);
+        makeCurrent(dialog, top);
         return;
     }
     const int entry = rowOf(chosenItem);
@@ -560,8 +607,10 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
     if (rule && !shows(*rule, row))
         return;
     row.shown = 1;
-    dialog.setTopViewRowsVisiblity(row.row, true);
-    dialog.setTopViewCurrentItem(m_items.at(row.item));
+    // the item's own row: the base may have sorted or moved the rows since they were read
+    QTableWidgetItem *top = m_items.at(row.item);
+    dialog.setTopViewRowsVisiblity(top->row(), true);
+    makeCurrent(dialog, top);
 }
 
 } // namespace AttributeLists
