@@ -322,34 +322,50 @@ void restoreRepeats(benchmark::State &state, int count)
     state.counters["chosen_rows"] = window.chosen->rowCount();
 }
 
-// Restoring a filter state that chooses every attribute, on a dialog that holds none; between
-// iterations, restoring an empty choice clears them.
-void restoreEveryRow(benchmark::State &state, int count)
+QByteArray saveStateOf(const Window &window, Kind kind)
+{
+    if (kind == Kind::Filter)
+        return static_cast<const OrvQt::AttributesFilterDialog *>(window.dialog.get())->saveState();
+    return static_cast<const OrvQt::FeatureAttributesDialog *>(window.dialog.get())->saveState();
+}
+
+bool restoreStateOf(Window &window, Kind kind, const QByteArray &saved)
+{
+    if (kind == Kind::Filter)
+        return static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get())
+            ->restoreState(saved);
+    return static_cast<OrvQt::FeatureAttributesDialog *>(window.dialog.get())->restoreState(saved);
+}
+
+// Restoring a state that chooses every attribute on a dialog that holds none (`toEmpty`
+// false), or a state that chooses none on a dialog that holds every attribute (`toEmpty`
+// true); the other restore of each round, which sets the dialog up, is not measured. Each is
+// timed beside one open of the same dialog.
+void restoreOverEveryRow(benchmark::State &state, Kind kind, int count, bool toEmpty)
 {
     fixture().use(count);
-    Window window(Kind::Filter);
-    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
-    const QByteArray empty = dialog->saveState();
+    Window window(kind);
+    const QByteArray empty = saveStateOf(window, kind);
     window.choose(window.top->rowCount());
-    const QByteArray every = dialog->saveState();
+    const QByteArray every = saveStateOf(window, kind);
     const int rows = window.chosen->rowCount();
     Timings timings(state);
     for (auto _ : state) {
         state.PauseTiming();
-        dialog->restoreState(empty);
+        restoreStateOf(window, kind, toEmpty ? every : empty);
         settle();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        const bool read = dialog->restoreState(every);
+        const bool read = restoreStateOf(window, kind, toEmpty ? empty : every);
         settle();
         timings.add(secondsSince(timer));
-        if (!read || window.chosen->rowCount() != rows)
-            state.SkipWithError("the chosen rows did not come back");
+        if (!read || window.chosen->rowCount() != (toEmpty ? 0 : rows))
+            state.SkipWithError("the chosen rows are not those of the state");
         state.PauseTiming();
         QElapsedTimer openTimer;
         openTimer.start();
-        std::unique_ptr<Window> opened(new Window(Kind::Filter));
+        std::unique_ptr<Window> opened(new Window(kind));
         timings.addReference(secondsSince(openTimer));
         opened.reset();
         state.ResumeTiming();
@@ -394,12 +410,14 @@ void registerWindowCases(int size)
         addCase(group, "group", size, iterationsFor(size, 20), changeGroup, kind, size);
         addCase(group, "display_units", size, iterationsFor(size, 10), changeUnits, kind, size);
         addCase(group, "paint", size, iterationsFor(size, 50), paintTables, kind, size);
+        addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreOverEveryRow,
+                kind, size, false);
+        addCase(group, "restore_empty_over_every_row", size, iterationsFor(size, 10),
+                restoreOverEveryRow, kind, size, true);
         if (kind == Kind::Filter) {
             addCase(group, "filter_strings", size, iterationsFor(size, 50), readFilters, kind,
                     size);
             addCase(group, "restore_10000_repeats", size, iterationsFor(size, 10), restoreRepeats,
-                    size);
-            addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreEveryRow,
                     size);
             addCase(group, "restore_small", size, iterationsFor(size, 20), restoreSmall, size);
         }

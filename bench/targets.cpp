@@ -36,7 +36,9 @@ Targets dialogTargets()
             of(name) = {{bareKeystrokes, 0, 0}};
         of("display_units") = {{group + "/open", 0, 0}};
         of("restore_10000_repeats") = {{group + "/open", 0, 0}};
-        of("restore_every_row") = {{group + "/open", 1.5, 100000, false, true}};
+        // a restore over every row, whichever way, costs no more than opening the dialog
+        for (const char *name : {"restore_every_row", "restore_empty_over_every_row"})
+            of(name) = {{group + "/open", 1.5, 100000, false, true}};
         of("restore_small") = {{group + "/keystroke_plain", 2.0, 100000}};
         for (const bool nonAscii : {false, true}) {
             for (const PastedText &text : pastedTexts()) {
