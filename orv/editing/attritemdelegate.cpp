@@ -4,6 +4,7 @@
 #include "minmaxeditor.h"
 #include "numberbox_p.h"
 #include "optionbox.h"
+#include "readingorder_p.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/attributedefinition.h>
@@ -618,6 +619,14 @@ AttrItemDelegate::AttrItemDelegate(QObject *parent) : QStyledItemDelegate(parent
 
 AttrItemDelegate::~AttrItemDelegate() = default;
 
+void AttrItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // the style lays the text out in the view's direction, aligned to its leading edge
+    if (option->direction == Qt::RightToLeft)
+        option->text = isolatedText(option->text);
+}
+
 QSize AttrItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -663,6 +672,7 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     resolved.kind->fill(editor, {*item, *resolved.record, resolved.condition, resolved.feature});
     editor->setProperty(OpenedOnProperty, resolved.kind->shown(editor));
     editor->setProperty(ChosenProperty, false);
+    orderEditorForReading(editor);
     widenToContents(editor);
 }
 

@@ -77,6 +77,12 @@ protected:
         at the editor; passes every other event to QStyledItemDelegate::eventFilter().
     */
     bool eventFilter(QObject *object, QEvent *event) override;
+    /*!
+        What QStyledItemDelegate sets in \a option for the cell at \a index, with the text as
+        the cell shows it: in a right-to-left view every text keeps its own reading order
+        ("6 to 7", not "to 7 6"). What the row answers for Qt::DisplayRole is unchanged.
+    */
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     class Private;

@@ -1,0 +1,500 @@
+// Both attribute dialogs' chosen tables as they are drawn: the texts of cells, editors and tool
+// tips in their reading order in either layout direction. The texts are read from a paint
+// device that records what is drawn where.
+
+#include "support/testsupport.h"
+
+#include <QAbstractSpinBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace OrvQt;
+using namespace TestSupport;
+
+namespace {
+
+// ---- a paint device that records the texts drawn ---------------------------------------------
+
+struct DrawnText
+{
+    QString text;
+    QPointF at; // the text's left end on its base line, in the painter's logical coordinates
+    qreal width;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    QList<DrawnText> texts;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) { }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override { }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+    void drawPath(const QPainterPath &) override { }
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        texts.append({item.text(), painter()->transform().map(at), item.width()});
+    }
+    Type type() const override { return User; }
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QWidget *widget)
+        : m_size(widget->size()), m_ratio(widget->devicePixelRatioF())
+    {
+    }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<DrawnText> &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return int(m_ratio);
+        case PdmDevicePixelRatioScaled:
+            return int(m_ratio * devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+    qreal m_ratio;
+    mutable RecordingEngine m_engine;
+};
+
+// The text without the marks that set its parts' directions, which draw nothing.
+QString withoutDirectionMarks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}"
+                                                  "\\x{2066}-\\x{2069}]")));
+    return text;
+}
+
+// Renders the widget as it paints itself on the screen, where its painter lays text out in the
+// widget's direction (a painter of its own on another device would find each text's).
+void render(QWidget *widget, RecordingDevice *device)
+{
+    QPainter painter(device);
+    painter.setLayoutDirection(widget->layoutDirection());
+    widget->render(&painter);
+}
+
+// What the user reads in `area` of what `widget` draws: the drawn parts whose base line lies in
+// it, left to right as they stand on the screen.
+struct Reading
+{
+    QString text;
+    qreal left = 0;
+    qreal right = 0;
+};
+
+Reading readDrawn(QWidget *widget, const QRect &area)
+{
+    RecordingDevice device(widget);
+    render(widget, &device);
+    QList<DrawnText> parts;
+    for (const DrawnText &drawn : device.texts()) {
+        const QString text = withoutDirectionMarks(drawn.text);
+        if (text.isEmpty() || !area.contains(drawn.at.toPoint()))
+            continue;
+        parts.append({text, drawn.at, drawn.width});
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const DrawnText &a, const DrawnText &b) { return a.at.x() < b.at.x(); });
+    Reading reading;
+    if (parts.isEmpty())
+        return reading;
+    reading.left = parts.first().at.x();
+    reading.right = parts.first().at.x();
+    for (const DrawnText &part : parts) {
+        reading.text += part.text;
+        reading.right = qMax(reading.right, part.at.x() + part.width);
+    }
+    reading.text = reading.text.simplified();
+    return reading;
+}
+
+// The reading of the lines of what `widget` draws, top to bottom.
+QStringList readLines(QWidget *widget)
+{
+    RecordingDevice device(widget);
+    render(widget, &device);
+    QList<DrawnText> parts;
+    for (const DrawnText &drawn : device.texts()) {
+        if (!withoutDirectionMarks(drawn.text).isEmpty())
+            parts.append(drawn);
+    }
+    std::sort(parts.begin(), parts.end(), [](const DrawnText &a, const DrawnText &b) {
+        return qFuzzyCompare(a.at.y(), b.at.y()) ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+    });
+    QStringList lines;
+    qreal line = -1;
+    for (const DrawnText &part : parts) {
+        if (lines.isEmpty() || !qFuzzyCompare(part.at.y(), line)) {
+            lines.append(QString());
+            line = part.at.y();
+        }
+        lines.last() += withoutDirectionMarks(part.text);
+    }
+    for (QString &text : lines)
+        text = text.simplified();
+    return lines;
+}
+
+// ---- the attributes -----------------------------------------------------------------------------
+
+// Units codes of the stand-in's units functions.
+const int Inch = 0;
+const int Millimetre = 1;
+const int Mil = 2;
+
+void addFloat(const char *name, int units, float value, double min, double max)
+{
+    Kast::AttributeSpec spec;
+    spec.type = Float;
+    spec.name = QLatin1String(name);
+    spec.group = QStringLiteral("Sizes");
+    spec.floatUnits = units;
+    spec.floatDefault = value;
+    spec.minFloat = min;
+    spec.maxFloat = max;
+    Kast::addAttribute(spec);
+}
+
+void addCatalogue()
+{
+    Kast::AttributeSpec layers;
+    layers.type = Integer;
+    layers.name = QStringLiteral("layer_count");
+    layers.group = QStringLiteral("Board");
+    layers.intDefault = 4;
+    layers.minInt = 1;
+    layers.maxInt = 64;
+    Kast::addAttribute(layers);
+
+    Kast::AttributeSpec part;
+    part.type = Text;
+    part.name = QStringLiteral("part_number");
+    part.group = QStringLiteral("Parts");
+    part.textDefault = QStringLiteral("ACME-7");
+    Kast::addAttribute(part);
+
+    addFloat("board_thickness", Millimetre, 1.6f, 0.2, 7.0);
+    addFloat("drill_tolerance", Inch, 0.003f, 0.0, 0.02);
+    addFloat("dielectric_constant", -1, 4.3f, 2.0, 12.0);
+}
+
+// Sets the condition of a chosen filter row: "low high" for a range, else the text.
+void setCondition(KastAttrLWI *item, const QString &condition)
+{
+    FilterCondition &block = blockOf(item);
+    const AttributeDefinition *record = KastAttrLWI::recordOf(item->kastAttribute());
+    block.isSet = 1;
+    block.attrType = record->type;
+    const QStringList bounds = condition.split(QLatin1Char(' '));
+    if (record->type == Integer) {
+        block.intRange.lowInt = bounds.at(0).toInt();
+        block.intRange.highInt = bounds.at(1).toInt();
+    } else if (record->type == Float) {
+        block.floatRange.lowFloat = bounds.at(0).toDouble();
+        block.floatRange.highFloat = bounds.at(1).toDouble();
+    } else {
+        QVERIFY(setConditionText(block, condition));
+    }
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Lays the application out in `direction`, as its -reverse option or a host in Arabic or
+// Hebrew does, the window at once.
+void turn(Qt::LayoutDirection direction)
+{
+    QApplication::setLayoutDirection(direction);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+const char *directionName(Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? "right to left" : "left to right";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Qt::LayoutDirection)
+
+class tst_Drawing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void cellsAsDrawn_data();
+    void cellsAsDrawn();
+    void editorsReadInOrder_data();
+    void editorsReadInOrder();
+    void toolTipsReadInOrder_data();
+    void toolTipsReadInOrder();
+
+private:
+    LiveBlocks m_blocks;
+};
+
+void tst_Drawing::init()
+{
+    kast__cat_clear();
+    pim__cfg_clear();
+    pim__nls_clear();
+    addCatalogue();
+    m_blocks.start();
+}
+
+void tst_Drawing::cleanup()
+{
+    turn(Qt::LeftToRight);
+    m_blocks.check();
+    kast__cat_clear();
+}
+
+void tst_Drawing::cleanupTestCase()
+{
+    letFadesEnd();
+}
+
+void tst_Drawing::cellsAsDrawn_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("units");         // the dialog's display units
+    QTest::addColumn<QString>("condition"); // of a filter row: "low high", or the text
+    QTest::addColumn<QString>("shown");     // what the row answers for display
+    QTest::addColumn<QString>("drawn");     // what the user reads in the cell
+
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const char *way = directionName(direction);
+        QTest::addRow("%s: integer range", way)
+            << direction << false << "layer_count" << -1 << "6 7"
+            << "6 to 7"
+            << "6 to 7";
+        QTest::addRow("%s: text with a wildcard", way)
+            << direction << false << "part_number" << -1 << "ACME*"
+            << "ACME*"
+            << "ACME*";
+        QTest::addRow("%s: range without units", way)
+            << direction << false << "dielectric_constant" << -1 << "3 4.5"
+            << "3.000 to 4.500"
+            << "3.000 to 4.500";
+        QTest::addRow("%s: value in display units", way)
+            << direction << true << "board_thickness" << Mil << ""
+            << "62.992126 mil"
+            << "62.992126 mil";
+        QTest::addRow("%s: value without units", way)
+            << direction << true << "dielectric_constant" << Inch << ""
+            << "4.300"
+            << "4.300";
+        QTest::addRow("%s: text value", way) << direction << true << "part_number" << -1 << ""
+                                             << "ACME-7"
+                                             << "ACME-7";
+    }
+}
+
+// The condition or value cell reads as the user expects in either direction, at the view's
+// leading edge; the row answers hosts as before.
+void tst_Drawing::cellsAsDrawn()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, feature);
+    QFETCH(QString, name);
+    QFETCH(int, units);
+    QFETCH(QString, condition);
+    QFETCH(QString, shown);
+    QFETCH(QString, drawn);
+
+    DialogWindow window(feature, 0);
+    QVERIFY(window.activate());
+    window.dialog->setDisplayUnits(units);
+    // rows are added as the window opens, then it turns (a table's selectRow() selects
+    // nothing in a right-to-left view whose columns leave room at its left)
+    QVERIFY(window.addByButton(name));
+    turn(direction);
+    KastAttrLWI *item = window.chosenItem(name);
+    QVERIFY(item);
+    if (!feature)
+        setCondition(item, condition);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), shown);
+
+    QTableWidget *table = window.chosen;
+    const QRect cell = table->visualRect(table->model()->index(item->row(), 1));
+    const Reading reading = readDrawn(table->viewport(), cell);
+    QCOMPARE(reading.text, drawn);
+    // the text starts at the leading edge, within the style's margins
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
+    if (direction == Qt::RightToLeft)
+        QVERIFY2(reading.right >= cell.right() - margin && reading.right <= cell.right() + 1,
+                 qPrintable(QStringLiteral("ends at %1 in %2 to %3")
+                                .arg(reading.right)
+                                .arg(cell.left())
+                                .arg(cell.right())));
+    else
+        QVERIFY2(reading.left <= cell.left() + margin && reading.left >= cell.left(),
+                 qPrintable(QStringLiteral("starts at %1 in %2 to %3")
+                                .arg(reading.left)
+                                .arg(cell.left())
+                                .arg(cell.right())));
+}
+
+void tst_Drawing::editorsReadInOrder_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("drawn"); // what each line of the editor reads, in focus order
+
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const char *way = directionName(direction);
+        QTest::addRow("%s: text condition", way) << direction << false << "part_number"
+                                                 << "ACME*" << QStringList{QStringLiteral("ACME*")};
+        QTest::addRow("%s: integer range", way)
+            << direction << false << "layer_count"
+            << "6 7" << QStringList{QStringLiteral("6"), QStringLiteral("7")};
+        QTest::addRow("%s: value in inch", way) << direction << true << "drill_tolerance"
+                                                << "" << QStringList{QStringLiteral("0.003 inch")};
+        QTest::addRow("%s: text value", way) << direction << true << "part_number"
+                                             << "" << QStringList{QStringLiteral("ACME-7")};
+    }
+}
+
+// An editor opened on a cell reads its numbers, units word and text in order, on the side
+// where the cell showed them.
+void tst_Drawing::editorsReadInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, feature);
+    QFETCH(QString, name);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, drawn);
+
+    DialogWindow window(feature, 0);
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(name));
+    turn(direction);
+    KastAttrLWI *item = window.chosenItem(name);
+    QVERIFY(item);
+    if (!feature)
+        setCondition(item, condition);
+    QWidget *editor = window.openEditor(item->row());
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QCOMPARE(window.chosen->isRightToLeft(), direction == Qt::RightToLeft);
+
+    // the line edits in the order Tab visits them
+    QList<QLineEdit *> lines;
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        lines << line;
+    for (QLineEdit *line : editor->findChildren<QLineEdit *>())
+        lines << line;
+    std::sort(lines.begin(), lines.end(), [direction](QLineEdit *a, QLineEdit *b) {
+        const int ax = a->mapTo(a->window(), QPoint()).x();
+        const int bx = b->mapTo(b->window(), QPoint()).x();
+        return direction == Qt::RightToLeft ? ax > bx : ax < bx;
+    });
+    QCOMPARE(lines.size(), drawn.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QLineEdit *line = lines.at(i);
+        // the text alone, without the cursor's blink or selection in the way
+        line->deselect();
+        const Reading reading = readDrawn(line, line->rect());
+        QCOMPARE(reading.text, drawn.at(i));
+        // on the side of the view's leading edge
+        const qreal middle = line->width() / 2.0;
+        if (direction == Qt::RightToLeft)
+            QVERIFY2(reading.left > middle,
+                     qPrintable(QStringLiteral("%1 at %2 in %3")
+                                    .arg(reading.text)
+                                    .arg(reading.left)
+                                    .arg(line->width())));
+        else
+            QVERIFY2(reading.right < middle || reading.left < 8, qPrintable(reading.text));
+    }
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!window.editor());
+}
+
+void tst_Drawing::toolTipsReadInOrder_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// A value cell's tool tip reads line by line as the row gives it: "range : [0..0.02]", not
+// "]range : [0..0.02".
+void tst_Drawing::toolTipsReadInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    DialogWindow window(true, 0);
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("drill_tolerance")));
+    turn(direction);
+    KastAttrLWI *item = window.chosenItem(QStringLiteral("drill_tolerance"));
+    QVERIFY(item);
+    const QString tip = item->data(Qt::ToolTipRole).toString();
+    QVERIFY(tip.contains(QLatin1String("[0..0.02]")));
+
+    QTableWidget *table = window.chosen;
+    const QPoint at = table->visualRect(table->model()->index(item->row(), 1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(withoutDirectionMarks(QToolTip::text()), tip);
+    QWidget *label = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            label = widget;
+    }
+    QVERIFY(label);
+    QStringList expected = tip.split(QLatin1Char('\n'));
+    for (QString &line : expected)
+        line = line.simplified();
+    QCOMPARE(readLines(label), expected);
+    QToolTip::hideText();
+}
+
+QTEST_MAIN(tst_Drawing)
+#include "tst_drawing.moc"
