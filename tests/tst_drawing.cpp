@@ -1,6 +1,6 @@
 // Both attribute dialogs' chosen tables as they are drawn: the texts of cells, editors and tool
-// tips in their reading order in either layout direction. The texts are read from a paint
-// device that records what is drawn where.
+// tips in their reading order in either layout direction, and the units word of Float numbers.
+// The texts are read from a paint device that records what is drawn where.
 
 #include "support/testsupport.h"
 
@@ -210,6 +210,7 @@ void addCatalogue()
 
     addFloat("board_thickness", Millimetre, 1.6f, 0.2, 7.0);
     addFloat("drill_tolerance", Inch, 0.003f, 0.0, 0.02);
+    addFloat("etch_compensation", Mil, 0.5f, 0.0, 3.0);
     addFloat("dielectric_constant", -1, 4.3f, 2.0, 12.0);
 }
 
@@ -315,10 +316,27 @@ void tst_Drawing::cellsAsDrawn_data()
             << direction << false << "part_number" << -1 << "ACME*"
             << "ACME*"
             << "ACME*";
+        QTest::addRow("%s: range in millimetres", way)
+            << direction << false << "board_thickness" << -1 << "0.2 2.54"
+            << "0.200 to 2.540"
+            << "0.200 to 2.540 mm";
+        // a condition is in the attribute's own units, as its editor is, whatever the dialog's
+        QTest::addRow("%s: range at display units inch", way)
+            << direction << false << "board_thickness" << Inch << "0.2 2.54"
+            << "0.200 to 2.540"
+            << "0.200 to 2.540 mm";
         QTest::addRow("%s: range without units", way)
             << direction << false << "dielectric_constant" << -1 << "3 4.5"
             << "3.000 to 4.500"
             << "3.000 to 4.500";
+        QTest::addRow("%s: value in inch at display units none", way)
+            << direction << true << "drill_tolerance" << -1 << ""
+            << "0.003"
+            << "0.003 inch";
+        QTest::addRow("%s: value in mil at display units none", way)
+            << direction << true << "etch_compensation" << -1 << ""
+            << "0.500"
+            << "0.500 mil";
         QTest::addRow("%s: value in display units", way)
             << direction << true << "board_thickness" << Mil << ""
             << "62.992126 mil"
@@ -333,8 +351,8 @@ void tst_Drawing::cellsAsDrawn_data()
     }
 }
 
-// The condition or value cell reads as the user expects in either direction, at the view's
-// leading edge; the row answers hosts as before.
+// The condition or value cell reads as the user expects in either direction, with the units
+// word of its numbers, at the view's leading edge; the row answers hosts as before.
 void tst_Drawing::cellsAsDrawn()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -390,6 +408,9 @@ void tst_Drawing::editorsReadInOrder_data()
         const char *way = directionName(direction);
         QTest::addRow("%s: text condition", way) << direction << false << "part_number"
                                                  << "ACME*" << QStringList{QStringLiteral("ACME*")};
+        QTest::addRow("%s: range in millimetres", way)
+            << direction << false << "board_thickness"
+            << "0.2 2.54" << QStringList{QStringLiteral("0.200 mm"), QStringLiteral("2.540 mm")};
         QTest::addRow("%s: integer range", way)
             << direction << false << "layer_count"
             << "6 7" << QStringList{QStringLiteral("6"), QStringLiteral("7")};

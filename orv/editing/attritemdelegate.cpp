@@ -1,5 +1,6 @@
 #include "attritemdelegate.h"
 
+#include "celldrawing_p.h"
 #include "intspinbox.h"
 #include "minmaxeditor.h"
 #include "numberbox_p.h"
@@ -622,6 +623,11 @@ AttrItemDelegate::~AttrItemDelegate() = default;
 void AttrItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == 1) {
+        KastAttrLWI *item = findAttributeItem(index);
+        if (const AttributeDefinition *record = editedRecord(item))
+            option->text = withUnitsWord(option->text, *item, *record);
+    }
     // the style lays the text out in the view's direction, aligned to its leading edge
     if (option->direction == Qt::RightToLeft)
         option->text = isolatedText(option->text);

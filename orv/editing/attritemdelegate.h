@@ -79,8 +79,10 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
     /*!
         What QStyledItemDelegate sets in \a option for the cell at \a index, with the text as
-        the cell shows it: in a right-to-left view every text keeps its own reading order
-        ("6 to 7", not "to 7 6"). What the row answers for Qt::DisplayRole is unchanged.
+        the cell shows it: a Float condition or value that the row gives as bare numbers gets
+        the attribute's units word ("0.200 to 2.540 mm"), and in a right-to-left view every
+        text keeps its own reading order ("6 to 7", not "to 7 6"). What the row answers for
+        Qt::DisplayRole is unchanged.
     */
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
