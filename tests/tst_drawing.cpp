@@ -1,11 +1,13 @@
 // Both attribute dialogs' chosen tables as they are drawn: the texts of cells, editors and tool
-// tips in their reading order in either layout direction, and the units word of Float numbers.
-// The texts are read from a paint device that records what is drawn where.
+// tips in their reading order in either layout direction, the units word of Float numbers, and
+// the current cell's focus frame. The texts are read from a paint device that records what is
+// drawn where; the frame from the pixels of a grab.
 
 #include "support/testsupport.h"
 
 #include <QAbstractSpinBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -238,6 +241,22 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 // Lays the application out in `direction`, as its -reverse option or a host in Arabic or
 // Hebrew does, the window at once.
 void turn(Qt::LayoutDirection direction)
@@ -270,6 +289,8 @@ private Q_SLOTS:
     void editorsReadInOrder();
     void toolTipsReadInOrder_data();
     void toolTipsReadInOrder();
+    void focusFrameStandsOut_data();
+    void focusFrameStandsOut();
 
 private:
     LiveBlocks m_blocks;
@@ -515,6 +536,96 @@ void tst_Drawing::toolTipsReadInOrder()
         line = line.simplified();
     QCOMPARE(readLines(label), expected);
     QToolTip::hideText();
+}
+
+void tst_Drawing::focusFrameStandsOut_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("selected");
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (bool feature : {false, true}) {
+            for (bool selected : {true, false}) {
+                QTest::addRow("%s, %s, %s", directionName(direction),
+                              feature ? "feature" : "filter", selected ? "selected" : "unselected")
+                    << direction << feature << selected;
+            }
+        }
+    }
+}
+
+// Run at scale factors 1 and 2: the frame of the current cell is at least 2 pixels wide
+// (device-independent) on each side and has a contrast of at least 3:1 against the row it
+// lies on, marked or not.
+void tst_Drawing::focusFrameStandsOut()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, feature);
+    QFETCH(bool, selected);
+
+    DialogWindow window(feature, 0);
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("layer_count")));
+    QVERIFY(window.addByButton(QStringLiteral("part_number")));
+    turn(direction);
+    QTableWidget *table = window.chosen;
+    table->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), table);
+    table->setCurrentCell(0, 1);
+    if (!selected)
+        table->clearSelection();
+
+    const QImage image = table->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(ratio, table->devicePixelRatioF());
+    QRect cell = table->visualRect(table->model()->index(0, 1));
+    // a right-to-left table draws its cells one pixel right of visualRect(), whose left
+    // column the grid line takes
+    if (direction == Qt::RightToLeft && table->showGrid())
+        cell.translate(1, 0);
+    const QRect pixels(
+        QPoint(int(std::ceil(cell.left() * ratio)), int(std::ceil(cell.top() * ratio))),
+        QPoint(int((cell.right() + 1) * ratio) - 1, int((cell.bottom() + 1) * ratio) - 1));
+    // the row's fill, in the Name cell on its side away from the name
+    const QRect name = table->visualRect(table->model()->index(0, 0));
+    const int fillX =
+        int((direction == Qt::RightToLeft ? name.left() + 4 : name.right() - 4) * ratio);
+    const QColor fill = image.pixelColor(fillX, pixels.center().y());
+    const QPalette palette = table->palette();
+    QCOMPARE(
+        fill.rgb(),
+        palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base).rgb());
+
+    // the depth, from each side inwards, over which the frame stands out from the fill
+    const auto depth = [&](QPoint from, QPoint step) {
+        int count = 0;
+        for (QPoint at = from; pixels.contains(at) && contrast(image.pixelColor(at), fill) >= 3;
+             at += step)
+            ++count;
+        return count;
+    };
+    const int wanted = int(std::ceil(2 * ratio));
+    const QPoint middle = pixels.center();
+    QVERIFY2(depth(QPoint(middle.x(), pixels.top()), QPoint(0, 1)) >= wanted, "top");
+    QVERIFY2(depth(QPoint(middle.x(), pixels.bottom()), QPoint(0, -1)) >= wanted, "bottom");
+    QVERIFY2(depth(QPoint(pixels.left(), middle.y()), QPoint(1, 0)) >= wanted, "left");
+    QVERIFY2(depth(QPoint(pixels.right(), middle.y()), QPoint(-1, 0)) >= wanted, "right");
+    // all round
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        QVERIFY(contrast(image.pixelColor(x, pixels.top()), fill) >= 3);
+        QVERIFY(contrast(image.pixelColor(x, pixels.bottom()), fill) >= 3);
+    }
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        QVERIFY(contrast(image.pixelColor(pixels.left(), y), fill) >= 3);
+        QVERIFY(contrast(image.pixelColor(pixels.right(), y), fill) >= 3);
+    }
+
+    // the other row's cell, not current, has no frame
+    const QRect other = table->visualRect(table->model()->index(1, 1));
+    const QColor otherFill = image.pixelColor(pixels.center().x(), int(other.center().y() * ratio));
+    for (int x = pixels.left() + wanted; x < pixels.right() - wanted; ++x)
+        QCOMPARE(image.pixelColor(x, int(std::ceil(other.top() * ratio)) + 1).rgb(),
+                 otherFill.rgb());
 }
 
 QTEST_MAIN(tst_Drawing)

@@ -16,6 +16,7 @@
 #include <orv/logging.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -631,6 +632,21 @@ void AttrItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
     // the style lays the text out in the view's direction, aligned to its leading edge
     if (option->direction == Qt::RightToLeft)
         option->text = isolatedText(option->text);
+}
+
+void AttrItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    // the style's frame of the current cell is a faint line in some styles (Fusion's)
+    const bool focused = cell.state & QStyle::State_HasFocus;
+    cell.state &= ~QStyle::State_HasFocus;
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (focused)
+        drawFocusFrame(painter, cell);
 }
 
 QSize AttrItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -38,6 +38,14 @@ public:
     /*! Destroys the delegate; editors belong to their views. */
     ~AttrItemDelegate() override;
 
+    /*!
+        Draws the cell at \a index through the style's item-view element, as
+        QStyledItemDelegate does, with the text as initStyleOption() sets it; the current cell
+        of a focused view gets a focus frame in the colour of its text, which stands out
+        against the row in any palette, in place of the style's.
+    */
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     /*! The style's size of the cell at \a index, with room for the editors' frames. */
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     /*!

@@ -1,9 +1,14 @@
 #pragma once
 
 // What the delegate draws in an attribute cell beyond the row's own answers: the units word
-// of its numbers. Internal to the library.
+// of its numbers, and the current cell's focus frame. Internal to the library.
 
 #include <QString>
+
+QT_BEGIN_NAMESPACE
+class QPainter;
+class QStyleOptionViewItem;
+QT_END_NAMESPACE
 
 namespace OrvQt {
 
@@ -16,5 +21,12 @@ struct AttributeDefinition;
 // `shown` itself otherwise, and empty stays empty.
 QString withUnitsWord(const QString &shown, const KastAttrLWI &item,
                       const AttributeDefinition &record);
+
+// The width of the current cell's focus frame, in device-independent pixels.
+constexpr int FocusFrameWidth = 2;
+
+// Draws the focus frame of the cell that `option` describes, just inside its edge, in the
+// colour its text is drawn in, which reads against the row's fill in every palette.
+void drawFocusFrame(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace OrvQt
