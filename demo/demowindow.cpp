@@ -24,6 +24,15 @@
 // The host's own entity: both dialogs list the catalogue's attributes of this DID.
 static constexpr int DemoEntityDID = 0;
 
+// A status message read in its own direction in a right-to-left window too: set apart as one
+// isolate (U+2068 ... U+2069), "34 attributes from sample.json" keeps its number first.
+static QString inReadingOrder(const QString &text, const QWidget *where)
+{
+    if (!where->isRightToLeft())
+        return text;
+    return QChar(char16_t(0x2068)) + text + QChar(char16_t(0x2069));
+}
+
 // Where the settings keep each dialog's last state.
 static const char FilterStateKey[] = "dialogs/filterState";
 static const char AssignStateKey[] = "dialogs/assignState";
@@ -103,7 +112,8 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(central);
     setCentralWidget(scroller);
-    statusBar()->showMessage(tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName));
+    statusBar()->showMessage(inReadingOrder(
+        tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), this));
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
     connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);
@@ -147,7 +157,7 @@ void DemoWindow::forgetLastChoices()
         m_settings->remove(QLatin1String(FilterStateKey));
         m_settings->remove(QLatin1String(AssignStateKey));
     }
-    statusBar()->showMessage(tr("Both dialogs open empty next time."));
+    statusBar()->showMessage(inReadingOrder(tr("Both dialogs open empty next time."), this));
 }
 
 void DemoWindow::keepState(const QString &key, QByteArray *kept, const QByteArray &state)

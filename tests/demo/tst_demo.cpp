@@ -1,6 +1,8 @@
 #include "demowindow.h"
 #include "screenshottour.h"
 
+#include "../support/drawntext.h"
+
 #include <orv/orv_qt.h>
 #include <host/standin/kast.h>
 #include <host/standin/pim_lowlevel.h>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void screenshotsOfAnyCatalogue_data();
     void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
+    void statusLineReadsInOrder_data();
+    void statusLineReadsInOrder();
     void badCatalogue_data();
     void badCatalogue();
     void badOptionEscaped();
@@ -64,6 +69,7 @@ void tst_Demo::init()
 
 void tst_Demo::cleanup()
 {
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     kast__cat_clear();
     QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
 }
@@ -414,6 +420,31 @@ void tst_Demo::keyboardAndScreen()
         }
         QTRY_COMPARE(opened, QLatin1String(way.dialogClass));
     }
+}
+
+void tst_Demo::statusLineReadsInOrder_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// The status line reads as written in a right-to-left window too: "56 attributes from ...",
+// not "attributes from ... 56".
+void tst_Demo::statusLineReadsInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    QApplication::setLayoutDirection(direction);
+    DemoWindow window(sampleName);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStatusBar *status = window.statusBar();
+    const QString written =
+        QStringLiteral("%1 attributes from %2").arg(kast__cat_count()).arg(sampleName);
+    QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), written);
+    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, written);
 }
 
 void tst_Demo::badCatalogue_data()
