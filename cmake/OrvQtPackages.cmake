@@ -20,6 +20,9 @@ set(ORVQT_SANITIZE_LINK_FLAGS "")
 if(ORVQT_SANITIZE)
     set(ORVQT_SANITIZE_LINK_FLAGS " -fsanitize=${ORVQT_SANITIZERS}")
 endif()
+if(NOT ORVQT_INSTALL)
+    return()
+endif()
 configure_file(cmake/orv_qt.pc.in ${PROJECT_BINARY_DIR}/${ORVQT_LIBRARY_NAME}.pc @ONLY)
 configure_file(cmake/qt_OrvQt.pri.in ${PROJECT_BINARY_DIR}/qt_OrvQt.pri @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${ORVQT_LIBRARY_NAME}.pc
@@ -27,7 +30,11 @@ install(FILES ${PROJECT_BINARY_DIR}/${ORVQT_LIBRARY_NAME}.pc
 install(FILES ${PROJECT_BINARY_DIR}/qt_OrvQt.pri
     DESTINATION ${ORVQT_INSTALL_MKSPECSDIR} COMPONENT Devel)
 
-# ./dev package: one .deb per component, configured with the prefix /usr.
+# ./dev package: one .deb per component, configured with the prefix /usr. Inside a host's
+# project, CPack is the host's to set up.
+if(NOT ORVQT_TOP_LEVEL)
+    return()
+endif()
 if(ORVQT_QT_MAJOR_VERSION STREQUAL "6")
     set(ORVQT_DEB_NAME liborv-qt6)
     set(ORVQT_DEB_RUNTIME liborv-qt6-${PROJECT_VERSION_MAJOR})
@@ -64,4 +71,8 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 set(CPACK_COMPONENT_DEVEL_DESCRIPTION
     "headers, CMake package, qmake module and pkg-config file for building hosts")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# copyright and changelog.Debian.gz in each package (cmake/OrvQtDebianDocs.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/OrvQtDebianDocs.cmake)
+set(CPACK_ORVQT_LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_ORVQT_CHANGELOG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
 include(CPack)

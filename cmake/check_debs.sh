@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that ./dev package builds, given as arguments: each runtime
 # package holds the shared library alone, each development package the headers, the link
-# name and the files of CMake, qmake and pkg-config, with the dependencies between them; and
-# no file is in two packages, so the Qt 5 and the Qt 6 packages install side by side.
+# name and the files of CMake, qmake and pkg-config, with the dependencies between them; each
+# package Debian's copyright and changelog; and no file is in two packages, so the Qt 5 and
+# the Qt 6 packages install side by side.
 set -euo pipefail
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 lib="usr/lib/$multiarch"
@@ -28,6 +29,25 @@ expect_files() {
         fail "$(basename "$deb") holds other files than expected:"
         diff <(echo "$expected") <(echo "$actual") | sed 's/^/    /' || true
     fi
+}
+
+# a file's text in a package
+file_in() {  # deb path
+    dpkg-deb --fsys-tarfile "$1" | tar -xO "./$2" 2>/dev/null || true
+}
+
+# Debian's two files of every package: the copyright in the machine-readable format, and the
+# changelog, compressed, whose latest entry is the package's version
+expect_debian_docs() {  # deb package version
+    local doc="usr/share/doc/$2" latest
+    file_in "$1" "$doc/copyright" | head -n 1 \
+        | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+        || fail "$2: no machine-readable $doc/copyright"
+    file_in "$1" "$doc/copyright" | grep -q "^License: LicenseRef-OrvQt-Proprietary$" \
+        || fail "$2: $doc/copyright names no licence"
+    latest="$(file_in "$1" "$doc/changelog.Debian.gz" | gzip -dc 2>/dev/null | head -n 1 || true)"
+    echo "$latest" | grep -q "^orvqt ($3) " \
+        || fail "$2: the latest entry of $doc/changelog.Debian.gz is not $3: '$latest'"
 }
 
 # expect_field deb field pattern: the control field matches the extended regex
@@ -65,17 +85,20 @@ for deb in "$@"; do
                 "$lib/cmake/OrvQt$infix/OrvQt${infix}Targets.cmake" \
                 "$lib/cmake/OrvQt$infix/OrvQt${infix}Targets-release.cmake" \
                 "$lib/pkgconfig/$name.pc" \
-                "$lib/qt$qt/mkspecs/modules/qt_OrvQt.pri"
+                "$lib/qt$qt/mkspecs/modules/qt_OrvQt.pri" \
+                "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.Debian.gz"
             echo "$headers" | grep -qx "usr/include/$name/orv/orvqt_version.h" \
                 || fail "$package: no orvqt_version.h"
             expect_field "$deb" Depends "(^|, )$runtime \(= $version\)"
             expect_field "$deb" Depends "qt$qt-base-dev|qtbase${qt}-dev"
             ;;
         *)
-            expect_files "$deb" "$lib/lib$name.so.1" "$lib/lib$name.so.$version"
+            expect_files "$deb" "$lib/lib$name.so.1" "$lib/lib$name.so.$version" \
+                "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.Debian.gz"
             expect_field "$deb" Depends "libqt${qt}widgets"
             ;;
     esac
+    expect_debian_docs "$deb" "$package" "$version"
     for file in $(files_of "$deb"); do
         if [ -n "${seen[$file]:-}" ]; then
             fail "$file is in both $package and ${seen[$file]}"

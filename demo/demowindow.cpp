@@ -24,8 +24,9 @@
 // The host's own entity: both dialogs list the catalogue's attributes of this DID.
 static constexpr int DemoEntityDID = 0;
 
-// A status message read in its own direction in a right-to-left window too: set apart as one
-// isolate (U+2068 ... U+2069), "34 attributes from sample.json" keeps its number first.
+// A status message read in its own direction in a right-to-left window too, as a label reads
+// its text: set apart as one isolate (U+2068 ... U+2069), "Both dialogs open empty next time."
+// keeps its full stop at its end.
 static QString inReadingOrder(const QString &text, const QWidget *where)
 {
     if (!where->isRightToLeft())
@@ -112,8 +113,12 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(central);
     setCentralWidget(scroller);
-    statusBar()->showMessage(inReadingOrder(
-        tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), this));
+    // a widget of the status bar, not a message: a menu that passes over its entries clears
+    // the bar's message
+    auto *catalogueLine = new QLabel(
+        tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), statusBar());
+    catalogueLine->setObjectName(QStringLiteral("catalogueLine"));
+    statusBar()->addWidget(catalogueLine, 1);
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
     connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);

@@ -265,6 +265,8 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void rangeRefusal();
+    void backtabKeepsRefusedTo_data();
+    void backtabKeepsRefusedTo();
     void untouchedEditor_data();
     void untouchedEditor();
 
@@ -2242,6 +2244,7 @@ void tst_Editing::refusal_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("minInt");
 
     const struct
     {
@@ -2249,16 +2252,24 @@ void tst_Editing::refusal_data()
         int type;
         const char *typed;
         const char *reason;
+        int minInt;
     } refusals[] = {
-        {"unknown units", Float, "5 furlong", "Unknown units: furlong"},
-        {"above the maximum in other units", Float, "0.1 mm", "Above the maximum: 3 mil"},
-        {"below the minimum", Float, "-1", "Below the minimum: 0.5 mil"},
-        {"not a number", Float, "mm", "Not a number"},
-        {"integer, not a number", Integer, "-", "Not a number"},
+        {"unknown units", Float, "5 furlong", "Unknown units: furlong", -100},
+        {"above the maximum in other units", Float, "0.1 mm", "Above the maximum: 3 mil", -100},
+        {"below the minimum", Float, "-1", "Below the minimum: 0.5 mil", -100},
+        // nearer to zero than the smallest float once converted: zero, below this range
+        {"below the float range's precision", Float, "1e-50 mm", "Below the minimum: 0.5 mil",
+         -100},
+        {"not a number", Float, "mm", "Not a number", -100},
+        {"integer, not a number", Integer, "-", "Not a number", -100},
+        // a range above zero: a smaller number can be typed, and is refused by the minimum
+        {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };
     for (const auto &row : refusals) {
-        for (const char *how : {"enter", "tab", "focus"})
-            QTest::addRow("%s, %s", row.row, how) << row.type << row.typed << row.reason << how;
+        for (const char *how : {"enter", "tab", "focus"}) {
+            QTest::addRow("%s, %s", row.row, how)
+                << row.type << row.typed << row.reason << how << row.minInt;
+        }
     }
 }
 
@@ -2271,12 +2282,15 @@ void tst_Editing::refusal()
     QFETCH(QString, typed);
     QFETCH(QString, reason);
     QFETCH(QString, commit);
+    QFETCH(int, minInt);
 
     Kast::AttributeSpec attribute = described(type);
     attribute.floatUnits = Mil;
     attribute.floatDefault = 2.0f;
     attribute.minFloat = 0.5;
     attribute.maxFloat = 3.0;
+    attribute.minInt = minInt;
+    attribute.intDefault = std::max(minInt, attribute.intDefault);
     EditingTable table;
     auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
     const QVariant before = item->attrValue();
@@ -2331,6 +2345,59 @@ void tst_Editing::rangeRefusal()
     QCOMPARE(from->text(), QStringLiteral("0.1 mm mil"));
     QVERIFY(table.pressRefused(Qt::Key_Enter));
     QCOMPARE(QApplication::focusWidget(), from);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QCOMPARE(blockBytes(blockOf(item)), before);
+    QToolTip::hideText();
+}
+
+void tst_Editing::backtabKeepsRefusedTo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("integer") << int(Integer) << QStringLiteral("-")
+                             << QStringLiteral("Not a number");
+    QTest::newRow("float") << int(Float) << QStringLiteral("0.1 mm")
+                           << QStringLiteral("Above the maximum: 3 mil");
+}
+
+// Backtab leaves the editor from the From box: with a refused text in the To box (reached
+// back by mouse) the editor stays open, the focus goes to To, and its text stays as typed.
+void tst_Editing::backtabKeepsRefusedTo()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Mil;
+    attribute.minFloat = 0.0;
+    attribute.maxFloat = 3.0;
+    EditingTable table;
+    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
+    const QByteArray before = blockBytes(blockOf(item));
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    const QString prefix =
+        type == Integer ? QStringLiteral("spinBox_") : QStringLiteral("doubleSpinBox_");
+    auto *from = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("From"));
+    auto *to = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("To"));
+    QVERIFY(from && to);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), to);
+    typeText(typed);
+    const QString shown = to->text();
+
+    from->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QVERIFY(table.pressRefused(Qt::Key_Backtab));
+    QCOMPARE(QApplication::focusWidget(), to);
+    QCOMPARE(stateOf(to).text, shown);
+    QCOMPARE(stateOf(to).description, reason);
     QVERIFY(table.press(Qt::Key_Escape));
     QCOMPARE(blockBytes(blockOf(item)), before);
     QToolTip::hideText();

@@ -215,6 +215,8 @@ private slots:
     void featureToolTip_data();
     void featureToolTip();
     void featureToolTipTranslated();
+    void rangeWordTranslated_data();
+    void rangeWordTranslated();
     void featureValueFromString_data();
     void featureValueFromString();
     void featureClone_data();
@@ -1084,9 +1086,12 @@ void tst_Items::noValueIsNull()
 
     FeatureAttrLWI item;
     item.setKastAttribute(attributeOf(Kast::addAttribute(attribute)));
-    if (how == QLatin1String("set"))
-        item.setAttrValue(QVariant(QString()));
-    else if (how == QLatin1String("text"))
+    const QVariant handed = QVariant(QString());
+    if (how == QLatin1String("set")) {
+        // the null text a host holds is no value as it is, not only once a row took it
+        QVERIFY(FeatureAttrLWI::hasNoValue(handed));
+        item.setAttrValue(handed);
+    } else if (how == QLatin1String("text"))
         item.setValueFromString(QString());
     std::unique_ptr<QTableWidgetItem> copy;
     const FeatureAttrLWI *row = &item;
@@ -1280,6 +1285,49 @@ void tst_Items::featureToolTipTranslated()
     QCOMPARE(lines.last(), QStringLiteral("default val. : k. A."));
 }
 
+void tst_Items::rangeWordTranslated_data()
+{
+    QTest::addColumn<QByteArray>("word"); // the catalogue's text, local 8-bit; empty: none
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("integer, default") << QByteArray() << false << QStringLiteral("-3 to 7");
+    QTest::newRow("float, default") << QByteArray() << true << QStringLiteral("0.100 to 2.500");
+    QTest::newRow("integer, translated")
+        << QByteArray("bis") << false << QStringLiteral("-3 bis 7");
+    QTest::newRow("float, translated")
+        << QByteArray("bis") << true << QStringLiteral("0.100 bis 2.500");
+    // a marker in the text stays as it is
+    QTest::newRow("integer, a marker") << QByteArray("%1") << false << QStringLiteral("-3 %1 7");
+    QTest::newRow("float, local 8-bit") << QString(QChar(0xE0)).toLocal8Bit() << true
+                                        << QStringLiteral("0.100 %1 2.500").arg(QChar(0xE0));
+}
+
+// The word between a range's bounds in a condition cell comes from the message catalogue;
+// the filter string for the host stays a format.
+void tst_Items::rangeWordTranslated()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(bool, floating);
+    QFETCH(QString, cell);
+
+    if (!word.isEmpty())
+        pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1785@$@#to", word.constData());
+    const AttributeDefinition *record = Kast::addAttribute(
+        floating ? floatAttribute(0, 0, 10, NoUnits) : integerAttribute(0, -10, 10));
+    // the value shows in column 1
+    QTableWidget table(1, 2);
+    auto *item = new AttrFilterLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    writeCondition(*item, 1, QString(), 0, QPoint(-3, 7), QPointF(0.1, 2.5));
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), cell);
+    QCOMPARE(item->toString(),
+             floating ? QStringLiteral("0.100 <= att_name <= 2.500")
+                      : QStringLiteral("-3 <= att_name <= 7"));
+}
+
 void tst_Items::featureValueFromString_data()
 {
     QTest::addColumn<Kast::AttributeSpec>("attribute");
@@ -1299,6 +1347,12 @@ void tst_Items::featureValueFromString_data()
     QTest::newRow("integer, no number")
         << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
         << QStringLiteral("0");
+    // decimal always: a leading zero is no octal, "0x" no hexadecimal
+    QTest::newRow("integer, leading zero")
+        << integerAttribute(0, -10, 20) << -1 << QStringLiteral("010") << QVariant(10)
+        << QStringLiteral("10");
+    QTest::newRow("integer, 0x") << integerAttribute(5, -10, 20) << -1 << QStringLiteral("0x10")
+                                 << QVariant(0) << QStringLiteral("0");
     QTest::newRow("float, no units")
         << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5") << QVariant(2.5)
         << QStringLiteral("2.500");

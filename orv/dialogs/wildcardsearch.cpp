@@ -321,9 +321,10 @@ bool WildcardSearch::searchPattern(const Unit *label, int length) const
     }
 
     const int words = m_words;
-    QVarLengthArray<quint64, 16> states(m_start.constBegin(), m_start.constEnd());
-    if (testBit(states.constData(), accept))
+    // asked of m_start, not of its copy below: an optimising GCC takes the copy for unset
+    if (testBit(m_start.constData(), accept))
         return true;
+    QVarLengthArray<quint64, 16> states(m_start.constBegin(), m_start.constEnd());
     for (int i = 0; i < length; ++i) {
         const quint64 *mask = maskOf(label[i]);
         quint64 carry = 0;

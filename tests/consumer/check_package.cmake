@@ -8,6 +8,17 @@
 #   MODE=components the Runtime component holds the shared library alone, Devel the rest
 #   MODE=qmake      a qmake host program (QT += orvqt) on the package and its stand-ins
 #   MODE=pkgconfig  a host program with a plain makefile, on pkg-config and the stand-ins
+#   MODE=doc_cmake, doc_qmake, doc_make
+#                   the documentation's host on prebuilt libraries, with CMake, qmake or a
+#                   plain makefile: its project file and its shell lines taken from DOC as
+#                   written (between the markers <!-- snippet: NAME --> and the fence's end)
+#                   and run in a scratch folder, the placeholders /opt/orvqt and /opt/host
+#                   replaced by the package's and the host's prefix, and for Qt 5 the Qt 6
+#                   names replaced as the documentation says
+#   MODE=subdir     a host project that adds the source tree with add_subdirectory(), on the
+#                   stand-ins it builds: only the library joins the host's build and install
+#   MODE=subdir_host the same on the host's own three libraries, built in its project under the
+#                   stand-ins' names, with the library's install asked for
 cmake_policy(VERSION 3.16)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -19,7 +30,9 @@ function(run)
     endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(NOT MODE MATCHES "^subdir")
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
 set(include_dir ${prefix}/${INCLUDEDIR})
 set(lib_dir ${prefix}/${LIBDIR})
 
@@ -48,6 +61,62 @@ function(build_consumer options environment)
         -DQT_MAJOR=${QT_MAJOR} ${options})
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
     run(${CMAKE_COMMAND} -E env ${environment} ${WORK_DIR}/build/consumer)
+endfunction()
+
+# the text of the fenced block after the marker <!-- snippet: name --> in DOC, the documentation's
+# placeholders replaced
+function(doc_snippet name variable)
+    file(READ ${DOC} text)
+    set(marker "<!-- snippet: ${name} -->")
+    string(FIND "${text}" "${marker}" at)
+    string(FIND "${text}" "${marker}" last REVERSE)
+    if(at EQUAL -1 OR NOT at EQUAL last)
+        message(FATAL_ERROR "${DOC} holds no snippet '${name}', or more than one")
+    endif()
+    string(LENGTH "${marker}" length)
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    if(NOT text MATCHES "^[ \n]*```[a-z]*\n")
+        message(FATAL_ERROR "${DOC}: no fenced block right after ${marker}")
+    endif()
+    string(LENGTH "${CMAKE_MATCH_0}" length)
+    string(SUBSTRING "${text}" ${length} -1 text)
+    string(FIND "${text}" "\n```" end)
+    if(end EQUAL -1)
+        message(FATAL_ERROR "${DOC}: the block after ${marker} does not end")
+    endif()
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${text}" 0 ${end} text)
+    string(REPLACE "/opt/orvqt" "${prefix}" text "${text}")
+    string(REPLACE "/opt/host" "${WORK_DIR}/host" text "${text}")
+    if(QT_MAJOR STREQUAL "5")
+        foreach(pair "OrvQt6;OrvQt" "orv_qt6;orv_qt" "qmake6;qmake" "Qt6;Qt5" "qt6;qt5")
+            list(GET pair 0 from)
+            list(GET pair 1 to)
+            string(REPLACE "${from}" "${to}" text "${text}")
+        endforeach()
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# builds the documentation's host program `way`: its project file `file`, from the snippet
+# named `way`, built and run by the lines of the snippet `way`-build
+function(build_doc_host way file)
+    set(host_prefix ${WORK_DIR}/host)
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/fakehost -B ${WORK_DIR}/host-build -G ${GENERATOR}
+        -DCMAKE_BUILD_TYPE=Release -DHOST_QT=${QT_MAJOR} -DORVQT_SOURCE_DIR=${ORVQT_SOURCE_DIR}
+        -DONE_INCLUDEDIR=ON -DCMAKE_INSTALL_PREFIX=${host_prefix})
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/host-build --target install)
+    set(app ${WORK_DIR}/app)
+    doc_snippet(${way} project)
+    doc_snippet(${way}-build commands)
+    file(WRITE ${app}/${file} "${project}")
+    configure_file(${SOURCE_DIR}/main.cpp ${app}/main.cpp COPYONLY)
+    execute_process(COMMAND sh -e -x -c "${commands}" WORKING_DIRECTORY ${app}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the documentation's ${way} host failed (${result}):\n${file}:\n${project}\n${out}\n${err}")
+    endif()
 endfunction()
 
 if(MODE STREQUAL "contents")
@@ -213,6 +282,44 @@ elseif(MODE STREQUAL "fakehost")
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/host-build --target install)
     # the library finds the host's libraries where the host's programs find them
     build_consumer(-DHOST_PREFIX=${host_prefix} LD_LIBRARY_PATH=${host_prefix}/lib)
+elseif(MODE STREQUAL "doc_cmake")
+    build_doc_host(cmake-prebuilt CMakeLists.txt)
+elseif(MODE STREQUAL "doc_qmake")
+    build_doc_host(qmake app.pro)
+elseif(MODE STREQUAL "doc_make")
+    build_doc_host(make Makefile)
+elseif(MODE MATCHES "^subdir")
+    set(options "")
+    if(MODE STREQUAL "subdir_host")
+        set(options -DOWN_HOST=ON -DORVQT_INSTALL=ON)
+    endif()
+    # the library takes the Qt the host has found
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/subdir -B ${WORK_DIR}/build -G ${GENERATOR}
+        -DCMAKE_BUILD_TYPE=Release -DQT_MAJOR=${QT_MAJOR} -DORVQT_SOURCE_DIR=${ORVQT_SOURCE_DIR}
+        ${options})
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+    run(${CMAKE_COMMAND} -E env ${WORK_DIR}/build/consumer)
+    run(${CMAKE_COMMAND} --install ${WORK_DIR}/build --prefix ${prefix})
+    file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
+    if(MODE STREQUAL "subdir")
+        if(NOT installed STREQUAL "bin/consumer")
+            message(FATAL_ERROR "the host's install holds more than its program: ${installed}")
+        endif()
+    else()
+        # the library and what other build systems find it by; no CMake package, whose
+        # targets would name libraries of the host's build tree
+        foreach(file ${LIBDIR}/lib${LIBRARY_NAME}.so ${INCLUDEDIR}/orv/orv_qt.h
+                     ${PKGCONFIGDIR}/${LIBRARY_NAME}.pc ${MKSPECSDIR}/qt_OrvQt.pri)
+            if(NOT file IN_LIST installed)
+                message(FATAL_ERROR "not installed: ${file}")
+            endif()
+        endforeach()
+        foreach(file ${installed})
+            if(file MATCHES "^${CMAKEDIR}/|libKast|libPimLowLevel|libHostGui|/host/")
+                message(FATAL_ERROR "installed: ${file}")
+            endif()
+        endforeach()
+    endif()
 elseif(MODE STREQUAL "otherqt")
     expect_refusal(-DOTHER_QT=${OTHER_QT} "${PACKAGE} is built with Qt ${QT_MAJOR}, but this project uses Qt ${OTHER_QT}")
 elseif(MODE STREQUAL "nohost")

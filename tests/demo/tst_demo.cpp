@@ -49,6 +49,7 @@ private Q_SLOTS:
     void screenshotsOfAnyCatalogue_data();
     void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
+    void statusLineKept();
     void statusLineReadsInOrder_data();
     void statusLineReadsInOrder();
     void badCatalogue_data();
@@ -429,8 +430,8 @@ void tst_Demo::statusLineReadsInOrder_data()
     QTest::newRow("right to left") << Qt::RightToLeft;
 }
 
-// The status line reads as written in a right-to-left window too: "56 attributes from ...",
-// not "attributes from ... 56".
+// The status bar reads as written in a right-to-left window too: "56 attributes from ...", not
+// "attributes from ... 56", and a message keeps its full stop at its end.
 void tst_Demo::statusLineReadsInOrder()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -441,10 +442,48 @@ void tst_Demo::statusLineReadsInOrder()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QStatusBar *status = window.statusBar();
-    const QString written =
+    const QString line =
         QStringLiteral("%1 attributes from %2").arg(kast__cat_count()).arg(sampleName);
-    QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), written);
-    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, written);
+    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, line);
+
+    auto *forget = window.findChild<QAction *>(QStringLiteral("forgetAction"));
+    QVERIFY(forget);
+    forget->trigger();
+    const QString message = QStringLiteral("Both dialogs open empty next time.");
+    QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), message);
+    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, message);
+}
+
+// The catalogue's line in the status bar stays while the Dialogs menu is open and after it.
+void tst_Demo::statusLineKept()
+{
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    DemoWindow window(sampleName);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto shown = [&window] {
+        auto *line = window.statusBar()->findChild<QLabel *>(QStringLiteral("catalogueLine"));
+        return line && line->isVisible() ? line->text() : QString();
+    };
+    const QString line = shown();
+    QVERIFY2(line.contains(QLatin1String("attributes from")), qPrintable(line));
+
+    // the menu opened from the keyboard, each entry passed over, then closed
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    QMenu *menu = window.menuBar()->actions().first()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    for (int i = 0; i < menu->actions().size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(shown(), line);
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget *>(&window),
+                    Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(shown(), line);
 }
 
 void tst_Demo::badCatalogue_data()

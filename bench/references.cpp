@@ -1,0 +1,318 @@
+#include "references.h"
+
+#include "fixture.h"
+#include "registration.h"
+#include "timings.h"
+
+#include <orv/orv_qt.h>
+
+#include <host/standin/kast.h>
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace OrvBench {
+
+// --- windows --------------------------------------------------------------------------------
+
+namespace {
+
+// The value text an assign row shows for the attribute's default.
+QString valueText(const OrvQt::AttributeDefinition &record)
+{
+    switch (record.type) {
+    case OrvQt::Text:
+        return record.text.textDefault ? QString::fromUtf8(record.text.textDefault) : QString();
+    case OrvQt::Option:
+        return record.option.optionDefault >= 0
+                && record.option.optionDefault < record.option.optionCount
+            ? QString::fromUtf8(record.option.optionNames[record.option.optionDefault])
+            : QString();
+    case OrvQt::Integer:
+        return QString::number(record.integer.intDefault);
+    case OrvQt::Float:
+        return QString::number(double(record.floating.floatDefault), 'f', 3);
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+void WildcardProxy::setWildcard(const QRegExp &pattern)
+{
+    m_pattern = pattern;
+    invalidateFilter();
+}
+
+bool WildcardProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    const QModelIndex index = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent);
+    return m_pattern.indexIn(sourceModel()->data(index, filterRole()).toString()) != -1;
+}
+
+ProxyReference::ProxyReference(const QStringList &labels) : model(labels.size(), 1)
+{
+    for (int row = 0; row < labels.size(); ++row)
+        model.setItem(row, 0, new QStandardItem(labels.at(row)));
+    proxy.setSourceModel(&model);
+    view.setModel(&proxy);
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.resize(WindowSize);
+    view.show();
+    settle();
+}
+
+void ProxyReference::filter(const QString &text)
+{
+    proxy.setWildcard(text.isEmpty() ? QRegExp()
+                                     : QRegExp(QLatin1Char('*') + text + QLatin1Char('*'),
+                                               Qt::CaseInsensitive, QRegExp::Wildcard));
+}
+
+BareWindow::BareWindow(Kind kind)
+{
+    auto *layout = new QVBoxLayout(&dialog);
+    filterText = new QLineEdit(&dialog);
+    top = new QTableWidget(0, 2, &dialog);
+    chosen = new QTableWidget(0, 2, &dialog);
+    layout->addWidget(filterText);
+    layout->addWidget(top);
+    layout->addWidget(chosen);
+    fill(kind);
+    QObject::connect(filterText, &QLineEdit::textChanged, &dialog,
+                     [this](const QString &text) { filter(text); });
+    dialog.resize(WindowSize);
+    dialog.show();
+    settle();
+}
+
+void BareWindow::fill(Kind kind)
+{
+    const unsigned int mask = kind == Kind::Filter ? OrvQt::AllEntities : OrvQt::FeatureEntity;
+    std::vector<const OrvQt::AttributeDefinition *> records;
+    int cursor = 0;
+    OrvQt::AttributeDefinition *record = nullptr;
+    while (kast__atr_next(0, 1, mask, &cursor, &record) == 0 && record)
+        records.push_back(record);
+    top->setRowCount(int(records.size()));
+    for (int row = 0; row < int(records.size()); ++row) {
+        const OrvQt::AttributeDefinition &r = *records[size_t(row)];
+        top->setItem(
+            row, 0,
+            new QTableWidgetItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
+        top->setItem(row, 1,
+                     new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+    }
+}
+
+void BareWindow::filter(const QString &text)
+{
+    top->setUpdatesEnabled(false);
+    for (int row = 0; row < top->rowCount(); ++row)
+        top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
+    top->setUpdatesEnabled(true);
+}
+
+void BareWindow::addShown()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < top->rowCount(); ++row) {
+        if (!top->isRowHidden(row))
+            rows.push_back(row);
+    }
+    const int first = chosen->rowCount();
+    top->setUpdatesEnabled(false);
+    chosen->setRowCount(first + int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int column = 0; column < 2; ++column)
+            chosen->setItem(first + int(i), column, top->item(rows[i], column)->clone());
+        top->setRowHidden(rows[i], true);
+        chosenFrom.push_back(rows[i]);
+    }
+    top->setUpdatesEnabled(true);
+}
+
+void BareWindow::removeAll()
+{
+    top->setUpdatesEnabled(false);
+    for (const int row : chosenFrom)
+        top->setRowHidden(row, false);
+    top->setUpdatesEnabled(true);
+    if (!chosenFrom.empty())
+        top->setCurrentCell(chosenFrom.back(), 1);
+    chosenFrom.clear();
+    chosen->setRowCount(0);
+}
+
+double BareWindow::addOrRemoveAll(bool remove)
+{
+    QElapsedTimer timer;
+    if (remove) {
+        top->selectAll();
+        addShown();
+        settle();
+        chosen->selectAll();
+        timer.start();
+        removeAll();
+        settle();
+        return secondsSince(timer);
+    }
+    top->selectAll();
+    timer.start();
+    addShown();
+    settle();
+    const double seconds = secondsSince(timer);
+    removeAll();
+    settle();
+    return seconds;
+}
+
+// --- timed references -----------------------------------------------------------------------
+
+namespace {
+
+const char *const Group = "reference";
+
+// The bare window opened: constructed, filled, shown and painted.
+void bareOpen(benchmark::State &state, Kind kind, int count)
+{
+    fixture().use(count);
+    Timings timings(state);
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<BareWindow> window(new BareWindow(kind));
+        timings.add(secondsSince(timer));
+        rows = window->top->rowCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The bare window's filter box, typed into key by key.
+void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString &text)
+{
+    BareWindow &window = fixture().bareWindow(kind, count);
+    window.filterText->clear();
+    settle();
+    double worst = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        timings.add(typeKeyByKey(window.filterText, text, worst));
+        state.PauseTiming();
+        window.filterText->clear();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// A long text pasted into the bare window's filter box.
+void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
+{
+    timePastes(state, fixture().bareWindow(kind, count, nonAscii).filterText, text);
+}
+
+// The bare window's Add of every row, or Remove of every chosen row, each from a selection of
+// every row as the user makes it in the dialog.
+void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
+{
+    fixture().use(count);
+    BareWindow window(Kind::Feature);
+    Timings timings(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double seconds = window.addOrRemoveAll(remove);
+        state.ResumeTiming();
+        timings.add(seconds);
+    }
+}
+
+void floorReference(benchmark::State &state, int count, const QString &text)
+{
+    fixture().use(count);
+    const QStringList &labels = fixture().labels;
+    int found = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 1; k <= text.size(); ++k) {
+            const QString typed = text.left(k);
+            found = 0;
+            for (const QString &label : labels)
+                found += label.contains(typed, Qt::CaseInsensitive) ? 1 : 0;
+        }
+        timings.add(secondsSince(timer) / text.size());
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["shown_rows"] = found;
+}
+
+void proxyReference(benchmark::State &state, int count, const QString &text)
+{
+    ProxyReference &reference = fixture().proxyReference(count);
+    double worst = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        double total = 0;
+        for (int k = 1; k <= text.size(); ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            reference.filter(text.left(k));
+            settle();
+            const double seconds = secondsSince(timer);
+            total += seconds;
+            worst = qMax(worst, seconds);
+        }
+        timings.add(total / text.size());
+        state.PauseTiming();
+        state.counters["shown_rows"] = reference.proxy.rowCount();
+        reference.filter(QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+} // namespace
+
+void registerWindowReferences(int size)
+{
+    // the slowest reference runs once at the largest size
+    const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
+    addCase(Group, "floor_plain", size, iterationsFor(size, 50), floorReference, size, PlainText);
+    addCase(Group, "floor_wildcard", size, iterationsFor(size, 50), floorReference, size,
+            WildcardText);
+    addCase(Group, "proxy_plain", size, proxyIterations, proxyReference, size, PlainText);
+    addCase(Group, "proxy_wildcard", size, proxyIterations, proxyReference, size, WildcardText);
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        addCase(Group, "bare_open_" + rowsName(kind), size, iterationsFor(size, 10), bareOpen, kind,
+                size);
+        addCase(Group, "bare_keystroke_" + rowsName(kind), size, iterationsFor(size, 30),
+                bareKeystroke, kind, size, PlainText);
+    }
+}
+
+void registerAddRemoveReferences(int size)
+{
+    addCase(Group, "bare_add_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size, false);
+    addCase(Group, "bare_remove_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size,
+            true);
+}
+
+void registerPasteReferences(int size, bool nonAscii, const PastedText &text)
+{
+    addCase(Group, "bare_" + text.name + labelsName(nonAscii), size, iterationsFor(size, 10),
+            barePaste, Kind::Filter, size, nonAscii, text.text);
+}
+
+} // namespace OrvBench
