@@ -393,25 +393,31 @@ void tst_Drawing::focusFrameStandsOut_data()
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<bool>("feature");
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("faint"); // a palette whose text barely stands out from the rows
     for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         for (bool feature : {false, true}) {
             for (bool selected : {true, false}) {
                 QTest::addRow("%s, %s, %s", directionName(direction),
                               feature ? "feature" : "filter", selected ? "selected" : "unselected")
-                    << direction << feature << selected;
+                    << direction << feature << selected << false;
             }
         }
+        for (bool selected : {true, false})
+            QTest::addRow("%s, faint text, %s", directionName(direction),
+                          selected ? "selected" : "unselected")
+                << direction << false << selected << true;
     }
 }
 
 // Run at scale factors 1 and 2: the frame of the current cell is at least 2 pixels wide
 // (device-independent) on each side and has a contrast of at least 3:1 against the row it
-// lies on, marked or not.
+// lies on, marked or not, also where the palette's text barely does.
 void tst_Drawing::focusFrameStandsOut()
 {
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(bool, feature);
     QFETCH(bool, selected);
+    QFETCH(bool, faint);
 
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
@@ -419,6 +425,14 @@ void tst_Drawing::focusFrameStandsOut()
     QVERIFY(window.addByButton(QStringLiteral("part_number")));
     turn(direction);
     QTableWidget *table = window.chosen;
+    if (faint) {
+        QPalette palette = table->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Text, QColor(0xd8, 0xd8, 0xd8));
+            palette.setColor(group, QPalette::HighlightedText, QColor(0x50, 0x98, 0xd0));
+        }
+        table->setPalette(palette);
+    }
     table->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(focused(), table);
     table->setCurrentCell(0, 1);

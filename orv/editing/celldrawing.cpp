@@ -4,11 +4,36 @@
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/kastattrlwi.h>
 
+#include <QColor>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include <cmath>
+
 namespace OrvQt {
+
+namespace {
+
+// The least contrast at which a focus frame shows against the row it lies on.
+constexpr qreal FrameContrast = 3.0;
+
+// Contrast of two colours as readability guidelines measure it, from 1 (none) to 21.
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](qreal c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+            + 0.0722 * channel(color.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
 
 QString withUnitsWord(const QString &shown, const KastAttrLWI &item,
                       const AttributeDefinition &record)
@@ -30,9 +55,17 @@ void drawFocusFrame(QPainter *painter, const QStyleOptionViewItem &option)
         option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
         group = QPalette::Inactive;
-    const QPalette::ColorRole role =
-        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-    const QColor colour = option.palette.color(group, role);
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor colour =
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    // a palette whose text barely reads on the row gets black or white, whichever shows more
+    const QColor fill = option.backgroundBrush.style() != Qt::NoBrush && !selected
+        ? option.backgroundBrush.color()
+        : option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    if (contrastRatio(colour, fill) < FrameContrast)
+        colour = contrastRatio(Qt::black, fill) >= contrastRatio(Qt::white, fill)
+            ? QColor(Qt::black)
+            : QColor(Qt::white);
 
     const QRect cell = option.rect;
     const int width = qMin(FocusFrameWidth, qMin(cell.width(), cell.height()) / 2);

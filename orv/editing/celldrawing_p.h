@@ -26,7 +26,8 @@ QString withUnitsWord(const QString &shown, const KastAttrLWI &item,
 constexpr int FocusFrameWidth = 2;
 
 // Draws the focus frame of the cell that `option` describes, just inside its edge, in the
-// colour its text is drawn in, which reads against the row's fill in every palette.
+// colour its text is drawn in, which reads against the row's fill in every palette, or in
+// black or white where that stands out from the fill by less than 3:1.
 void drawFocusFrame(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace OrvQt
