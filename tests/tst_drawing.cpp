@@ -237,8 +237,9 @@ void tst_Drawing::cellsAsDrawn()
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
     window.dialog->setDisplayUnits(units);
-    // rows are added as the window opens, then it turns (a table's selectRow() selects
-    // nothing in a right-to-left view whose columns leave room at its left)
+    // rows are added as the window opens, then it turns: QTableView::selectRow(), with which
+    // the clicks on Add mark a row, finds no column in the right-to-left upper table and marks
+    // nothing (the keys mark rows there as they should)
     QVERIFY(window.addByButton(name));
     turn(direction);
     KastAttrLWI *item = window.chosenItem(name);
