@@ -136,6 +136,8 @@ private Q_SLOTS:
     void countAndEmptyStates();
     void accessibleNamesAndRoles_data();
     void accessibleNamesAndRoles();
+    void booleanValueCheckBox_data();
+    void booleanValueCheckBox();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2249,6 +2251,82 @@ void tst_Dialogs::unchangedEditKeepsValue()
         QCOMPARE(blockBytes(blockOf(row)), before);
     }
     QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
+}
+
+void tst_Dialogs::booleanValueCheckBox_data()
+{
+    bothDialogs();
+}
+
+// In the assign dialog a chosen Boolean attribute shows its value, the record's default, as a
+// check box that Space toggles; the list to choose from, which edits nothing, shows none, and
+// the filter dialog's Boolean rows show their condition as text.
+void tst_Dialogs::booleanValueCheckBox()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec tented = attr("tented_via", "G", FeatureEntity);
+    tented.boolDefault = true;
+    addAll({tented});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    // the list to choose from edits nothing: a click and Space there select, the value stays
+    const int upper = window.rowOf(window.top, QStringLiteral("tented_via"));
+    QVERIFY(upper >= 0);
+    window.top->setFocus();
+    window.top->setCurrentCell(upper, 1);
+    window.top->selectRow(upper);
+    const QModelIndex upperValue = window.top->model()->index(upper, 1);
+    QVERIFY(!upperValue.data(Qt::CheckStateRole).isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(window.top->viewport());
+    option.rect = window.top->visualRect(upperValue);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = window.top->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                            &option, window.top);
+    auto *upperRow = dynamic_cast<KastAttrLWI *>(window.top->item(upper, 1));
+    QVERIFY(upperRow);
+    const QVariant upperBefore = upperRow->attrValue();
+    QTest::mouseClick(window.top->viewport(), Qt::LeftButton, {}, check.center());
+    QTest::keyClick(window.top, Qt::Key_Space);
+    QCOMPARE(upperRow->attrValue(), upperBefore);
+    QVERIFY(window.addByButton(QStringLiteral("tented_via")));
+    KastAttrLWI *row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    const QModelIndex value = window.chosen->model()->index(row->row(), 1);
+    if (!feature) {
+        QVERIFY(!value.data(Qt::CheckStateRole).isValid());
+        QVERIFY(!window.chosen->model()->index(row->row(), 0).data(Qt::CheckStateRole).isValid());
+        return;
+    }
+
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(row->attrValue(), QVariant(true));
+    window.chosen->setFocus();
+    window.chosen->setCurrentIndex(value);
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!editorOf(window.chosen));
+    // Ctrl+Space marks and unmarks the row, and leaves the value
+    const bool marked = window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex());
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), !marked);
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), marked);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    // the value goes with its row: a saved state brings it back
+    auto *dialog = static_cast<FeatureAttributesDialog *>(window.dialog.get());
+    const QByteArray state = dialog->saveState();
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(true));
+    QVERIFY(dialog->restoreState(state));
+    row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(window.chosen->model()->index(row->row(), 1).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
 }
 
 void tst_Dialogs::cleanupTestCase()

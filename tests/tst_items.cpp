@@ -226,6 +226,8 @@ private slots:
     void floatTextReadsBack_data();
     void floatTextReadsBack();
     void floatTextsReadBackInEveryUnits();
+    void floatCellInDisplayUnits_data();
+    void floatCellInDisplayUnits();
     void longTextsShownCut();
 
 private:
@@ -1532,7 +1534,17 @@ void tst_Items::floatTextReadsBack()
     const QString written = item->valueAsString();
     if (!text.isEmpty())
         QCOMPARE(written, text);
-    QCOMPARE(item->data(Qt::DisplayRole).toString(), written);
+    // the cell shows the same text, but stays in the display units where the text falls back
+    // to the attribute's own
+    const QString cell = item->data(Qt::DisplayRole).toString();
+    const bool fellBack = displayUnits != -1 && displayUnits != units
+        && written.endsWith(QLatin1Char(' ')
+                            + QString::fromUtf8(pim__norb_cur_units_str(units, units)));
+    if (fellBack)
+        QVERIFY(cell.endsWith(QLatin1Char(' ')
+                              + QString::fromUtf8(pim__norb_cur_units_str(units, displayUnits))));
+    else
+        QCOMPARE(cell, written);
 
     // as many decimals as the number needs to read back as its float, and no more
     const QString number = written.section(QLatin1Char(' '), 0, 0);
@@ -1574,6 +1586,85 @@ void tst_Items::floatTextsReadBackInEveryUnits()
                                          .arg(written)));
             }
         }
+    }
+}
+
+void tst_Items::floatCellInDisplayUnits_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("count");      // values first, 2 * first, ... count * first
+    QTest::addColumn<bool>("fallsBack"); // whether the first value's text falls back
+
+    // values whose display-units text would read back as another float
+    QTest::newRow("0.003 inch shown in micron") << int(Inch) << int(Micron) << 0.003 << 1 << true;
+    QTest::newRow("12345.678 mil shown in mm")
+        << int(Mil) << int(Millimetre) << 12345.678 << 1 << true;
+    QTest::newRow("0.1 inch shown in mm") << int(Inch) << int(Millimetre) << 0.1 << 1 << false;
+    // round values by the thousand
+    QTest::newRow("tenths of an inch to 100 shown in mm")
+        << int(Inch) << int(Millimetre) << 0.1 << 1000 << false;
+    QTest::newRow("tenths of a mm to 100 shown in inch")
+        << int(Millimetre) << int(Inch) << 0.1 << 1000 << false;
+    QTest::newRow("mils to 1000 shown in micron")
+        << int(Mil) << int(Micron) << 1.0 << 1000 << false;
+    QTest::newRow("microns to 1000 shown in mil")
+        << int(Micron) << int(Mil) << 1.0 << 1000 << false;
+}
+
+// The value cell shows a Float value in the display units the row is set to, always; the
+// texts a host reads back, valueAsString() and toString(), read back exactly and fall back to
+// the attribute's own units where the display units' text would not.
+void tst_Items::floatCellInDisplayUnits()
+{
+    QFETCH(int, units);
+    QFETCH(int, displayUnits);
+    QFETCH(double, first);
+    QFETCH(int, count);
+    QFETCH(bool, fallsBack);
+
+    const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e9, 1e9, units));
+    const QString shownWord = QString::fromUtf8(pim__norb_cur_units_str(units, displayUnits));
+    const QString ownWord = QString::fromUtf8(pim__norb_cur_units_str(units, units));
+    QTableWidget table(1, 2);
+    auto *item = shownRow<FeatureAttrLWI>(table, record);
+    item->setDisplayUnits(displayUnits);
+    FeatureAttrLWI reader;
+    reader.setKastAttribute(attributeOf(record));
+    reader.setDisplayUnits(displayUnits);
+    const QModelIndex cell = table.model()->index(0, 1);
+
+    for (int i = 1; i <= count; ++i) {
+        const auto value = float(first * i);
+        item->setAttrValue(value);
+        const QString shown = cell.data(Qt::DisplayRole).toString();
+        const QString written = item->valueAsString();
+        const auto fail = [&](const char *what) {
+            return qPrintable(QStringLiteral("%1: %2 in units %3 shows \"%4\", written \"%5\"")
+                                  .arg(QLatin1String(what))
+                                  .arg(double(value), 0, 'g', 9)
+                                  .arg(units)
+                                  .arg(shown, written));
+        };
+
+        // the cell: the number in the display units, as near as a float holds it
+        auto converted = value;
+        pim__norb_units_convert_2(&converted, units, displayUnits);
+        if (shown.section(QLatin1Char(' '), 1) != shownWord
+            || float(shown.section(QLatin1Char(' '), 0, 0).toDouble()) != converted)
+            QFAIL(fail("the cell is not in the display units"));
+
+        // the host's texts read back exactly
+        reader.setValueFromString(written);
+        if (reader.attrValue().toFloat() != value)
+            QFAIL(fail("the text does not read back"));
+        if (item->toString() != written)
+            QFAIL(fail("toString() is not the value's text"));
+        if (written != shown && written.section(QLatin1Char(' '), 1) != ownWord)
+            QFAIL(fail("the text is neither the cell's nor in the attribute's units"));
+        if (i == 1)
+            QCOMPARE(written != shown, fallsBack);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "attrfilterlwi.h"
 
+#include "heldrefusal_p.h"
+
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/filtercondition.h>
@@ -151,8 +153,8 @@ QVariant AttrFilterLWI::data(int role) const
     case Qt::ToolTipRole:
         // the prompt, unless the label already shows it
         if (displayPrompt())
-            return QTableWidgetItem::data(role);
-        return recordPrompt(*definition);
+            return withHeldRefusal(*this, QTableWidgetItem::data(role));
+        return withHeldRefusal(*this, recordPrompt(*definition));
     case Qt::DisplayRole:
         if (column() != 1)
             return label(*definition);
