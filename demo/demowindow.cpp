@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -118,6 +119,10 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     auto *catalogueLine = new QLabel(
         tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), statusBar());
     catalogueLine->setObjectName(QStringLiteral("catalogueLine"));
+    // a label aligns its text by the text's direction: a line in English starts at the leading
+    // edge of a right-to-left window too, where its messages start
+    catalogueLine->setAlignment(
+        QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
     statusBar()->addWidget(catalogueLine, 1);
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);

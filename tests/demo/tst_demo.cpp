@@ -431,7 +431,8 @@ void tst_Demo::statusLineReadsInOrder_data()
 }
 
 // The status bar reads as written in a right-to-left window too: "56 attributes from ...", not
-// "attributes from ... 56", and a message keeps its full stop at its end.
+// "attributes from ... 56", and a message keeps its full stop at its end; both start at the
+// window's leading edge.
 void tst_Demo::statusLineReadsInOrder()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -444,14 +445,28 @@ void tst_Demo::statusLineReadsInOrder()
     QStatusBar *status = window.statusBar();
     const QString line =
         QStringLiteral("%1 attributes from %2").arg(kast__cat_count()).arg(sampleName);
-    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, line);
+    // nearer the leading edge than the trailing one, where the size grip is
+    const auto atLeadingEdge = [&](const TestSupport::Reading &reading) {
+        const qreal before = reading.left;
+        const qreal after = status->width() - reading.right;
+        return direction == Qt::RightToLeft ? after < before : before < after;
+    };
+    const TestSupport::Reading drawnLine = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnLine.text, line);
+    QVERIFY2(atLeadingEdge(drawnLine),
+             qPrintable(QStringLiteral("%1 to %2 in %3")
+                            .arg(drawnLine.left)
+                            .arg(drawnLine.right)
+                            .arg(status->width())));
 
     auto *forget = window.findChild<QAction *>(QStringLiteral("forgetAction"));
     QVERIFY(forget);
     forget->trigger();
     const QString message = QStringLiteral("Both dialogs open empty next time.");
     QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), message);
-    QCOMPARE(TestSupport::readDrawn(status, status->rect()).text, message);
+    const TestSupport::Reading drawnMessage = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnMessage.text, message);
+    QVERIFY(atLeadingEdge(drawnMessage));
 }
 
 // The catalogue's line in the status bar stays while the Dialogs menu is open and after it.
