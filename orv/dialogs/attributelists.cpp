@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMenu>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTableWidgetItem>
 
 #include <string_view>
@@ -128,13 +129,22 @@ void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem)
         parts.upperRows.showRemoved(parts.dialog, parts.kind, chosenItem);
 }
 
+// With the upper table's updates off, each row shown or hidden costs no relayout of the rows
+// below it; the table lays itself out once, at the end.
 RowBatch::RowBatch(DialogParts &parts) : m_parts(parts)
 {
+    QTableWidget *table = m_parts.base.upperTable();
+    if (table && table->updatesEnabled()) {
+        m_quietTable = table;
+        table->setUpdatesEnabled(false);
+    }
     m_parts.upperRows.beginBatch();
 }
 
 RowBatch::~RowBatch()
 {
+    if (m_quietTable)
+        m_quietTable->setUpdatesEnabled(true);
     m_parts.upperRows.endBatch(m_parts.dialog);
 }
 

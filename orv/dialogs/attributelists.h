@@ -6,12 +6,14 @@
 #include <orv/orv_global.h>
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
 class QMenu;
+class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
 QT_END_NAMESPACE
@@ -76,7 +78,8 @@ void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem);
 void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem);
 
 // Adds or removes many rows as one: for its lifetime, the handlers above do only each row's
-// own work, and the current upper row is set once, when it ends.
+// own work, the upper table's updates are off, and the current upper row is set once, when
+// it ends.
 class RowBatch
 {
     Q_DISABLE_COPY(RowBatch)
@@ -87,6 +90,7 @@ public:
 
 private:
     DialogParts &m_parts;
+    QPointer<QTableWidget> m_quietTable;
 };
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the

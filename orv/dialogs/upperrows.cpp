@@ -532,21 +532,11 @@ void UpperRows::beginBatch()
     m_batch = true;
     m_pending = NoPending;
     m_pendingItem = nullptr;
-    // with the upper table's updates off, each row shown or hidden costs no relayout of the
-    // rows below it; the table lays itself out once, at the end
-    QTableWidget *view = BaseWindow::tableOf(m_items);
-    if (view && view->updatesEnabled()) {
-        m_quietView = view;
-        view->setUpdatesEnabled(false);
-    }
 }
 
 void UpperRows::endBatch(AttributesSelectionDialog &dialog)
 {
     m_batch = false;
-    if (m_quietView)
-        m_quietView->setUpdatesEnabled(true);
-    m_quietView = nullptr;
     const Pending pending = m_pending;
     m_pending = NoPending;
     if (pending == PendingFirstVisible)

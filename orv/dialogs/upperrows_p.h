@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -19,7 +18,6 @@
 
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
-class QTableWidget;
 class QTableWidgetItem;
 QT_END_NAMESPACE
 
@@ -140,7 +138,6 @@ private:
     bool m_batch = false;
     Pending m_pending = NoPending; // the current row a batch sets at its end
     QTableWidgetItem *m_pendingItem = nullptr;
-    QPointer<QTableWidget> m_quietView; // the upper table, its updates off for the batch
 
     ShowRule m_rule;
     bool m_ruleValid = false;
