@@ -4,6 +4,7 @@
 // drawn where; the frame from the pixels of a grab.
 
 #include "support/drawntext.h"
+#include "support/contrast.h"
 #include "support/testsupport.h"
 
 #include <QAbstractSpinBox>
@@ -89,22 +90,6 @@ void setCondition(KastAttrLWI *item, const QString &condition)
 QWidget *focused()
 {
     return QApplication::focusWidget();
-}
-
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-        + 0.0722 * channel(color.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // Lays the application out in `direction`, as its -reverse option or a host in Arabic or

@@ -2,6 +2,7 @@
 // window: the current row in view and acted on, names and relations through QAccessible, the
 // focused table, widths that cut nothing, the empty table's reason and the focus at each show.
 
+#include "support/contrast.h"
 #include "support/testsupport.h"
 
 #include <QAccessible>
@@ -18,8 +19,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
-
-#include <cmath>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -104,22 +103,6 @@ void bothDialogs()
     QTest::addColumn<bool>("feature");
     QTest::newRow("filter") << false;
     QTest::newRow("feature") << true;
-}
-
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-        + 0.0722 * channel(color.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // The colour the row's middle shows in a grab of the table, away from its text and from the
