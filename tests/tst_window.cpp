@@ -98,6 +98,35 @@ QList<int> selectedRows(const QTableWidget *table)
 
 using Window = DialogWindow;
 
+// Adds `chosen` to the chosen table with the add button: an attribute, or "*" for every one.
+void addChosen(Window &window, const QString &chosen)
+{
+    if (chosen == QLatin1String("*"))
+        window.top->selectAll();
+    else
+        window.top->selectRow(Window::rowOf(window.top, chosen));
+    QTest::mouseClick(window.add, Qt::LeftButton);
+}
+
+// The count of shown rows the window tells.
+QString shownCount(const Window &window)
+{
+    return window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+}
+
+// The upper or the chosen table, the latter holding every attribute, focused with `row`
+// current and marked alone. The filter dialog keeps its chosen rows above, so that both
+// tables of its window hold every attribute.
+QTableWidget *focusedAt(Window &window, bool chosenTable, int row)
+{
+    QTableWidget *table = chosenTable ? window.chosen : window.top;
+    if (chosenTable)
+        addChosen(window, QStringLiteral("*"));
+    table->setFocus();
+    table->setCurrentCell(row, 0);
+    return table;
+}
+
 void bothDialogs()
 {
     QTest::addColumn<bool>("feature");
@@ -245,8 +274,7 @@ void tst_Window::currentRowInView()
     QVERIFY(rowInView(window.top));
 
     // Remove far down the chosen table: the row taking its place shows
-    window.top->selectAll();
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, QStringLiteral("*"));
     QVERIFY(window.chosen->rowCount() > RowsBeforeDrill);
     window.chosen->setFocus();
     window.chosen->setCurrentCell(RowsBeforeDrill, 1);
@@ -309,16 +337,9 @@ void tst_Window::standardMarking()
     QFETCH(int, current);
     QFETCH(QString, marked);
 
-    // the filter dialog keeps its chosen rows above, so both tables hold every attribute
     Window window(false, 0);
     QVERIFY(window.activate());
-    QTableWidget *table = chosenTable ? window.chosen : window.top;
-    if (chosenTable) {
-        window.top->selectAll();
-        QTest::mouseClick(window.add, Qt::LeftButton);
-    }
-    table->setFocus();
-    table->setCurrentCell(5, 0);
+    QTableWidget *table = focusedAt(window, chosenTable, 5);
     QCOMPARE(selectedRows(table), QList<int>{5});
 
     const QKeySequence sequence = QKeySequence::fromString(keys);
@@ -447,8 +468,7 @@ void tst_Window::currentCellInNameColumn()
     window.chosen->setCurrentCell(0, 1);
     QTest::mouseClick(window.remove, Qt::LeftButton);
     QCOMPARE(window.chosen->rowCount(), 0);
-    window.top->selectAll();
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, QStringLiteral("*"));
     QVERIFY(window.chosen->rowCount() > 2);
     window.chosen->setFocus();
     window.chosen->setCurrentCell(1, 1);
@@ -706,14 +726,10 @@ void tst_Window::emptyReasonsTellTheTruth()
 
     Window window(feature, 0);
     QVERIFY(window.activate());
-    if (chosen == QLatin1String("*"))
-        window.top->selectAll();
-    else
-        window.top->selectRow(Window::rowOf(window.top, chosen));
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, chosen);
     QVERIFY(window.chosen->rowCount() > 0);
     window.type(text);
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
 }
 
@@ -841,7 +857,7 @@ void tst_Window::addIsAnnounced()
     QVERIFY2(window.top->accessibleDescription().startsWith(note),
              qPrintable(window.top->accessibleDescription()));
     // the count of shown rows follows
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QVERIFY(window.top->accessibleDescription().contains(count));
     // told once: the next move drops it
     const int row = window.top->currentRow();
@@ -903,11 +919,7 @@ void tst_Window::emptyReasonAfterRestore()
     {
         Window window(feature, 0);
         QVERIFY(window.activate());
-        if (chosen == QLatin1String("*"))
-            window.top->selectAll();
-        else
-            window.top->selectRow(Window::rowOf(window.top, chosen));
-        QTest::mouseClick(window.add, Qt::LeftButton);
+        addChosen(window, chosen);
         window.type(text);
         closingReason = window.top->accessibleDescription();
         window.dialog->accept();
@@ -922,7 +934,7 @@ void tst_Window::emptyReasonAfterRestore()
     QVERIFY(window.activate());
     QCoreApplication::processEvents();
     QCOMPARE(window.filterText->text(), text);
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
     QCOMPARE(window.top->accessibleDescription(), closingReason);
 }
@@ -981,13 +993,7 @@ void tst_Window::focusFrameContrast()
         window.dialog->setPalette(palette);
     }
     QVERIFY(window.activate());
-    QTableWidget *table = chosenTable ? window.chosen : window.top;
-    if (chosenTable) {
-        window.top->selectAll();
-        QTest::mouseClick(window.add, Qt::LeftButton);
-    }
-    table->setFocus();
-    table->setCurrentCell(3, 0);
+    QTableWidget *table = focusedAt(window, chosenTable, 3);
     if (!marked)
         press(Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(table->selectionModel()->isRowSelected(table->currentRow(), QModelIndex()), marked);
