@@ -336,9 +336,7 @@ void tst_Drawing::editorsReadInOrder()
 
 void tst_Drawing::toolTipsReadInOrder_data()
 {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("left to right") << Qt::LeftToRight;
-    QTest::newRow("right to left") << Qt::RightToLeft;
+    bothDirections();
 }
 
 // A value cell's tool tip reads line by line as the row gives it: "range : [0..0.02]", not

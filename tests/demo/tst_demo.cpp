@@ -437,9 +437,7 @@ void tst_Demo::keyboardAndScreen()
 
 void tst_Demo::statusLineReadsInOrder_data()
 {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("left to right") << Qt::LeftToRight;
-    QTest::newRow("right to left") << Qt::RightToLeft;
+    TestSupport::bothDirections();
 }
 
 // The status bar reads as written in a right-to-left window too: "56 attributes from ...", not
