@@ -163,6 +163,45 @@ int framePixels(QTableWidget *table, int row, int column)
     return count;
 }
 
+// A choice and a filter text typed after it, with the reason the empty upper table then gives.
+void emptyReasons()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");   // typed after choosing
+    QTest::addColumn<QString>("reason"); // empty while rows show
+
+    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
+    QTest::newRow("filter: every attribute chosen") << false << "*"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("filter: every attribute chosen, text matching nothing")
+        << false << "*"
+        << "zzz"
+        << "No attribute matches the filter text";
+    QTest::newRow("filter: the match chosen") << false << "drill_type"
+                                              << "drill"
+                                              << "";
+    QTest::newRow("filter: one chosen, text matching nothing")
+        << false << "drill_type"
+        << "zzz"
+        << "No attribute matches the filter text";
+    // the feature dialog takes them off
+    QTest::newRow("feature: every attribute chosen") << true << "*"
+                                                     << ""
+                                                     << "Every attribute is chosen";
+    QTest::newRow("feature: one chosen") << true << "drill_type"
+                                         << ""
+                                         << "";
+    QTest::newRow("feature: the match chosen") << true << "drill_type"
+                                               << "drill"
+                                               << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen, text matching nothing")
+        << true << "drill_type"
+        << "zzz"
+        << "No other attribute matches the filter text";
+}
+
 } // namespace
 
 class tst_Window : public QObject
@@ -684,37 +723,7 @@ void tst_Window::widths()
 
 void tst_Window::emptyReasonsTellTheTruth_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
-    QTest::addColumn<QString>("text");   // typed after choosing
-    QTest::addColumn<QString>("reason"); // empty while rows show
-
-    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
-    QTest::newRow("filter: every attribute chosen") << false << "*"
-                                                    << ""
-                                                    << "";
-    QTest::newRow("filter: every attribute chosen, text matching nothing")
-        << false << "*"
-        << "zzz"
-        << "No attribute matches the filter text";
-    QTest::newRow("filter: the match chosen") << false << "drill_type"
-                                              << "drill"
-                                              << "";
-    QTest::newRow("filter: chosen, text matching nothing")
-        << false << "drill_type"
-        << "zzz"
-        << "No attribute matches the filter text";
-    // the feature dialog takes them off
-    QTest::newRow("feature: every attribute chosen") << true << "*"
-                                                     << ""
-                                                     << "Every attribute is chosen";
-    QTest::newRow("feature: the match chosen") << true << "drill_type"
-                                               << "drill"
-                                               << "No other attribute matches the filter text";
-    QTest::newRow("feature: chosen, text matching nothing")
-        << true << "drill_type"
-        << "zzz"
-        << "No other attribute matches the filter text";
+    emptyReasons();
 }
 
 void tst_Window::emptyReasonsTellTheTruth()
@@ -870,35 +879,7 @@ void tst_Window::addIsAnnounced()
 
 void tst_Window::emptyReasonAfterRestore_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
-    QTest::addColumn<QString>("text");   // the filter text when the choice is saved
-    QTest::addColumn<QString>("reason"); // the restored window's; empty while rows show
-
-    QTest::newRow("feature: every attribute chosen") << true << "*"
-                                                     << ""
-                                                     << "Every attribute is chosen";
-    QTest::newRow("feature: the match chosen") << true << "drill_type"
-                                               << "drill"
-                                               << "No other attribute matches the filter text";
-    QTest::newRow("feature: one chosen, text matching nothing")
-        << true << "drill_type"
-        << "zzz"
-        << "No other attribute matches the filter text";
-    QTest::newRow("feature: one chosen") << true << "drill_type"
-                                         << ""
-                                         << "";
-    // the filter dialog keeps chosen rows on offer
-    QTest::newRow("filter: every attribute chosen") << false << "*"
-                                                    << ""
-                                                    << "";
-    QTest::newRow("filter: the match chosen") << false << "drill_type"
-                                              << "drill"
-                                              << "";
-    QTest::newRow("filter: one chosen, text matching nothing")
-        << false << "drill_type"
-        << "zzz"
-        << "No attribute matches the filter text";
+    emptyReasons();
 }
 
 // A choice closed with OK and opened again from its saved state gives the reason the window
