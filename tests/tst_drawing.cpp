@@ -100,6 +100,23 @@ void turn(Qt::LayoutDirection direction)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// Adds `name` to the window's chosen table, then turns it to `direction` and sets the row's
+// condition where one is given (a filter row's); answers the chosen row, or null.
+// Rows are added before the turn: QTableView::selectRow(), with which the clicks on Add mark a
+// row, finds no column in the right-to-left upper table and marks nothing (the keys mark rows
+// there as they should).
+KastAttrLWI *chooseTurned(DialogWindow &window, const QString &name, const QString &condition,
+                          Qt::LayoutDirection direction)
+{
+    if (!window.addByButton(name))
+        return nullptr;
+    turn(direction);
+    KastAttrLWI *item = window.chosenItem(name);
+    if (item && !condition.isEmpty())
+        setCondition(item, condition);
+    return item;
+}
+
 const char *directionName(Qt::LayoutDirection direction)
 {
     return direction == Qt::RightToLeft ? "right to left" : "left to right";
@@ -222,15 +239,8 @@ void tst_Drawing::cellsAsDrawn()
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
     window.dialog->setDisplayUnits(units);
-    // rows are added as the window opens, then it turns: QTableView::selectRow(), with which
-    // the clicks on Add mark a row, finds no column in the right-to-left upper table and marks
-    // nothing (the keys mark rows there as they should)
-    QVERIFY(window.addByButton(name));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(name);
+    KastAttrLWI *item = chooseTurned(window, name, condition, direction);
     QVERIFY(item);
-    if (!feature)
-        setCondition(item, condition);
     QCOMPARE(item->data(Qt::DisplayRole).toString(), shown);
 
     QTableWidget *table = window.chosen;
@@ -290,12 +300,8 @@ void tst_Drawing::editorsReadInOrder()
 
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
-    QVERIFY(window.addByButton(name));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(name);
+    KastAttrLWI *item = chooseTurned(window, name, condition, direction);
     QVERIFY(item);
-    if (!feature)
-        setCondition(item, condition);
     QWidget *editor = window.openEditor(item->row());
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
@@ -346,9 +352,8 @@ void tst_Drawing::toolTipsReadInOrder()
     QFETCH(Qt::LayoutDirection, direction);
     DialogWindow window(true, 0);
     QVERIFY(window.activate());
-    QVERIFY(window.addByButton(QStringLiteral("drill_tolerance")));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(QStringLiteral("drill_tolerance"));
+    KastAttrLWI *item =
+        chooseTurned(window, QStringLiteral("drill_tolerance"), QString(), direction);
     QVERIFY(item);
     const QString tip = item->data(Qt::ToolTipRole).toString();
     QVERIFY(tip.contains(QLatin1String("[0..0.02]")));
