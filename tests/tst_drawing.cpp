@@ -4,6 +4,7 @@
 // drawn where; the frame from the pixels of a grab.
 
 #include "support/drawntext.h"
+#include "support/contrast.h"
 #include "support/testsupport.h"
 
 #include <QAbstractSpinBox>
@@ -91,28 +92,29 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-        + 0.0722 * channel(color.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // Lays the application out in `direction`, as its -reverse option or a host in Arabic or
 // Hebrew does, the window at once.
 void turn(Qt::LayoutDirection direction)
 {
     QApplication::setLayoutDirection(direction);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Adds `name` to the window's chosen table, then turns it to `direction` and sets the row's
+// condition where one is given (a filter row's); answers the chosen row, or null.
+// Rows are added before the turn: QTableView::selectRow(), with which the clicks on Add mark a
+// row, finds no column in the right-to-left upper table and marks nothing (the keys mark rows
+// there as they should).
+KastAttrLWI *chooseTurned(DialogWindow &window, const QString &name, const QString &condition,
+                          Qt::LayoutDirection direction)
+{
+    if (!window.addByButton(name))
+        return nullptr;
+    turn(direction);
+    KastAttrLWI *item = window.chosenItem(name);
+    if (item && !condition.isEmpty())
+        setCondition(item, condition);
+    return item;
 }
 
 const char *directionName(Qt::LayoutDirection direction)
@@ -237,15 +239,8 @@ void tst_Drawing::cellsAsDrawn()
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
     window.dialog->setDisplayUnits(units);
-    // rows are added as the window opens, then it turns: QTableView::selectRow(), with which
-    // the clicks on Add mark a row, finds no column in the right-to-left upper table and marks
-    // nothing (the keys mark rows there as they should)
-    QVERIFY(window.addByButton(name));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(name);
+    KastAttrLWI *item = chooseTurned(window, name, condition, direction);
     QVERIFY(item);
-    if (!feature)
-        setCondition(item, condition);
     QCOMPARE(item->data(Qt::DisplayRole).toString(), shown);
 
     QTableWidget *table = window.chosen;
@@ -305,12 +300,8 @@ void tst_Drawing::editorsReadInOrder()
 
     DialogWindow window(feature, 0);
     QVERIFY(window.activate());
-    QVERIFY(window.addByButton(name));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(name);
+    KastAttrLWI *item = chooseTurned(window, name, condition, direction);
     QVERIFY(item);
-    if (!feature)
-        setCondition(item, condition);
     QWidget *editor = window.openEditor(item->row());
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
@@ -351,9 +342,7 @@ void tst_Drawing::editorsReadInOrder()
 
 void tst_Drawing::toolTipsReadInOrder_data()
 {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("left to right") << Qt::LeftToRight;
-    QTest::newRow("right to left") << Qt::RightToLeft;
+    bothDirections();
 }
 
 // A value cell's tool tip reads line by line as the row gives it: "range : [0..0.02]", not
@@ -363,9 +352,8 @@ void tst_Drawing::toolTipsReadInOrder()
     QFETCH(Qt::LayoutDirection, direction);
     DialogWindow window(true, 0);
     QVERIFY(window.activate());
-    QVERIFY(window.addByButton(QStringLiteral("drill_tolerance")));
-    turn(direction);
-    KastAttrLWI *item = window.chosenItem(QStringLiteral("drill_tolerance"));
+    KastAttrLWI *item =
+        chooseTurned(window, QStringLiteral("drill_tolerance"), QString(), direction);
     QVERIFY(item);
     const QString tip = item->data(Qt::ToolTipRole).toString();
     QVERIFY(tip.contains(QLatin1String("[0..0.02]")));

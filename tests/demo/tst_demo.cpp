@@ -58,6 +58,7 @@ private Q_SLOTS:
 
 private:
     static QProcess *runDemo(const QStringList &arguments);
+    static void readTourPictures(QProcess *demo, const QString &target, QList<QImage> *images);
     long m_liveBlocks = 0;
 };
 
@@ -85,6 +86,26 @@ QProcess *tst_Demo::runDemo(const QStringList &arguments)
     if (!process->waitForFinished(120000))
         process->kill();
     return process;
+}
+
+// The pictures the screenshot tour saves.
+static const char *const TourPictures[] = {"main-window.png", "filter-dialog.png",
+                                           "assign-dialog.png"};
+
+// Reads the pictures a demo run with --screenshot `target` saved: it printed the path of each
+// and nothing else, and each reads as an image.
+void tst_Demo::readTourPictures(QProcess *demo, const QString &target, QList<QImage> *images)
+{
+    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), 3);
+    for (const char *picture : TourPictures) {
+        const QString path = QDir(target).filePath(QLatin1String(picture));
+        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), picture);
+        images->append(image);
+    }
 }
 
 // Loads the built-in catalogue into the stand-in catalogue.
@@ -180,7 +201,7 @@ void tst_Demo::tourResults()
                      .split(QLatin1Char('\n')),
                  expected);
     }
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"})
+    for (const char *picture : TourPictures)
         QVERIFY2(QFile::exists(directory.filePath(QLatin1String(picture))), picture);
 }
 
@@ -284,14 +305,11 @@ void tst_Demo::screenshotMode()
     QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
     QVERIFY2(demo->exitCode() == 0, demo->readAllStandardError().constData());
 
-    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(printed.size(), 3);
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
-        const QString path = QDir(target).filePath(QLatin1String(picture));
-        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
-        const QImage image(path);
-        QVERIFY2(!image.isNull(), picture);
+    QList<QImage> images;
+    readTourPictures(demo.data(), target, &images);
+    if (QTest::currentTestFailed())
+        return;
+    for (const QImage &image : images) {
         QVERIFY(image.width() >= 600 && image.width() <= 4000);
         QVERIFY(image.height() >= 400 && image.height() <= 4000);
     }
@@ -333,14 +351,8 @@ void tst_Demo::screenshotsOfAnyCatalogue()
     QVERIFY2(demo->exitCode() == 0, errors.constData());
     QVERIFY2(!errors.contains("screenshot tour"), errors.constData());
 
-    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(printed.size(), 3);
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
-        const QString path = QDir(target).filePath(QLatin1String(picture));
-        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
-        QVERIFY2(!QImage(path).isNull(), picture);
-    }
+    QList<QImage> images;
+    readTourPictures(demo.data(), target, &images);
 }
 
 // Run at scale factors 1 and 2: the window fits the screen, its buttons and menu open both
@@ -425,9 +437,7 @@ void tst_Demo::keyboardAndScreen()
 
 void tst_Demo::statusLineReadsInOrder_data()
 {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("left to right") << Qt::LeftToRight;
-    QTest::newRow("right to left") << Qt::RightToLeft;
+    TestSupport::bothDirections();
 }
 
 // The status bar reads as written in a right-to-left window too: "56 attributes from ...", not

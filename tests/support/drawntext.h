@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QTextItem>
 #include <QWidget>
 
@@ -83,6 +84,14 @@ private:
     qreal m_ratio;
     mutable RecordingEngine m_engine;
 };
+
+// The column `direction` of a test's data: a row for each layout direction.
+inline void bothDirections()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
 
 // The text without the marks that set its parts' directions, which draw nothing.
 inline QString withoutDirectionMarks(QString text)
