@@ -131,12 +131,11 @@ void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem)
 
 // With the upper table's updates off, each row shown or hidden costs no relayout of the rows
 // below it; the table lays itself out once, at the end.
-RowBatch::RowBatch(DialogParts &parts) : m_parts(parts)
+RowBatch::RowBatch(DialogParts &parts, QTableWidget *upperTable) : m_parts(parts)
 {
-    QTableWidget *table = m_parts.base.upperTable();
-    if (table && table->updatesEnabled()) {
-        m_quietTable = table;
-        table->setUpdatesEnabled(false);
+    if (upperTable && upperTable->updatesEnabled()) {
+        m_quietTable = upperTable;
+        upperTable->setUpdatesEnabled(false);
     }
     m_parts.upperRows.beginBatch();
 }

@@ -78,14 +78,14 @@ void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem);
 void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem);
 
 // Adds or removes many rows as one: for its lifetime, the handlers above do only each row's
-// own work, the upper table's updates are off, and the current upper row is set once, when
-// it ends.
+// own work, the updates of `upperTable` (the base's upper table as found, or null) are off,
+// and the current upper row is set once, when it ends.
 class RowBatch
 {
     Q_DISABLE_COPY(RowBatch)
 
 public:
-    explicit RowBatch(DialogParts &parts);
+    RowBatch(DialogParts &parts, QTableWidget *upperTable);
     ~RowBatch();
 
 private:

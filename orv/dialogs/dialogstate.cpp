@@ -168,7 +168,7 @@ private:
 void Restore::startOver()
 {
     {
-        const AttributeLists::RowBatch batch(m_parts);
+        const AttributeLists::RowBatch batch(m_parts, m_controls.top);
         m_base.clearChoice(m_controls);
     }
     AttributeLists::offerEveryAttribute(m_parts);
@@ -216,7 +216,7 @@ void Restore::groupByAttribute()
 void Restore::addFirstRows()
 {
     m_before = m_controls.chosen->rowCount();
-    const AttributeLists::RowBatch batch(m_parts);
+    const AttributeLists::RowBatch batch(m_parts, m_controls.top);
     m_base.addRows(m_controls, m_firsts);
 }
 
@@ -265,16 +265,24 @@ void Restore::applyValues()
         if (m_order.at(i) == INT_MAX)
             continue;
         const Row &row = m_state.rows.at(m_order.at(i));
-        // both cells of the row are row items; each carries the condition or value
+        // both cells of the row are row items; each carries the condition or value, the
+        // value read from the state once for the row's cells of one attribute
+        const AttributeDefinition *valueRecord = nullptr;
+        QVariant value;
         for (int column = 0; column < m_controls.chosen->columnCount(); ++column) {
             QTableWidgetItem *cell = m_controls.chosen->item(m_before + i, column);
             const AttributeDefinition *record = recordOfRow(m_kind, cell);
             if (!record)
                 continue;
-            if (m_kind.stateKind == FilterDialog)
+            if (m_kind.stateKind == FilterDialog) {
                 applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
-            else
-                static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+                continue;
+            }
+            if (record != valueRecord) {
+                value = featureValue(*record, row);
+                valueRecord = record;
+            }
+            static_cast<FeatureAttrLWI *>(cell)->setAttrValue(value);
         }
     }
 }
