@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -855,6 +856,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
+    // the base keeps copies of the rows it is given and reads nothing else of them: each is a
+    // prototype that holds what its copies need, in blocks of many, given back together
+    std::deque<RowPrototype> prototypes;
     QList<QTableWidgetItem *> rows;
     std::vector<const AttributeDefinition *> listed;
     CatalogueIteration iteration(AllEntities);
@@ -866,7 +870,6 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
                     "attribute list: the catalogue iteration of entity %d failed; the "
                     "list is left as it was",
                     dialog.getEntityDID());
-            qDeleteAll(rows);
             return false;
         }
         if (step == CatalogueIteration::Complete)
@@ -875,11 +878,11 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         const AttributeDefinition &record = *iteration.record();
         if (!rule.lists(record))
             continue;
-        KastAttrLWI *row = kind.createItemFor(
-            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
-        row->setDisplayPrompt(byPrompt);
-        row->setDisplayUnits(units);
-        rows.append(row);
+        prototypes.emplace_back(
+            kind.handedRows,
+            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)), byPrompt,
+            units);
+        rows.append(&prototypes.back());
         listed.push_back(&record);
     }
 
@@ -889,8 +892,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = true;
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
-    qDeleteAll(rows);
     rows.clear();
+    prototypes = std::deque<RowPrototype>();
     // the table that describes the rows is built once the rows handed to the base are gone, in
     // the memory they gave back, so that it adds nothing to the fill's peak
     RowsBuild build(byPrompt);
