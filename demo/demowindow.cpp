@@ -103,7 +103,12 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(central);
     setCentralWidget(scroller);
-    statusBar()->showMessage(tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName));
+    // a widget of the status bar, not a message: a menu that passes over its entries clears
+    // the bar's message
+    auto *catalogueLine = new QLabel(
+        tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), statusBar());
+    catalogueLine->setObjectName(QStringLiteral("catalogueLine"));
+    statusBar()->addWidget(catalogueLine, 1);
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
     connect(m_assignButton, &QPushButton::clicked, this, &DemoWindow::openAssignDialog);

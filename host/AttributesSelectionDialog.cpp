@@ -4,6 +4,7 @@
 #include <host/standin/selectionwindow.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -82,6 +84,10 @@ const char FilterNameKey[] = "@$@#host_gui@$@#GENERAL@$@#117@$@#Filter text";
 const char TopTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#118@$@#Attributes";
 const char ChosenTableNameKey[] = "@$@#host_gui@$@#GENERAL@$@#119@$@#Chosen attributes";
 const char ClearFilterKey[] = "@$@#host_gui@$@#GENERAL@$@#123@$@#Clear the filter text";
+const char OneAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#124@$@#1 attribute added";
+const char SomeAddedKey[] = "@$@#host_gui@$@#GENERAL@$@#125@$@#%1 attributes added";
+const char MarkedKey[] = "@$@#host_gui@$@#GENERAL@$@#126@$@#%1 marked";
+const char ContextMenuNameKey[] = "@$@#host_gui@$@#GENERAL@$@#127@$@#Chosen attribute actions";
 
 QString message(const char *key)
 {
@@ -185,6 +191,51 @@ void distinguishInactiveSelection(QWidget *table, const QPalette &window)
     table->setPalette(palette);
 }
 
+// The least contrast at which a focus frame shows against what it frames.
+const qreal FrameContrast = 3.0;
+
+// The tables' style: the application's, with the current cell's focus frame drawn 2 pixels
+// wide in a colour that stands out from the row's fill by at least 3:1, where styles draw a
+// faint dotted or 1-pixel line. The rest is the application style's.
+class FocusFrameStyle : public QProxyStyle
+{
+public:
+    FocusFrameStyle() = default;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // the frame of an item view's current cell, as the item-view element asks for it
+        if (element != PE_FrameFocusRect || !option || !painter || !(option->state & State_Item)
+            || !qobject_cast<const QAbstractItemView *>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette::ColorGroup group = !(option->state & State_Enabled) ? QPalette::Disabled
+            : (option->state & State_Active)                                ? QPalette::Active
+                                                                            : QPalette::Inactive;
+        const bool selected = option->state & State_Selected;
+        const QPalette &palette = option->palette;
+        const QColor fill = palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        QColor frame = palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        if (contrastRatio(frame, fill) < FrameContrast)
+            frame = contrastRatio(Qt::black, fill) >= contrastRatio(Qt::white, fill)
+                ? QColor(Qt::black)
+                : QColor(Qt::white);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(frame);
+        const QRect r = option->rect;
+        const int width = qMin(2, qMin(r.width(), r.height()) / 2);
+        painter->drawRect(QRect(r.left(), r.top(), r.width(), width));
+        painter->drawRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width));
+        painter->drawRect(QRect(r.left(), r.top(), width, r.height()));
+        painter->drawRect(QRect(r.right() - width + 1, r.top(), width, r.height()));
+        painter->restore();
+    }
+};
+
 // A table of attribute rows made for the keyboard: Tab leaves it for the next control instead
 // of stepping through its cells, committing an open edit on the way; an edit started on any
 // cell opens on the row's item; and an empty table says why in its viewport.
@@ -195,6 +246,10 @@ public:
         : QTableWidget(0, ColumnCount, parent)
     {
         setObjectName(objectName);
+        // the style's focus frame, as the delegates draw it, made to show
+        auto *style = new FocusFrameStyle;
+        style->setParent(this);
+        setStyle(style);
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setSelectionMode(QAbstractItemView::ExtendedSelection);
         setTabKeyNavigation(false);
@@ -239,22 +294,39 @@ public:
     QSize sizeHint() const override { return sizeForRows(OpeningRows); }
     QSize minimumSizeHint() const override { return sizeForRows(MinimumRows); }
 
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override
+    // The upper table keeps its current cell in the name column, where a screen reader reads
+    // the attribute's name: no key, click or refill makes the other column current.
+    void setNameColumnOnly(bool only) { m_nameColumnOnly = only; }
+
+    // The shown row nearest `row` in `step`'s direction (+1 down, -1 up), `row` itself if
+    // shown, or -1.
+    int shownRowFrom(int row, int step) const
     {
-        // Ctrl with a move key carries the selection with the current row as the plain key
-        // does (Shift still extends it, Ctrl+Space toggles), so that what the keys act on is
-        // what shows marked
-        if (event && event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<const QKeyEvent *>(event);
-            if (isMoveKey(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
-                const QKeyEvent plain(QEvent::KeyPress, key->key(),
-                                      key->modifiers() & ~Qt::ControlModifier, key->text());
-                return QTableWidget::selectionCommand(index, &plain);
-            }
+        for (; row >= 0 && row < rowCount(); row += step) {
+            if (!isRowHidden(row))
+                return row;
         }
-        return QTableWidget::selectionCommand(index, event);
+        return -1;
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        const int column = m_nameColumnOnly || !current.isValid() ? 0 : current.column();
+        // Home and End, with Ctrl or without, go to the first and last shown row: in a list of
+        // attributes the user moves between rows, not between the cells of one
+        if (action == MoveHome || action == MoveEnd) {
+            const int row =
+                action == MoveHome ? shownRowFrom(0, 1) : shownRowFrom(rowCount() - 1, -1);
+            return row < 0 ? current : model()->index(row, column);
+        }
+        if (m_nameColumnOnly
+            && (action == MoveLeft || action == MoveRight || action == MoveNext
+                || action == MovePrevious))
+            return current;
+        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+        return m_nameColumnOnly && next.isValid() ? next.sibling(next.row(), 0) : next;
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -321,6 +393,13 @@ protected:
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
+        // a click on the other column makes the row's name cell current instead
+        if (m_nameColumnOnly && current.isValid() && current.column() != 0) {
+            update(previous);
+            selectionModel()->setCurrentIndex(current.sibling(current.row(), 0),
+                                              QItemSelectionModel::NoUpdate);
+            return;
+        }
         if (!m_extending)
             m_anchor = current;
         QTableWidget::currentChanged(current, previous);
@@ -420,6 +499,7 @@ private:
     QString m_emptyText;
     QPersistentModelIndex m_anchor; // where a Shift move extends the selection from
     bool m_extending = false;
+    bool m_nameColumnOnly = false;
 };
 
 AttributeTable *attributeTable(QTableWidget *table)
@@ -491,8 +571,18 @@ public:
     QList<QTableWidgetItem *> getItemsForContextMenuCallback() const;
     void editCurrentItem();
 
-    void addSelectedRows();
-    void removeSelectedRows();
+    // Add and Remove act on the marked rows the tables show; with `currentWhenNoneMarked`
+    // (the keys), on the current row where none is marked.
+    void addSelectedRows(bool currentWhenNoneMarked = false);
+    void removeSelectedRows(bool currentWhenNoneMarked = false);
+    static QList<int> rowsToActOn(const QTableWidget *table, bool currentWhenNoneMarked);
+    // The tables' accessible descriptions: the upper table's count of shown rows or why none
+    // shows, what an Add just added, and in either table the count of marked rows where more
+    // rows than the current one are marked, or the current one is not.
+    void updateDescriptions();
+    void scheduleDescriptions();
+    // Tells screen readers the chosen table's current cell, where the focus has followed it.
+    void announceChosenCurrent();
     void showContextMenu(const QPoint &position);
     void showContextMenuOnCurrentRow();
     void runFilter();
@@ -505,9 +595,9 @@ public:
     static void setRowItems(QTableWidget *table, int row, const QTableWidgetItem *item);
     static QList<int> selectedRows(const QTableWidget *table);
     static void removeRows(QTableWidget *table, const QList<int> &rows);
-    // Makes the row current and its only selected row, on the name column in the upper
-    // table (where a screen reader then reads the attribute) and on the row item's column in
-    // the chosen one (where edits open), and scrolls it into view.
+    // Makes the row current and its only selected row, on the name column (where a screen
+    // reader then reads the attribute; edits open on the row's item all the same), and scrolls
+    // it into view.
     void makeCurrent(QTableWidget *table, int row);
     // Scrolls both tables so that their current rows show; an upper current row that is
     // hidden gives way to the first shown one.
@@ -555,6 +645,33 @@ public:
     // Whether the dialog takes an attribute off the upper table as it is added: learnt from
     // the add hook, so that the empty table's reason speaks of chosen attributes only then.
     bool m_hidesChosen = false;
+    // A dialog's own restore adds rows without the window's Add: upper rows hidden while the
+    // selection is the one of the last fill (where the filter shows every filled row), for
+    // the empty table's reason to check against the chosen rows.
+    struct Selection
+    {
+        int entity = -1;
+        QString group;
+        QString text;
+        bool operator==(const Selection &other) const
+        {
+            return entity == other.entity && group == other.group && text == other.text;
+        }
+    };
+    Selection currentSelection() const
+    {
+        return {m_entityList->currentIndex(), m_groupList->currentText(), m_filterText->text()};
+    }
+    Selection m_fillSelection;
+    bool m_selectionAsFilled = false; // kept as the lists and the text change
+    void noteSelection() { m_selectionAsFilled = currentSelection() == m_fillSelection; }
+    QVector<int> m_hiddenUnderFillSelection;
+    // Learns from those rows whether the dialog hides chosen rows.
+    void learnHidingOfChosen();
+
+    QString m_shownText; // the upper table's count of shown rows, or why none shows
+    QString m_addedNote; // what the last Add added, until the user moves on
+    bool m_descriptionsPending = false;
 };
 
 DataItem::DataItem(const QString &text, QVariant data, int flags)
@@ -623,6 +740,7 @@ void AttributesSelectionDialogPrivate::buildWindow()
     m_topTable = new AttributeTable(q, QStringLiteral("topTable"));
     m_topTable->setAccessibleName(message(TopTableNameKey));
     m_topTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    attributeTable(m_topTable)->setNameColumnOnly(true);
     m_topTable->installEventFilter(this);
 
     m_countLabel = new QLabel(q);
@@ -682,12 +800,25 @@ void AttributesSelectionDialogPrivate::buildWindow()
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, q, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
-    connect(m_addButton, &QPushButton::clicked, this,
-            &AttributesSelectionDialogPrivate::addSelectedRows);
-    connect(m_removeButton, &QPushButton::clicked, this,
-            &AttributesSelectionDialogPrivate::removeSelectedRows);
-    connect(m_topTable, &QAbstractItemView::doubleClicked, this,
-            &AttributesSelectionDialogPrivate::addSelectedRows);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addSelectedRows(); });
+    connect(m_removeButton, &QPushButton::clicked, this, [this] { removeSelectedRows(); });
+    connect(m_topTable, &QAbstractItemView::doubleClicked, this, [this] { addSelectedRows(); });
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &AttributesSelectionDialogPrivate::scheduleDescriptions);
+        connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &AttributesSelectionDialogPrivate::scheduleDescriptions);
+    }
+    // whether the selection is still the one of the last fill, known before any filter runs
+    connect(m_entityList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AttributesSelectionDialogPrivate::noteSelection);
+    connect(m_groupList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AttributesSelectionDialogPrivate::noteSelection);
+    connect(m_filterText, &QLineEdit::textChanged, this,
+            &AttributesSelectionDialogPrivate::noteSelection);
+    // what an Add said holds until the user moves on
+    connect(m_topTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { m_addedNote.clear(); });
 
     QAbstractItemModel *topModel = m_topTable->model();
     connect(topModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -735,6 +866,7 @@ void AttributesSelectionDialogPrivate::fillEntityList(const QList<DataItem *> &e
             selected = i;
     }
     m_entityList->setCurrentIndex(m_entities.isEmpty() ? -1 : qMax(selected, 0));
+    noteSelection();
 }
 
 int AttributesSelectionDialogPrivate::getSelectedEntityMask() const
@@ -751,6 +883,7 @@ void AttributesSelectionDialogPrivate::fillGroupsList(const QStringList &groups)
     m_groupList->clear();
     m_groupList->addItems(groups);
     m_groupList->setCurrentIndex(groups.isEmpty() ? -1 : 0);
+    noteSelection();
 }
 
 QString AttributesSelectionDialogPrivate::getSelectedGroupName() const
@@ -772,6 +905,9 @@ void AttributesSelectionDialogPrivate::setRowItems(QTableWidget *table, int row,
 
 void AttributesSelectionDialogPrivate::fillAttributeList(const QList<QTableWidgetItem *> &items)
 {
+    m_fillSelection = currentSelection();
+    m_selectionAsFilled = true;
+    m_hiddenUnderFillSelection.clear();
     const bool sorting = m_topTable->isSortingEnabled();
     m_topTable->setSortingEnabled(false);
     m_topTable->setRowCount(0);
@@ -860,6 +996,8 @@ void AttributesSelectionDialogPrivate::setTopViewRowsVisiblity(int row, bool vis
     if (m_topTable->isRowHidden(row) != visible)
         return;
     m_topTable->setRowHidden(row, !visible);
+    if (!visible && !m_hidesChosen && m_selectionAsFilled)
+        m_hiddenUnderFillSelection.append(row);
     // the count follows once the caller is done; the base's own operations update it at their end
     if (!m_countPending) {
         m_countPending = true;
@@ -956,6 +1094,10 @@ void AttributesSelectionDialogPrivate::connectSignal2Slots()
 void AttributesSelectionDialogPrivate::setCustomContextMenu(QMenu *menu)
 {
     m_contextMenu = menu;
+    // a menu opened from the keyboard is announced by its name: one the caller left unnamed
+    // is named after the rows it acts on
+    if (menu && menu->accessibleName().isEmpty())
+        menu->setAccessibleName(message(ContextMenuNameKey));
     m_chosenTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_chosenTable, &QWidget::customContextMenuRequested, this,
             &AttributesSelectionDialogPrivate::showContextMenu, Qt::UniqueConnection);
@@ -1105,10 +1247,25 @@ void AttributesSelectionDialogPrivate::forgetTopRows()
 
 void AttributesSelectionDialogPrivate::makeCurrent(QTableWidget *table, int row)
 {
-    const QModelIndex index = table->model()->index(row, table == m_topTable ? 0 : RowItemColumn);
+    const QModelIndex index = table->model()->index(row, 0);
     table->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     attributeTable(table)->reveal(index);
+}
+
+QList<int> AttributesSelectionDialogPrivate::rowsToActOn(const QTableWidget *table,
+                                                         bool currentWhenNoneMarked)
+{
+    QList<int> rows;
+    // a row hidden by the filter is not on offer, even if it is still marked
+    for (int row : selectedRows(table)) {
+        if (!table->isRowHidden(row))
+            rows.append(row);
+    }
+    const int current = table->currentRow();
+    if (rows.isEmpty() && currentWhenNoneMarked && current >= 0 && !table->isRowHidden(current))
+        rows.append(current);
+    return rows;
 }
 
 void AttributesSelectionDialogPrivate::revealCurrentRows()
@@ -1129,15 +1286,12 @@ void AttributesSelectionDialogPrivate::updateTablePalettes()
         distinguishInactiveSelection(table, q->palette());
 }
 
-void AttributesSelectionDialogPrivate::addSelectedRows()
+void AttributesSelectionDialogPrivate::addSelectedRows(bool currentWhenNoneMarked)
 {
     // Collect first: the callback may hide rows of the upper table.
     QList<QTableWidgetItem *> items;
     int lastAdded = -1;
-    for (int row : selectedRows(m_topTable)) {
-        // a row hidden by the filter is not on offer, even if it is still selected
-        if (m_topTable->isRowHidden(row))
-            continue;
+    for (int row : rowsToActOn(m_topTable, currentWhenNoneMarked)) {
         if (QTableWidgetItem *item = m_topTable->item(row, RowItemColumn)) {
             items.append(item);
             lastAdded = row;
@@ -1189,13 +1343,35 @@ void AttributesSelectionDialogPrivate::addSelectedRows()
             m_pendingCurrent = NoPendingCurrent;
     }
     endBatch();
+    const int added = qMin(row, m_chosenTable->rowCount()) - first;
+    const bool focusInTop = m_topTable->hasFocus();
+    const bool topEmptied = attributeTable(m_topTable)->shownRowFrom(0, 1) < 0;
+    // Said to a user in the upper table: where it has nothing left to offer, the focus follows
+    // the added rows into the chosen table, marked there and the first current, in the name
+    // column, so that it is read out and the keys act on them; else the upper table tells
+    // how many were added.
+    if (added > 0 && focusInTop && topEmptied) {
+        QItemSelectionModel *selection = m_chosenTable->selectionModel();
+        selection->setCurrentIndex(chosenModel->index(first, 0), QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(chosenModel->index(first, 0),
+                                         chosenModel->index(first + added - 1, ColumnCount - 1)),
+                          QItemSelectionModel::ClearAndSelect);
+        m_chosenTable->setFocus(Qt::OtherFocusReason);
+        // the table's own focus event names the table; the current cell is told after it
+        QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::announceChosenCurrent,
+                                  Qt::QueuedConnection);
+    }
     updateShownCount();
     revealCurrentRows();
+    if (added > 0 && focusInTop && !topEmptied) {
+        m_addedNote = added == 1 ? message(OneAddedKey) : message(SomeAddedKey).arg(added);
+        updateDescriptions();
+    }
 }
 
-void AttributesSelectionDialogPrivate::removeSelectedRows()
+void AttributesSelectionDialogPrivate::removeSelectedRows(bool currentWhenNoneMarked)
 {
-    const QList<int> rows = selectedRows(m_chosenTable);
+    const QList<int> rows = rowsToActOn(m_chosenTable, currentWhenNoneMarked);
     if (rows.isEmpty())
         return;
     beginBatch();
@@ -1280,10 +1456,84 @@ void AttributesSelectionDialogPrivate::updateShownCount()
     }
     const QString count = message(CountKey).arg(shown).arg(rows);
     m_countLabel->setText(count);
+    if (shown == 0)
+        learnHidingOfChosen();
     const QString reason = shown == 0 ? emptyReason() : QString();
     attributeTable(m_topTable)->setEmptyText(reason);
     // what the viewport shows, for screen readers
-    m_topTable->setAccessibleDescription(reason.isEmpty() ? count : reason);
+    m_shownText = reason.isEmpty() ? count : reason;
+    updateDescriptions();
+}
+
+void AttributesSelectionDialogPrivate::announceChosenCurrent()
+{
+    const QModelIndex current = m_chosenTable->currentIndex();
+    if (!m_chosenTable->hasFocus() || !current.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_chosenTable);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    if (QAccessibleInterface *cell =
+            cells ? cells->cellAt(current.row(), current.column()) : nullptr) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AttributesSelectionDialogPrivate::scheduleDescriptions()
+{
+    if (m_descriptionsPending)
+        return;
+    m_descriptionsPending = true;
+    QMetaObject::invokeMethod(this, &AttributesSelectionDialogPrivate::updateDescriptions,
+                              Qt::QueuedConnection);
+}
+
+void AttributesSelectionDialogPrivate::updateDescriptions()
+{
+    m_descriptionsPending = false;
+    for (QTableWidget *table : {m_topTable, m_chosenTable}) {
+        QStringList parts;
+        if (table == m_topTable) {
+            parts << m_addedNote << m_shownText;
+        }
+        // the marked rows may lie off screen: their count goes with the current row; counted
+        // from the selection, without a pass over every row at each move
+        int marked = 0;
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        for (const QModelIndex &index : rows)
+            marked += table->isRowHidden(index.row()) ? 0 : 1;
+        const int current = table->currentRow();
+        const bool currentMarked =
+            current >= 0 && table->selectionModel()->isRowSelected(current, QModelIndex());
+        if (marked > 1 || (marked == 1 && !currentMarked))
+            parts << message(MarkedKey).arg(marked);
+        parts.removeAll(QString());
+        const QString description = parts.join(QStringLiteral(", "));
+        // each change is sent to screen readers, which read the focused table's
+        if (table->accessibleDescription() != description)
+            table->setAccessibleDescription(description);
+    }
+}
+
+void AttributesSelectionDialogPrivate::learnHidingOfChosen()
+{
+    if (m_hidesChosen || m_hiddenUnderFillSelection.isEmpty())
+        return;
+    QSet<const void *> chosenRecords;
+    for (const QTableWidgetItem *item : getChosenList()) {
+        if (const void *record = item->data(AttrDefinitionRole).value<void *>())
+            chosenRecords.insert(record);
+    }
+    for (int row : qAsConst(m_hiddenUnderFillSelection)) {
+        const QTableWidgetItem *item =
+            row < m_topTable->rowCount() ? m_topTable->item(row, RowItemColumn) : nullptr;
+        const void *record = item ? item->data(AttrDefinitionRole).value<void *>() : nullptr;
+        if (record && chosenRecords.contains(record)) {
+            m_hidesChosen = true;
+            break;
+        }
+    }
+    m_hiddenUnderFillSelection.clear();
 }
 
 // Why no upper row shows, as far as the window can tell: the user's own narrowing first. A
@@ -1403,8 +1653,8 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
         return true;
     }
     if (watched == m_topTable && isEnter(key)) {
-        // the rows marked, which the current row carries with it as it moves
-        addSelectedRows();
+        // the rows marked, or the current one where none is
+        addSelectedRows(true);
         return true;
     }
     if (watched == m_chosenTable && !chosenEditorHasFocus()) {
@@ -1415,7 +1665,7 @@ bool AttributesSelectionDialogPrivate::eventFilter(QObject *watched, QEvent *eve
             return true;
         }
         if (key == Qt::Key_Delete) {
-            removeSelectedRows();
+            removeSelectedRows(true);
             return true;
         }
         if (key == Qt::Key_Menu

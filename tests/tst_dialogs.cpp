@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -92,12 +93,18 @@ private Q_SLOTS:
     void removedRowFollowsSelection_data();
     void removedRowFollowsSelection();
     void featureAddAndRemoveEverything();
+    void removeBesideFullTable_data();
+    void removeBesideFullTable();
+    void threeRowsOfOneName_data();
+    void threeRowsOfOneName();
     void refillKeepsFilter_data();
     void refillKeepsFilter();
     void nonAsciiGroupRefill_data();
     void nonAsciiGroupRefill();
     void refillLosesNoAttribute_data();
     void refillLosesNoAttribute();
+    void refillKeepsSelectedRuns_data();
+    void refillKeepsSelectedRuns();
     void failedGroupIteration_data();
     void failedGroupIteration();
     void chosenRowsFollowDisplayUnits_data();
@@ -129,6 +136,8 @@ private Q_SLOTS:
     void countAndEmptyStates();
     void accessibleNamesAndRoles_data();
     void accessibleNamesAndRoles();
+    void booleanValueCheckBox_data();
+    void booleanValueCheckBox();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -748,6 +757,86 @@ void tst_Dialogs::featureAddAndRemoveEverything()
     QCOMPARE(window.topNames(true), names);
 }
 
+void tst_Dialogs::removeBesideFullTable_data()
+{
+    QTest::addColumn<int>("count");
+    // the upper table's indexes grow by powers of two
+    QTest::newRow("16 rows") << 16;
+    QTest::newRow("32 rows") << 32;
+    QTest::newRow("64 rows") << 64;
+}
+
+// A refill leaves as many upper rows as an index's table has slots at its smallest; Remove
+// of a chosen attribute the table does not hold then finds no row, and leaves the table as
+// it is.
+void tst_Dialogs::removeBesideFullTable()
+{
+    QFETCH(int, count);
+
+    Specs specs;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("attr_%1").arg(i, 2, 10, QLatin1Char('0'));
+        specs << attr(names.last(), "G1", FeatureEntity);
+    }
+    specs << attr("outside", "G2", FeatureEntity);
+    addAll(specs);
+    Window window(true, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.addByButton(QStringLiteral("outside")));
+
+    QVERIFY(Window::selectText(window.groups, QStringLiteral("G1")));
+    window.dialog->setDisplayUnits(1);
+    QCOMPARE(window.topNames(false), names);
+    QVERIFY(window.removeByButton(QStringLiteral("outside")));
+    QCOMPARE(window.topNames(false), names);
+    QCOMPARE(window.topNames(true), names);
+    QCOMPARE(window.chosenNames(), QStringList());
+}
+
+void tst_Dialogs::threeRowsOfOneName_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::newRow("first added") << 0;
+    QTest::newRow("second added") << 1;
+    QTest::newRow("third added") << 2;
+}
+
+// Three attributes of one name in the upper table, one of them chosen: the filter hides all
+// three, as it hides every attribute of a chosen name; removed, the chosen one comes back
+// current, and the next filter shows all three again.
+void tst_Dialogs::threeRowsOfOneName()
+{
+    QFETCH(int, added);
+
+    addAll({attr("dup", "G1", FeatureEntity, QString(), Boolean),
+            attr("other", "G1", FeatureEntity), attr("dup", "G2", FeatureEntity, QString(), Text),
+            attr("dup", "G3", FeatureEntity, QString(), Integer)});
+    Window window(true, 0);
+    QVERIFY(window.complete());
+    const QStringList all = {"dup", "other", "dup", "dup"};
+    QCOMPARE(window.topNames(true), all);
+    const int row = QList<int>({0, 2, 3}).at(added);
+    Window::pressOnRow(window.add, window.top, row);
+    QCOMPARE(window.chosenNames(), QStringList({"dup"}));
+    QVERIFY(window.top->isRowHidden(row));
+
+    QTest::keyClicks(window.filterText, QStringLiteral("d"));
+    QCOMPARE(window.topNames(true), QStringList());
+    window.filterText->clear();
+    QCOMPARE(window.topNames(true), QStringList({"other"}));
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), all);
+    QCOMPARE(window.topNames(true), QStringList({"other"}));
+
+    QVERIFY(window.removeByButton(QStringLiteral("dup")));
+    QVERIFY(!window.top->isRowHidden(row));
+    QCOMPARE(window.top->currentRow(), row);
+    QTest::keyClicks(window.filterText, QStringLiteral("d"));
+    window.filterText->clear();
+    QCOMPARE(window.topNames(true), all);
+}
+
 void tst_Dialogs::refillKeepsFilter_data()
 {
     bothDialogs();
@@ -926,6 +1015,40 @@ void tst_Dialogs::refillLosesNoAttribute()
     window.filterText->setText(text + QStringLiteral("zz"));
     QCOMPARE(window.topNames(false), listed);
     QCOMPARE(window.topNames(true), QStringList());
+}
+
+void tst_Dialogs::refillKeepsSelectedRuns_data()
+{
+    bothDialogs();
+}
+
+// A refill keeps the selection on its attributes, every row of each run of selected rows.
+void tst_Dialogs::refillKeepsSelectedRuns()
+{
+    QFETCH(bool, feature);
+
+    Specs specs;
+    for (int i = 0; i < 8; ++i)
+        specs << attr(QStringLiteral("attr_%1").arg(i), "G", FeatureEntity);
+    addAll(specs);
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    const QList<int> selected = {1, 2, 3, 5, 6};
+    window.top->clearSelection();
+    window.top->setCurrentCell(1, 0);
+    for (int row : selected) {
+        window.top->selectionModel()->select(window.top->model()->index(row, 0),
+                                             QItemSelectionModel::Select
+                                                 | QItemSelectionModel::Rows);
+    }
+
+    window.dialog->setDisplayUnits(2);
+    QList<int> rows;
+    for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, selected);
+    QCOMPARE(window.top->currentRow(), 1);
 }
 
 void tst_Dialogs::failedGroupIteration_data()
@@ -1687,10 +1810,16 @@ void tst_Dialogs::keyboardWalk()
         added << current;
         press(Qt::Key_Enter);
         QCOMPARE(window.chosenNames(), added);
-        QCOMPARE(focused(), window.top);
+        // the feature dialog's last Add leaves the list empty: the focus follows the row
+        const bool emptied = feature && added.size() == 4;
+        QCOMPARE(focused(), emptied ? window.chosen : window.top);
     }
     QCOMPARE(window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text(),
              feature ? QStringLiteral("0 of 5 attributes") : QStringLiteral("4 of 5 attributes"));
+    if (feature) {
+        QCOMPARE(window.chosen->currentIndex(), window.chosen->model()->index(3, 0));
+        window.top->setFocus(Qt::OtherFocusReason);
+    }
 
     // Tab leaves the list, never stepping through its cells
     press(Qt::Key_Tab);
@@ -1699,8 +1828,8 @@ void tst_Dialogs::keyboardWalk()
     QCOMPARE(focused(), window.remove);
     press(Qt::Key_Tab);
     QCOMPARE(focused(), window.chosen);
-    if (!window.chosen->currentIndex().isValid())
-        press(Qt::Key_Down);
+    // Home goes to the first row
+    press(Qt::Key_Home);
 
     // each row edited from the Name column, where the current cell is; every edit is ended
     // by Enter, one first cancelled by Escape
@@ -2122,6 +2251,82 @@ void tst_Dialogs::unchangedEditKeepsValue()
         QCOMPARE(blockBytes(blockOf(row)), before);
     }
     QCOMPARE(row->data(Qt::DisplayRole).toString(), cell);
+}
+
+void tst_Dialogs::booleanValueCheckBox_data()
+{
+    bothDialogs();
+}
+
+// In the assign dialog a chosen Boolean attribute shows its value, the record's default, as a
+// check box that Space toggles; the list to choose from, which edits nothing, shows none, and
+// the filter dialog's Boolean rows show their condition as text.
+void tst_Dialogs::booleanValueCheckBox()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec tented = attr("tented_via", "G", FeatureEntity);
+    tented.boolDefault = true;
+    addAll({tented});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    // the list to choose from edits nothing: a click and Space there select, the value stays
+    const int upper = window.rowOf(window.top, QStringLiteral("tented_via"));
+    QVERIFY(upper >= 0);
+    window.top->setFocus();
+    window.top->setCurrentCell(upper, 1);
+    window.top->selectRow(upper);
+    const QModelIndex upperValue = window.top->model()->index(upper, 1);
+    QVERIFY(!upperValue.data(Qt::CheckStateRole).isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(window.top->viewport());
+    option.rect = window.top->visualRect(upperValue);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = window.top->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                            &option, window.top);
+    auto *upperRow = dynamic_cast<KastAttrLWI *>(window.top->item(upper, 1));
+    QVERIFY(upperRow);
+    const QVariant upperBefore = upperRow->attrValue();
+    QTest::mouseClick(window.top->viewport(), Qt::LeftButton, {}, check.center());
+    QTest::keyClick(window.top, Qt::Key_Space);
+    QCOMPARE(upperRow->attrValue(), upperBefore);
+    QVERIFY(window.addByButton(QStringLiteral("tented_via")));
+    KastAttrLWI *row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    const QModelIndex value = window.chosen->model()->index(row->row(), 1);
+    if (!feature) {
+        QVERIFY(!value.data(Qt::CheckStateRole).isValid());
+        QVERIFY(!window.chosen->model()->index(row->row(), 0).data(Qt::CheckStateRole).isValid());
+        return;
+    }
+
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(row->attrValue(), QVariant(true));
+    window.chosen->setFocus();
+    window.chosen->setCurrentIndex(value);
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(value.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!editorOf(window.chosen));
+    // Ctrl+Space marks and unmarks the row, and leaves the value
+    const bool marked = window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex());
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), !marked);
+    QTest::keyClick(window.chosen, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(window.chosen->selectionModel()->isRowSelected(row->row(), QModelIndex()), marked);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    // the value goes with its row: a saved state brings it back
+    auto *dialog = static_cast<FeatureAttributesDialog *>(window.dialog.get());
+    const QByteArray state = dialog->saveState();
+    QTest::keyClick(window.chosen, Qt::Key_Space);
+    QCOMPARE(row->attrValue(), QVariant(true));
+    QVERIFY(dialog->restoreState(state));
+    row = window.chosenItem(QStringLiteral("tented_via"));
+    QVERIFY(row);
+    QCOMPARE(row->attrValue(), QVariant(false));
+    QCOMPARE(window.chosen->model()->index(row->row(), 1).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
 }
 
 void tst_Dialogs::cleanupTestCase()

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <cstring>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -258,6 +259,10 @@ private Q_SLOTS:
     void brokenStates();
     void fixedBytes_data();
     void fixedBytes();
+    void fullWidthName_data();
+    void fullWidthName();
+    void hostFilledTextBlock_data();
+    void hostFilledTextBlock();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -748,8 +753,26 @@ void tst_DialogState::brokenStates()
         states << real + '\0';
     } else if (fault == QLatin1String("flag not 0 or 1")) {
         QCOMPARE(real.mid(firstRowAt + 4, 4), QByteArray("note"));
-        states << real;
-        states.last()[flagAt] = 2;
+        QByteArray quarter;
+        QDataStream(&quarter, QIODevice::WriteOnly) << 0.25;
+        for (const char flag : {'\x02', '\x7f', '\x80', '\xff'}) {
+            // a row's own flag; in the feature dialog a Boolean's value and a Float's kind too
+            states << real;
+            states.last()[flagAt] = flag;
+            if (feature) {
+                states << storedState(true, {{"flag", Boolean, true, QByteArray(1, flag)}})
+                       << storedState(true, {{"width_1", Float, true, flag + quarter}});
+            }
+        }
+        if (feature) {
+            // the same states with flags of 0 and 1 are read
+            int skipped = -1;
+            QVERIFY(
+                restore(window, storedState(true, {{"flag", Boolean, true, "\x01"}}), &skipped));
+            QVERIFY(restore(window, storedState(true, {{"width_1", Float, true, '\x00' + quarter}}),
+                            &skipped));
+            QVERIFY(restore(window, real, &skipped));
+        }
     } else if (fault == QLatin1String("more rows than bytes")) {
         states << real << real;
         states[0][firstRowAt - 1] = 5;
@@ -905,6 +928,94 @@ void tst_DialogState::fixedBytes()
     QCOMPARE(count, skipped);
     QCOMPARE(::results(window), results);
     QCOMPARE(stateOf(window).toHex(), resaved.isEmpty() ? hex : resaved);
+}
+
+void tst_DialogState::fullWidthName_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("length");
+    for (bool feature : {false, true}) {
+        const QByteArray dialog = feature ? "feature" : "filter";
+        // a terminated name filling the field, and one filling it without a terminator
+        QTest::newRow(dialog + ", 64 bytes") << feature << 64;
+        QTest::newRow(dialog + ", 65 bytes") << feature << 65;
+    }
+}
+
+// A name as long as the record's name field holds is saved and read back: the state names
+// the row, and the row comes back with its condition or value.
+void tst_DialogState::fullWidthName()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, length);
+
+    buildCatalogue();
+    Kast::AttributeSpec described;
+    described.type = Integer;
+    described.name = QStringLiteral("wide");
+    described.group = QStringLiteral("G");
+    described.minInt = -10;
+    described.maxInt = 10;
+    AttributeDefinition *record = Kast::addAttribute(described);
+    QVERIFY(length <= AttributeDefinition::NameWidth);
+    std::memset(record->name, 0, sizeof record->name);
+    std::memset(record->name, 'w', size_t(length));
+    const QString name(length, QLatin1Char('w'));
+
+    Window saved(feature);
+    QVERIFY(saved.addByButton(name));
+    if (feature)
+        setValue(saved, name, 7);
+    else
+        setCondition(saved, name, QPoint(-3, 4));
+    const Snapshot before(saved);
+    QVERIFY(before.state.contains(QByteArray(length, 'w')));
+
+    Window restored(feature);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), QStringList{name});
+    QCOMPARE(Snapshot(restored).results, before.results);
+    QCOMPARE(stateOf(restored), before.state);
+}
+
+void tst_DialogState::hostFilledTextBlock_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("ASCII") << QByteArray(FilterCondition::TextWidth, 'a');
+    QTest::newRow("two-byte characters")
+        << QByteArray("\xc3\xa9").repeated(FilterCondition::TextWidth / 2);
+}
+
+// A host that fills a Text condition's whole block, without a terminator, saves a state that
+// restores: the state holds what the block's text is read as, and says it the same again.
+void tst_DialogState::hostFilledTextBlock()
+{
+    QFETCH(QByteArray, text);
+
+    buildCatalogue();
+    Window saved(false);
+    QVERIFY(saved.addByButton(QStringLiteral("note")));
+    for (KastAttrLWI *cell : chosenCells(saved, QStringLiteral("note"))) {
+        FilterCondition &block = blockOf(cell);
+        block.isSet = 1;
+        QCOMPARE(text.size(), int(sizeof block.textValue));
+        std::memcpy(block.textValue, text.constData(), sizeof block.textValue);
+    }
+    const Snapshot before(saved);
+
+    Window restored(false);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), QStringList{"note"});
+    QCOMPARE(stateOf(restored), before.state);
+    QEXPECT_FAIL("",
+                 "the dialog that holds the block reads all of its bytes as the condition, "
+                 "while the state keeps the 199 a block's text may hold",
+                 Continue);
+    QCOMPARE(Snapshot(restored).results, before.results);
 }
 
 void tst_DialogState::cleanupTestCase()

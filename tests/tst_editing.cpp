@@ -265,8 +265,19 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void rangeRefusal();
+    void backtabKeepsRefusedTo_data();
+    void backtabKeepsRefusedTo();
     void untouchedEditor_data();
     void untouchedEditor();
+
+    void integerTyping_data();
+    void integerTyping();
+    void boundTexts_data();
+    void boundTexts();
+    void refusalOnFocusLeaving_data();
+    void refusalOnFocusLeaving();
+    void booleanCheckBox_data();
+    void booleanCheckBox();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2242,6 +2253,7 @@ void tst_Editing::refusal_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("minInt");
 
     const struct
     {
@@ -2249,16 +2261,24 @@ void tst_Editing::refusal_data()
         int type;
         const char *typed;
         const char *reason;
+        int minInt;
     } refusals[] = {
-        {"unknown units", Float, "5 furlong", "Unknown units: furlong"},
-        {"above the maximum in other units", Float, "0.1 mm", "Above the maximum: 3 mil"},
-        {"below the minimum", Float, "-1", "Below the minimum: 0.5 mil"},
-        {"not a number", Float, "mm", "Not a number"},
-        {"integer, not a number", Integer, "-", "Not a number"},
+        {"unknown units", Float, "5 furlong", "Unknown units: furlong", -100},
+        {"above the maximum in other units", Float, "0.1 mm", "Above the maximum: 3 mil", -100},
+        {"below the minimum", Float, "-1", "Below the minimum: 0.5 mil", -100},
+        // nearer to zero than the smallest float once converted: zero, below this range
+        {"below the float range's precision", Float, "1e-50 mm", "Below the minimum: 0.5 mil",
+         -100},
+        {"not a number", Float, "mm", "Not a number", -100},
+        {"integer, not a number", Integer, "-", "Not a number", -100},
+        // a range above zero: a smaller number can be typed, and is refused by the minimum
+        {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };
     for (const auto &row : refusals) {
-        for (const char *how : {"enter", "tab", "focus"})
-            QTest::addRow("%s, %s", row.row, how) << row.type << row.typed << row.reason << how;
+        for (const char *how : {"enter", "tab", "focus"}) {
+            QTest::addRow("%s, %s", row.row, how)
+                << row.type << row.typed << row.reason << how << row.minInt;
+        }
     }
 }
 
@@ -2271,12 +2291,15 @@ void tst_Editing::refusal()
     QFETCH(QString, typed);
     QFETCH(QString, reason);
     QFETCH(QString, commit);
+    QFETCH(int, minInt);
 
     Kast::AttributeSpec attribute = described(type);
     attribute.floatUnits = Mil;
     attribute.floatDefault = 2.0f;
     attribute.minFloat = 0.5;
     attribute.maxFloat = 3.0;
+    attribute.minInt = minInt;
+    attribute.intDefault = std::max(minInt, attribute.intDefault);
     EditingTable table;
     auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
     const QVariant before = item->attrValue();
@@ -2336,6 +2359,59 @@ void tst_Editing::rangeRefusal()
     QToolTip::hideText();
 }
 
+void tst_Editing::backtabKeepsRefusedTo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("integer") << int(Integer) << QStringLiteral("-")
+                             << QStringLiteral("Not a number");
+    QTest::newRow("float") << int(Float) << QStringLiteral("0.1 mm")
+                           << QStringLiteral("Above the maximum: 3 mil");
+}
+
+// Backtab leaves the editor from the From box: with a refused text in the To box (reached
+// back by mouse) the editor stays open, the focus goes to To, and its text stays as typed.
+void tst_Editing::backtabKeepsRefusedTo()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Mil;
+    attribute.minFloat = 0.0;
+    attribute.maxFloat = 3.0;
+    EditingTable table;
+    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+    presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
+    const QByteArray before = blockBytes(blockOf(item));
+    QVERIFY(table.show());
+
+    QWidget *editor = table.openEditor();
+    QVERIFY(editor);
+    const QString prefix =
+        type == Integer ? QStringLiteral("spinBox_") : QStringLiteral("doubleSpinBox_");
+    auto *from = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("From"));
+    auto *to = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("To"));
+    QVERIFY(from && to);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), to);
+    typeText(typed);
+    const QString shown = to->text();
+
+    from->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QVERIFY(table.pressRefused(Qt::Key_Backtab));
+    QCOMPARE(QApplication::focusWidget(), to);
+    QCOMPARE(stateOf(to).text, shown);
+    QCOMPARE(stateOf(to).description, reason);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QCOMPARE(blockBytes(blockOf(item)), before);
+    QToolTip::hideText();
+}
+
 void tst_Editing::untouchedEditor_data()
 {
     QTest::addColumn<bool>("filter");
@@ -2389,6 +2465,354 @@ void tst_Editing::untouchedEditor()
         QVERIFY(item->attrValue().isNull());
         QVERIFY(!item->data(AttrValueRole).isValid());
     }
+}
+
+// ---- integers as typed, bounds as written, refusals that stay, Boolean check boxes --------
+
+namespace {
+
+// Opens the row's editor and gives the focus to its box `box`: "value" (the editor itself),
+// "From" or "To" of a range editor, whose To box is reached by Tab as a user reaches it.
+QAbstractSpinBox *focusBox(EditingTable &table, const QString &box)
+{
+    QWidget *editor = table.openEditor();
+    if (!editor)
+        return nullptr;
+    if (box == QLatin1String("value"))
+        return qobject_cast<QAbstractSpinBox *>(editor);
+    QAbstractSpinBox *found = nullptr;
+    for (QAbstractSpinBox *child : editor->findChildren<QAbstractSpinBox *>()) {
+        if (child->objectName().endsWith(box))
+            found = child;
+    }
+    if (found && box == QLatin1String("To"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return found && found->hasFocus() ? found : nullptr;
+}
+
+// Replaces the whole text of the focused box by `text`, typed key by key.
+void retype(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTest::keyClicks(focus, text);
+}
+
+// The first line of a cell's text.
+QString firstLine(const QVariant &text)
+{
+    return text.toString().section(QLatin1Char('\n'), 0, 0);
+}
+
+} // namespace
+
+void tst_Editing::integerTyping_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("stored");
+
+    const struct
+    {
+        const char *row;
+        const char *box;
+        int minimum;
+        int maximum;
+        const char *typed;
+        const char *reason; // empty: the text is taken
+        int stored;
+    } rows[] = {
+        {"To one above the maximum", "To", 1, 64, "65", "Above the maximum: 64", 0},
+        {"To above the maximum", "To", 1, 64, "70", "Above the maximum: 64", 0},
+        {"From below the minimum", "From", 1, 64, "0", "Below the minimum: 1", 0},
+        {"To letters", "To", 1, 64, "abc", "Not a number", 0},
+        {"To a number and letters", "To", 1, 64, "6x", "Not a number", 0},
+        {"To at the maximum", "To", 1, 64, "64", "", 64},
+        {"value above the maximum", "value", 10, 150, "200", "Above the maximum: 150", 0},
+        {"value below the minimum", "value", 10, 150, "5", "Below the minimum: 10", 0},
+        {"value beyond every integer", "value", 10, 150, "99999999999999999999",
+         "Above the maximum: 150", 0},
+        {"value below every integer", "value", 10, 150, "-99999999999999999999",
+         "Below the minimum: 10", 0},
+        {"value letters", "value", 10, 150, "abc", "Not a number", 0},
+        {"value a number and letters", "value", 10, 150, "12x", "Not a number", 0},
+        {"value a decimal point", "value", 10, 150, "12.5", "Not a number", 0},
+        {"value taken", "value", 10, 150, "120", "", 120},
+        {"value with a plus", "value", 10, 150, "+120", "", 120},
+    };
+    for (const auto &row : rows) {
+        for (const char *how : {"enter", "tab"})
+            QTest::addRow("%s, %s", row.row, how)
+                << QString::fromLatin1(row.box) << row.minimum << row.maximum
+                << QString::fromLatin1(row.typed) << QString::fromLatin1(how)
+                << QString::fromLatin1(row.reason) << row.stored;
+    }
+}
+
+// An integer box takes any text as typed; a number beyond the range or a text that is no
+// number is refused on Enter and Tab with the reason, the editor open on the text as typed,
+// and the row keeps what it held; a number within the range is stored as typed.
+void tst_Editing::integerTyping()
+{
+    QFETCH(QString, box);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, commit);
+    QFETCH(QString, reason);
+    QFETCH(int, stored);
+
+    Kast::AttributeSpec attribute = described(Integer);
+    attribute.minInt = minimum;
+    attribute.maxInt = maximum;
+    attribute.intDefault = minimum + 1;
+    const bool filter = box != QLatin1String("value");
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, Kast::addAttribute(attribute));
+    const QVariant valueBefore = item->attrValue();
+    const QByteArray blockBefore = filter ? blockBytes(blockOf(item)) : QByteArray();
+    QVERIFY(table.show());
+
+    QAbstractSpinBox *spinBox = focusBox(table, box);
+    QVERIFY(spinBox);
+    retype(typed);
+    QCOMPARE(spinBox->text(), typed);
+    if (reason.isEmpty()) {
+        QVERIFY(commitBy(table, commit));
+        if (filter)
+            QCOMPARE(blockOf(item).intRange.highInt, stored);
+        else
+            QCOMPARE(item->attrValue(), QVariant(stored));
+        return;
+    }
+    QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+    QCOMPARE(QApplication::focusWidget(),
+             spinBox->focusProxy() ? spinBox->focusProxy() : static_cast<QWidget *>(spinBox));
+    QCOMPARE(stateOf(spinBox).text, typed);
+    QCOMPARE(stateOf(spinBox).description, reason);
+    QCOMPARE(QToolTip::text(), reason);
+    QVERIFY(table.press(Qt::Key_Escape));
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(item)), blockBefore);
+    else
+        QVERIFY(sameValue(item->attrValue(), valueBefore));
+    QToolTip::hideText();
+}
+
+void tst_Editing::boundTexts_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("floatUnits");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("value above a round maximum") << false << int(Inch) << -1 << 6.0 << 30.0 << "40"
+                                                 << "Above the maximum: 30 inch";
+    QTest::newRow("value above a round maximum shown in its units")
+        << false << int(Millimetre) << int(Millimetre) << 0.0 << 50.0 << "60"
+        << "Above the maximum: 50 mm";
+    QTest::newRow("value above a maximum shown in other units")
+        << false << int(Inch) << int(Millimetre) << 0.0 << 0.02 << "1"
+        << "Above the maximum: 0.508 mm";
+    QTest::newRow("value below a small minimum")
+        << false << int(Inch) << -1 << 0.00001 << 1.0 << "0"
+        << "Below the minimum: 0.00001 inch";
+    QTest::newRow("value below a minimum of many digits")
+        << false << int(Inch) << -1 << 1e-11 << 1.0 << "0"
+        << "Below the minimum: 1e-11 inch";
+    QTest::newRow("value above a maximum of many digits")
+        << false << int(Inch) << int(Inch) << 0.0 << 3e20 << "4e20"
+        << "Above the maximum: 3e+20 inch";
+    QTest::newRow("range above a round maximum") << true << int(Inch) << -1 << 6.0 << 30.0 << "40"
+                                                 << "Above the maximum: 30 inch";
+    QTest::newRow("range below a round minimum")
+        << true << int(Millimetre) << -1 << 6.0 << 30.0 << "-1"
+        << "Below the minimum: 6 mm";
+}
+
+// A refusal writes the bound as people write it: plain digits, an exponent only where they
+// would take more than 12 characters.
+void tst_Editing::boundTexts()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, floatUnits);
+    QFETCH(int, displayUnits);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    Kast::AttributeSpec attribute = described(Float);
+    attribute.floatUnits = floatUnits;
+    attribute.minFloat = minimum;
+    attribute.maxFloat = maximum;
+    attribute.floatDefault = float(maximum);
+    EditingTable table;
+    table.placeRow(filter, Kast::addAttribute(attribute), displayUnits);
+    QVERIFY(table.show());
+
+    QAbstractSpinBox *spinBox = focusBox(table, filter ? QStringLiteral("From") : "value");
+    QVERIFY(spinBox);
+    retype(typed);
+    QVERIFY(table.pressRefused(Qt::Key_Enter));
+    QCOMPARE(stateOf(spinBox).description, reason);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QToolTip::hideText();
+}
+
+void tst_Editing::refusalOnFocusLeaving_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("value float, not a number") << false << int(Float) << "value"
+                                               << "mm"
+                                               << "Not a number";
+    QTest::newRow("value float, above the maximum") << false << int(Float) << "value"
+                                                    << "200"
+                                                    << "Above the maximum: 100";
+    QTest::newRow("value integer, above the maximum") << false << int(Integer) << "value"
+                                                      << "200"
+                                                      << "Above the maximum: 100";
+    QTest::newRow("range integer To, above the maximum") << true << int(Integer) << "To"
+                                                         << "200"
+                                                         << "Above the maximum: 100";
+    QTest::newRow("range float From, not a number") << true << int(Float) << "From"
+                                                    << "abc"
+                                                    << "Not a number";
+}
+
+// A text refused as the focus leaves by a click elsewhere leaves the row as it was, and the
+// reason stays on the row's value cell, its tool tip and accessible description, until the
+// row is edited again.
+void tst_Editing::refusalOnFocusLeaving()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+
+    EditingTable table;
+    KastAttrLWI *item = table.placeRow(filter, record(type));
+    item->setDisplayValue(true);
+    const QVariant valueBefore = item->attrValue();
+    const QByteArray blockBefore = filter ? blockBytes(blockOf(item)) : QByteArray();
+    const QModelIndex cell = table.index(1);
+    const QString toolTipBefore = cell.data(Qt::ToolTipRole).toString();
+    QVERIFY(table.show());
+
+    QVERIFY(focusBox(table, box));
+    retype(typed);
+    QTest::mouseClick(table.elsewhere, Qt::LeftButton);
+    QTRY_VERIFY(!table.editor());
+    QCOMPARE(QApplication::focusWidget(), table.elsewhere);
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(item)), blockBefore);
+    else
+        QVERIFY(sameValue(item->attrValue(), valueBefore));
+
+    // once the focus has settled the cell still says why, to the eye and to screen readers
+    QCoreApplication::processEvents();
+    QCOMPARE(firstLine(cell.data(Qt::ToolTipRole)), reason);
+    QCOMPARE(firstLine(cell.data(Qt::AccessibleDescriptionRole)), reason);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
+    QVERIFY(cellInterface);
+    QCOMPARE(firstLine(cellInterface->text(QAccessible::Description)), reason);
+
+    // the next edit of the row starts afresh
+    QVERIFY(table.openEditor());
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
+    QVERIFY(table.press(Qt::Key_Escape));
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), toolTipBefore);
+}
+
+void tst_Editing::booleanCheckBox_data()
+{
+    QTest::addColumn<bool>("boolDefault");
+    QTest::addColumn<QString>("how");
+
+    for (const bool boolDefault : {true, false}) {
+        const char *state = boolDefault ? "default true" : "default false";
+        for (const char *how : {"click", "space", "space on the name"})
+            QTest::addRow("%s, %s", state, how) << boolDefault << QString::fromLatin1(how);
+    }
+}
+
+// A Boolean value shows as a check box in the value cell, from the record's default, named
+// and checked for screen readers; a click on it and Space on the row change the value, a bool,
+// and nothing opens an editor; Ctrl+Space still marks the row.
+void tst_Editing::booleanCheckBox()
+{
+    QFETCH(bool, boolDefault);
+    QFETCH(QString, how);
+
+    Kast::AttributeSpec attribute = described(Boolean);
+    attribute.boolDefault = boolDefault;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
+    item->setDisplayValue(true);
+    QVERIFY(table.show());
+
+    const QModelIndex cell = table.index(1);
+    const auto stateOfValue = [](bool on) { return int(on ? Qt::Checked : Qt::Unchecked); };
+    QVERIFY(cell.flags() & Qt::ItemIsUserCheckable);
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(boolDefault));
+    QVERIFY(!table.index(0).data(Qt::CheckStateRole).isValid());
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
+    QVERIFY(cellInterface);
+    QCOMPARE(cellInterface->text(QAccessible::Name), QStringLiteral("att_name"));
+    QVERIFY(cellInterface->state().checkable);
+    QCOMPARE(bool(cellInterface->state().checked), boolDefault);
+
+    const auto toggle = [&] {
+        if (how == QLatin1String("click")) {
+            QStyleOptionViewItem option;
+            option.initFrom(table.table->viewport());
+            option.rect = table.table->visualRect(cell);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect check = table.table->style()->subElementRect(
+                QStyle::SE_ItemViewItemCheckIndicator, &option, table.table);
+            QTest::mouseClick(table.table->viewport(), Qt::LeftButton, {}, check.center());
+        } else {
+            table.table->setFocus();
+            table.table->setCurrentIndex(table.index(how == QLatin1String("space") ? 1 : 0));
+            QTest::keyClick(table.table, Qt::Key_Space);
+        }
+    };
+    for (const bool expected : {!boolDefault, boolDefault}) {
+        toggle();
+        QCOMPARE(item->attrValue().userType(), int(QMetaType::Bool));
+        QCOMPARE(item->attrValue().toBool(), expected);
+        QCOMPARE(item->data(AttrValueRole), QVariant(expected));
+        QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(expected));
+        QCOMPARE(bool(cellInterface->state().checked), expected);
+        QVERIFY(!table.editor());
+    }
+    // Ctrl+Space is the table's, to mark the row: the value stays
+    table.table->setFocus();
+    table.table->setCurrentIndex(cell);
+    QTest::keyClick(table.table, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(item->attrValue(), QVariant(boolDefault));
+    // a Boolean value has no text
+    QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
+    QCOMPARE(item->toString(), QString(QLatin1String("")));
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
 }
 
 QTEST_MAIN(tst_Editing)

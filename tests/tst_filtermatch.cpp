@@ -189,6 +189,8 @@ private slots:
     void invalidPatternsMatchNothing();
     void randomTextsAgreeWithQRegExp();
     void utf8LabelsReadAsTheirText();
+    void everyCharacterAboveAscii_data();
+    void everyCharacterAboveAscii();
     void groupListReadsEachFieldAsItsText_data();
     void groupListReadsEachFieldAsItsText();
     void dialogsFilterAsTheQRegExpRuleSays_data();
@@ -429,6 +431,44 @@ void tst_FilterMatch::utf8LabelsReadAsTheirText()
         const WildcardSearch search(text);
         QCOMPARE(search.matchesUtf8(broken.constData(), broken.size()),
                  referenceMatch(text, QString::fromUtf8(broken)));
+    }
+}
+
+void tst_FilterMatch::everyCharacterAboveAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("any character") << u("a?b");
+    QTest::newRow("run") << u("a*b");
+    QTest::newRow("set") << u("a[\u0080-\uFFFF]b");
+    QTest::newRow("negated set") << u("a[^x]b");
+    QTest::newRow("plain") << u("ab");
+    // past one word of automaton states
+    QTest::newRow("long pattern") << QString(70, QLatin1Char('?')) + u("a?b");
+}
+
+// One search reads labels holding each character from U+0080 up in turn, first after ASCII
+// labels only: the characters' table grows past ASCII and answers as QRegExp does for each.
+void tst_FilterMatch::everyCharacterAboveAscii()
+{
+    QFETCH(QString, text);
+    const WildcardSearch search(text);
+    const QRegExp reference(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                            QRegExp::Wildcard);
+    const QString padding(text.size() > 70 ? 70 : 0, QLatin1Char('p'));
+    const QString ascii = padding + u("axb");
+    QCOMPARE(search.matches(ascii), referenceMatch(text, ascii));
+    QString label = padding + u("a?b");
+    for (uint code = 0x80; code < 0x10000; ++code) {
+        label[label.size() - 2] = QChar(code);
+        const bool expected = reference.indexIn(label) != -1;
+        if (search.matches(label) != expected)
+            QFAIL(qPrintable(QStringLiteral("label with U+%1").arg(code, 4, 16, QLatin1Char('0'))));
+        if (QChar(code).isSurrogate())
+            continue;
+        const QByteArray utf8 = label.toUtf8();
+        if (search.matchesUtf8(utf8.constData(), utf8.size()) != expected)
+            QFAIL(qPrintable(
+                QStringLiteral("UTF-8 label with U+%1").arg(code, 4, 16, QLatin1Char('0'))));
     }
 }
 

@@ -217,6 +217,8 @@ private slots:
     void featureToolTip_data();
     void featureToolTip();
     void featureToolTipTranslated();
+    void rangeWordTranslated_data();
+    void rangeWordTranslated();
     void featureValueFromString_data();
     void featureValueFromString();
     void featureClone_data();
@@ -229,6 +231,8 @@ private slots:
     void floatTextReadsBack_data();
     void floatTextReadsBack();
     void floatTextsReadBackInEveryUnits();
+    void floatCellInDisplayUnits_data();
+    void floatCellInDisplayUnits();
     void longTextsShownCut();
 
 private:
@@ -1089,9 +1093,12 @@ void tst_Items::noValueIsNull()
 
     FeatureAttrLWI item;
     item.setKastAttribute(attributeOf(Kast::addAttribute(attribute)));
-    if (how == QLatin1String("set"))
-        item.setAttrValue(QVariant(QString()));
-    else if (how == QLatin1String("text"))
+    const QVariant handed = QVariant(QString());
+    if (how == QLatin1String("set")) {
+        // the null text a host holds is no value as it is, not only once a row took it
+        QVERIFY(FeatureAttrLWI::hasNoValue(handed));
+        item.setAttrValue(handed);
+    } else if (how == QLatin1String("text"))
         item.setValueFromString(QString());
     std::unique_ptr<QTableWidgetItem> copy;
     const FeatureAttrLWI *row = &item;
@@ -1285,6 +1292,49 @@ void tst_Items::featureToolTipTranslated()
     QCOMPARE(lines.last(), QStringLiteral("default val. : k. A."));
 }
 
+void tst_Items::rangeWordTranslated_data()
+{
+    QTest::addColumn<QByteArray>("word"); // the catalogue's text, local 8-bit; empty: none
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("integer, default") << QByteArray() << false << QStringLiteral("-3 to 7");
+    QTest::newRow("float, default") << QByteArray() << true << QStringLiteral("0.100 to 2.500");
+    QTest::newRow("integer, translated")
+        << QByteArray("bis") << false << QStringLiteral("-3 bis 7");
+    QTest::newRow("float, translated")
+        << QByteArray("bis") << true << QStringLiteral("0.100 bis 2.500");
+    // a marker in the text stays as it is
+    QTest::newRow("integer, a marker") << QByteArray("%1") << false << QStringLiteral("-3 %1 7");
+    QTest::newRow("float, local 8-bit") << QString(QChar(0xE0)).toLocal8Bit() << true
+                                        << QStringLiteral("0.100 %1 2.500").arg(QChar(0xE0));
+}
+
+// The word between a range's bounds in a condition cell comes from the message catalogue;
+// the filter string for the host stays a format.
+void tst_Items::rangeWordTranslated()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(bool, floating);
+    QFETCH(QString, cell);
+
+    if (!word.isEmpty())
+        pim__nls_register("@$@#orv_qt@$@#GENERAL@$@#1785@$@#to", word.constData());
+    const AttributeDefinition *record = Kast::addAttribute(
+        floating ? floatAttribute(0, 0, 10, NoUnits) : integerAttribute(0, -10, 10));
+    // the value shows in column 1
+    QTableWidget table(1, 2);
+    auto *item = new AttrFilterLWI;
+    table.setItem(0, 1, item);
+    item->setKastAttribute(attributeOf(record));
+    item->setDisplayValue(true);
+    writeCondition(*item, 1, QString(), 0, QPoint(-3, 7), QPointF(0.1, 2.5));
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), cell);
+    QCOMPARE(item->toString(),
+             floating ? QStringLiteral("0.100 <= att_name <= 2.500")
+                      : QStringLiteral("-3 <= att_name <= 7"));
+}
+
 void tst_Items::featureValueFromString_data()
 {
     QTest::addColumn<Kast::AttributeSpec>("attribute");
@@ -1304,6 +1354,12 @@ void tst_Items::featureValueFromString_data()
     QTest::newRow("integer, no number")
         << integerAttribute(5, -10, 10) << -1 << QStringLiteral("4x") << QVariant(0)
         << QStringLiteral("0");
+    // decimal always: a leading zero is no octal, "0x" no hexadecimal
+    QTest::newRow("integer, leading zero")
+        << integerAttribute(0, -10, 20) << -1 << QStringLiteral("010") << QVariant(10)
+        << QStringLiteral("10");
+    QTest::newRow("integer, 0x") << integerAttribute(5, -10, 20) << -1 << QStringLiteral("0x10")
+                                 << QVariant(0) << QStringLiteral("0");
     QTest::newRow("float, no units")
         << floatAttribute(0, 0, 10, NoUnits) << -1 << QStringLiteral("2.5") << QVariant(2.5)
         << QStringLiteral("2.500");
@@ -1569,7 +1625,17 @@ void tst_Items::floatTextReadsBack()
     const QString written = item->valueAsString();
     if (!text.isEmpty())
         QCOMPARE(written, text);
-    QCOMPARE(item->data(Qt::DisplayRole).toString(), written);
+    // the cell shows the same text, but stays in the display units where the text falls back
+    // to the attribute's own
+    const QString cell = item->data(Qt::DisplayRole).toString();
+    const bool fellBack = displayUnits != -1 && displayUnits != units
+        && written.endsWith(QLatin1Char(' ')
+                            + QString::fromUtf8(pim__norb_cur_units_str(units, units)));
+    if (fellBack)
+        QVERIFY(cell.endsWith(QLatin1Char(' ')
+                              + QString::fromUtf8(pim__norb_cur_units_str(units, displayUnits))));
+    else
+        QCOMPARE(cell, written);
 
     // as many decimals as the number needs to read back as its float, and no more
     const QString number = written.section(QLatin1Char(' '), 0, 0);
@@ -1611,6 +1677,85 @@ void tst_Items::floatTextsReadBackInEveryUnits()
                                          .arg(written)));
             }
         }
+    }
+}
+
+void tst_Items::floatCellInDisplayUnits_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("displayUnits");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("count");      // values first, 2 * first, ... count * first
+    QTest::addColumn<bool>("fallsBack"); // whether the first value's text falls back
+
+    // values whose display-units text would read back as another float
+    QTest::newRow("0.003 inch shown in micron") << int(Inch) << int(Micron) << 0.003 << 1 << true;
+    QTest::newRow("12345.678 mil shown in mm")
+        << int(Mil) << int(Millimetre) << 12345.678 << 1 << true;
+    QTest::newRow("0.1 inch shown in mm") << int(Inch) << int(Millimetre) << 0.1 << 1 << false;
+    // round values by the thousand
+    QTest::newRow("tenths of an inch to 100 shown in mm")
+        << int(Inch) << int(Millimetre) << 0.1 << 1000 << false;
+    QTest::newRow("tenths of a mm to 100 shown in inch")
+        << int(Millimetre) << int(Inch) << 0.1 << 1000 << false;
+    QTest::newRow("mils to 1000 shown in micron")
+        << int(Mil) << int(Micron) << 1.0 << 1000 << false;
+    QTest::newRow("microns to 1000 shown in mil")
+        << int(Micron) << int(Mil) << 1.0 << 1000 << false;
+}
+
+// The value cell shows a Float value in the display units the row is set to, always; the
+// texts a host reads back, valueAsString() and toString(), read back exactly and fall back to
+// the attribute's own units where the display units' text would not.
+void tst_Items::floatCellInDisplayUnits()
+{
+    QFETCH(int, units);
+    QFETCH(int, displayUnits);
+    QFETCH(double, first);
+    QFETCH(int, count);
+    QFETCH(bool, fallsBack);
+
+    const AttributeDefinition *record = Kast::addAttribute(floatAttribute(0, -1e9, 1e9, units));
+    const QString shownWord = QString::fromUtf8(pim__norb_cur_units_str(units, displayUnits));
+    const QString ownWord = QString::fromUtf8(pim__norb_cur_units_str(units, units));
+    QTableWidget table(1, 2);
+    auto *item = shownRow<FeatureAttrLWI>(table, record);
+    item->setDisplayUnits(displayUnits);
+    FeatureAttrLWI reader;
+    reader.setKastAttribute(attributeOf(record));
+    reader.setDisplayUnits(displayUnits);
+    const QModelIndex cell = table.model()->index(0, 1);
+
+    for (int i = 1; i <= count; ++i) {
+        const auto value = float(first * i);
+        item->setAttrValue(value);
+        const QString shown = cell.data(Qt::DisplayRole).toString();
+        const QString written = item->valueAsString();
+        const auto fail = [&](const char *what) {
+            return qPrintable(QStringLiteral("%1: %2 in units %3 shows \"%4\", written \"%5\"")
+                                  .arg(QLatin1String(what))
+                                  .arg(double(value), 0, 'g', 9)
+                                  .arg(units)
+                                  .arg(shown, written));
+        };
+
+        // the cell: the number in the display units, as near as a float holds it
+        auto converted = value;
+        pim__norb_units_convert_2(&converted, units, displayUnits);
+        if (shown.section(QLatin1Char(' '), 1) != shownWord
+            || float(shown.section(QLatin1Char(' '), 0, 0).toDouble()) != converted)
+            QFAIL(fail("the cell is not in the display units"));
+
+        // the host's texts read back exactly
+        reader.setValueFromString(written);
+        if (reader.attrValue().toFloat() != value)
+            QFAIL(fail("the text does not read back"));
+        if (item->toString() != written)
+            QFAIL(fail("toString() is not the value's text"));
+        if (written != shown && written.section(QLatin1Char(' '), 1) != ownWord)
+            QFAIL(fail("the text is neither the cell's nor in the attribute's units"));
+        if (i == 1)
+            QCOMPARE(written != shown, fallsBack);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -163,8 +164,10 @@ private Q_SLOTS:
 
     void currentRowInView_data();
     void currentRowInView();
-    void movesCarryTheSelection_data();
-    void movesCarryTheSelection();
+    void standardMarking_data();
+    void standardMarking();
+    void currentCellInNameColumn_data();
+    void currentCellInNameColumn();
     void screenReaderNames_data();
     void screenReaderNames();
     void focusedTableShows_data();
@@ -177,6 +180,13 @@ private Q_SLOTS:
     void emptyReasonReads();
     void focusStartsInFilterAtEachShow_data();
     void focusStartsInFilterAtEachShow();
+    void addIsAnnounced_data();
+    void addIsAnnounced();
+    void emptyReasonAfterRestore_data();
+    void emptyReasonAfterRestore();
+    void contextMenuNamed();
+    void focusFrameContrast_data();
+    void focusFrameContrast();
 
 private:
     LiveBlocks m_blocks;
@@ -271,46 +281,50 @@ void tst_Window::currentRowInView()
     QCOMPARE(selectedRows(window.chosen), QList<int>{window.chosen->currentRow()});
 }
 
-void tst_Window::movesCarryTheSelection_data()
+void tst_Window::standardMarking_data()
 {
     QTest::addColumn<bool>("chosenTable");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("current");      // the current row after the key, from row 5
-    QTest::addColumn<QString>("selected"); // "current", "5 to current", or "none"
+    QTest::addColumn<QString>("keys");   // from row 5, current and marked alone
+    QTest::addColumn<int>("current");    // the current row after the keys; -1: below row 5
+    QTest::addColumn<QString>("marked"); // "current", "5", "5 to current", "5 and current",
+                                         // or "none"
 
     for (bool chosen : {false, true}) {
         const char *table = chosen ? "chosen" : "upper";
         const int last = RowsBeforeDrill + 2;
-        QTest::addRow("%s: Ctrl+End", table)
-            << chosen << int(Qt::Key_End) << int(Qt::ControlModifier) << last << "current";
-        QTest::addRow("%s: Ctrl+Home", table)
-            << chosen << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "current";
-        QTest::addRow("%s: Ctrl+Down", table)
-            << chosen << int(Qt::Key_Down) << int(Qt::ControlModifier) << 6 << "current";
-        QTest::addRow("%s: Ctrl+Up", table)
-            << chosen << int(Qt::Key_Up) << int(Qt::ControlModifier) << 4 << "current";
-        QTest::addRow("%s: Ctrl+Page Down", table)
-            << chosen << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << -1 << "current";
-        QTest::addRow("%s: Page Down", table)
-            << chosen << int(Qt::Key_PageDown) << 0 << -1 << "current";
+        // plain moves carry the mark with the current row
+        QTest::addRow("%s: Down", table) << chosen << "Down" << 6 << "current";
+        QTest::addRow("%s: Page Down", table) << chosen << "PgDown" << -1 << "current";
+        QTest::addRow("%s: End", table) << chosen << "End" << last << "current";
+        QTest::addRow("%s: Home", table) << chosen << "Home" << 0 << "current";
+        // Ctrl moves the current row alone
+        QTest::addRow("%s: Ctrl+Down", table) << chosen << "Ctrl+Down" << 6 << "5";
+        QTest::addRow("%s: Ctrl+Up", table) << chosen << "Ctrl+Up" << 4 << "5";
+        QTest::addRow("%s: Ctrl+Page Down", table) << chosen << "Ctrl+PgDown" << -1 << "5";
+        QTest::addRow("%s: Ctrl+End", table) << chosen << "Ctrl+End" << last << "5";
+        QTest::addRow("%s: Ctrl+Home", table) << chosen << "Ctrl+Home" << 0 << "5";
+        // Ctrl+Space toggles the current row; Shift extends from the anchor
+        QTest::addRow("%s: Ctrl+Space", table) << chosen << "Ctrl+Space" << 5 << "none";
+        QTest::addRow("%s: Ctrl+Down, Ctrl+Space", table)
+            << chosen << "Ctrl+Down, Ctrl+Space" << 6 << "5 and current";
+        QTest::addRow("%s: Ctrl+Space, Ctrl+Down, Ctrl+Down", table)
+            << chosen << "Ctrl+Space, Ctrl+Down, Ctrl+Down" << 7 << "none";
+        QTest::addRow("%s: Shift+Down", table) << chosen << "Shift+Down" << 6 << "5 to current";
         QTest::addRow("%s: Shift+Ctrl+End", table)
-            << chosen << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier) << last
-            << "5 to current";
-        QTest::addRow("%s: Ctrl+Space", table)
-            << chosen << int(Qt::Key_Space) << int(Qt::ControlModifier) << 5 << "none";
+            << chosen << "Shift+Ctrl+End" << last << "5 to current";
     }
 }
 
-// Keyboard moves carry the selection with the current row, so that Enter, Delete and Add act
-// on the rows the user sees marked.
-void tst_Window::movesCarryTheSelection()
+// The marking of item views: plain moves carry the mark, Ctrl moves the current row alone,
+// Ctrl+Space toggles it and Shift extends from the anchor. Enter and Delete act on the marked
+// rows, or on the current row where none is marked; the current row stays in view, and the
+// count of marked rows is told where they are not just the current row.
+void tst_Window::standardMarking()
 {
     QFETCH(bool, chosenTable);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
+    QFETCH(QString, keys);
     QFETCH(int, current);
-    QFETCH(QString, selected);
+    QFETCH(QString, marked);
 
     // the filter dialog keeps its chosen rows above, so both tables hold every attribute
     Window window(false, 0);
@@ -321,43 +335,153 @@ void tst_Window::movesCarryTheSelection()
         QTest::mouseClick(window.add, Qt::LeftButton);
     }
     table->setFocus();
-    table->setCurrentCell(5, 1);
+    table->setCurrentCell(5, 0);
     QCOMPARE(selectedRows(table), QList<int>{5});
 
-    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QKeySequence sequence = QKeySequence::fromString(keys);
+    QVERIFY(!sequence.isEmpty());
+    QTest::keySequence(focused(), sequence);
     const int now = table->currentRow();
     if (current >= 0)
         QCOMPARE(now, current);
     else
         QVERIFY(now > 5);
     QList<int> expected;
-    if (selected == QLatin1String("current")) {
+    if (marked == QLatin1String("current")) {
         expected << now;
-    } else if (selected.startsWith(QLatin1String("5 to"))) {
+    } else if (marked == QLatin1String("5")) {
+        expected << 5;
+    } else if (marked == QLatin1String("5 and current")) {
+        expected << 5 << now;
+    } else if (marked.startsWith(QLatin1String("5 to"))) {
         for (int row = 5; row <= now; ++row)
             expected << row;
     }
     QCOMPARE(selectedRows(table), expected);
     QVERIFY(rowInView(table));
+    QCOMPARE(table->currentIndex().column(), 0);
 
-    // what the keys act on is what is marked
-    const QStringList marked = [&] {
-        QStringList names;
-        for (int row : expected)
-            names << Window::nameOf(table, row);
-        return names;
-    }();
+    // the count of marked rows goes with the current row where it is not just that row
+    // the description follows once the keys are handled
+    QCoreApplication::processEvents();
+    const QString description = table->accessibleDescription();
+    const bool told = expected.size() > 1 || (expected.size() == 1 && expected.first() != now);
+    QVERIFY2(description.contains(QStringLiteral("%1 marked").arg(expected.size())) == told,
+             qPrintable(description));
+
+    // what the keys act on is what is marked, or the current row where none is
+    const QList<int> actedOn = expected.isEmpty() ? QList<int>{now} : expected;
+    QStringList names;
+    for (int row : actedOn)
+        names << Window::nameOf(table, row);
     if (chosenTable) {
         const QStringList before = window.chosenNames();
         press(Qt::Key_Delete);
         QStringList remaining = before;
-        for (const QString &name : marked)
+        for (const QString &name : names)
             remaining.removeOne(name);
         QCOMPARE(window.chosenNames(), remaining);
+        QCOMPARE(window.chosen->currentIndex().column(), 0);
     } else {
         press(Qt::Key_Return);
-        QCOMPARE(window.chosenNames(), marked);
+        QCOMPARE(window.chosenNames(), names);
+        QCOMPARE(window.top->currentIndex().column(), 0);
     }
+}
+
+void tst_Window::currentCellInNameColumn_data()
+{
+    QTest::addColumn<QString>("filter");  // typed first
+    QTest::addColumn<QString>("keys");    // then pressed in the upper table, from its first row
+    QTest::addColumn<QString>("current"); // the attribute then current
+    QTest::addColumn<bool>("rightToLeft");
+
+    for (bool rtl : {false, true}) {
+        const char *direction = rtl ? "right to left" : "left to right";
+        QTest::addRow("%s: Right", direction) << ""
+                                              << "Right"
+                                              << "attribute_00" << rtl;
+        QTest::addRow("%s: Left", direction) << ""
+                                             << "Left"
+                                             << "attribute_00" << rtl;
+        QTest::addRow("%s: Down, Right, Down", direction) << ""
+                                                          << "Down, Right, Down"
+                                                          << "attribute_02" << rtl;
+        QTest::addRow("%s: End", direction) << ""
+                                            << "End"
+                                            << "fab_note" << rtl;
+        QTest::addRow("%s: Ctrl+End", direction) << ""
+                                                 << "Ctrl+End"
+                                                 << "fab_note" << rtl;
+        QTest::addRow("%s: End, Home", direction) << ""
+                                                  << "End, Home"
+                                                  << "attribute_00" << rtl;
+        // over rows the filter hides: the first and last shown
+        QTest::addRow("%s: narrowed, End", direction) << "attribute_1"
+                                                      << "End"
+                                                      << "attribute_19" << rtl;
+        QTest::addRow("%s: narrowed, End, Ctrl+Home", direction) << "attribute_1"
+                                                                 << "End, Ctrl+Home"
+                                                                 << "attribute_10" << rtl;
+    }
+}
+
+// The upper table's current cell stays in the name column, read out as the attribute's name,
+// whatever the key, click or refill; Home and End go to the first and last shown row.
+void tst_Window::currentCellInNameColumn()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, keys);
+    QFETCH(QString, current);
+    QFETCH(bool, rightToLeft);
+
+    Window window(true, 0);
+    window.dialog->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(window.activate());
+    window.type(filter);
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QCOMPARE(window.top->currentIndex().column(), 0);
+    QTest::keySequence(focused(), QKeySequence::fromString(keys));
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), current);
+    QCOMPARE(window.top->currentIndex().column(), 0);
+    QVERIFY(rowInView(window.top));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window.top);
+    QVERIFY(face && face->tableInterface());
+    QAccessibleInterface *cell = face->tableInterface()->cellAt(window.top->currentRow(), 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), current);
+
+    // a click on the value column, and a refill
+    const int row = window.top->currentRow();
+    const QRect value = window.top->visualRect(window.top->model()->index(row, 1));
+    QTest::mouseClick(window.top->viewport(), Qt::LeftButton, {}, value.center());
+    QCOMPARE(window.top->currentIndex(), window.top->model()->index(row, 0));
+
+    // the chosen table's current cell after Add, Remove and Delete
+    press(Qt::Key_Return);
+    window.chosen->setFocus();
+    window.chosen->setCurrentCell(0, 1);
+    QTest::mouseClick(window.remove, Qt::LeftButton);
+    QCOMPARE(window.chosen->rowCount(), 0);
+    window.top->selectAll();
+    QTest::mouseClick(window.add, Qt::LeftButton);
+    QVERIFY(window.chosen->rowCount() > 2);
+    window.chosen->setFocus();
+    window.chosen->setCurrentCell(1, 1);
+    press(Qt::Key_Delete);
+    QCOMPARE(window.chosen->currentIndex(), window.chosen->model()->index(1, 0));
+    window.chosen->setCurrentCell(1, 1);
+    QTest::mouseClick(window.remove, Qt::LeftButton);
+    QCOMPARE(window.chosen->currentIndex(), window.chosen->model()->index(1, 0));
+
+    // a refill (the filter text then taken whole may leave no row)
+    window.filterText->clear();
+    window.top->setFocus();
+    press(Qt::Key_End);
+    window.dialog->setDisplayUnits(1);
+    QVERIFY(window.top->currentIndex().isValid());
+    QCOMPARE(window.top->currentIndex().column(), 0);
 }
 
 void tst_Window::screenReaderNames_data()
@@ -674,6 +798,233 @@ void tst_Window::focusStartsInFilterAtEachShow()
     window.dialog->show();
     QVERIFY(window.activate());
     QCOMPARE(focused(), window.filterText);
+}
+
+void tst_Window::addIsAnnounced_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("filter"); // typed first
+    QTest::addColumn<QString>("keys");   // then pressed in the upper table, from its first row
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("focusFollows"); // the upper table has nothing left to show
+
+    QTest::newRow("filter: one") << false << ""
+                                 << "Return" << 1 << false;
+    QTest::newRow("filter: two marked") << false << ""
+                                        << "Shift+Down, Return" << 2 << false;
+    QTest::newRow("filter: the only one shown") << false << "drill"
+                                                << "Return" << 1 << false;
+    QTest::newRow("feature: two marked") << true << ""
+                                         << "Shift+Down, Return" << 2 << false;
+    QTest::newRow("feature: two apart") << true << ""
+                                        << "Ctrl+Down, Ctrl+Down, Ctrl+Space, Return" << 2 << false;
+    QTest::newRow("feature: the only one shown") << true << "drill"
+                                                 << "Return" << 1 << true;
+    QTest::newRow("feature: the last two shown") << true << "attribute_0"
+                                                 << "Ctrl+A, Return" << 10 << true;
+}
+
+// An Add from the upper table is told: the focus follows the rows into the chosen table where
+// the upper table has nothing left to show, else the upper table tells how many were added,
+// until the user moves on.
+void tst_Window::addIsAnnounced()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, filter);
+    QFETCH(QString, keys);
+    QFETCH(int, added);
+    QFETCH(bool, focusFollows);
+
+    Window window(feature, 0);
+    QVERIFY(window.activate());
+    window.type(filter);
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QTest::keySequence(focused(), QKeySequence::fromString(keys));
+    QCOMPARE(window.chosen->rowCount(), added);
+    QCoreApplication::processEvents();
+    const QString note = added == 1 ? QStringLiteral("1 attribute added")
+                                    : QStringLiteral("%1 attributes added").arg(added);
+    if (focusFollows) {
+        QCOMPARE(focused(), window.chosen);
+        // the added rows marked, the first current on its name
+        QCOMPARE(window.chosen->currentIndex(), window.chosen->model()->index(0, 0));
+        QCOMPARE(selectedRows(window.chosen).size(), added);
+        QVERIFY(rowInView(window.chosen));
+        QVERIFY(!window.top->accessibleDescription().contains(note));
+        return;
+    }
+    QCOMPARE(focused(), window.top);
+    QVERIFY2(window.top->accessibleDescription().startsWith(note),
+             qPrintable(window.top->accessibleDescription()));
+    // the count of shown rows follows
+    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    QVERIFY(window.top->accessibleDescription().contains(count));
+    // told once: the next move drops it
+    const int row = window.top->currentRow();
+    press(Qt::Key_Up);
+    QCoreApplication::processEvents();
+    if (window.top->currentRow() != row)
+        QVERIFY2(!window.top->accessibleDescription().contains(note),
+                 qPrintable(window.top->accessibleDescription()));
+}
+
+void tst_Window::emptyReasonAfterRestore_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");   // the filter text when the choice is saved
+    QTest::addColumn<QString>("reason"); // the restored window's; empty while rows show
+
+    QTest::newRow("feature: every attribute chosen") << true << "*"
+                                                     << ""
+                                                     << "Every attribute is chosen";
+    QTest::newRow("feature: the match chosen") << true << "drill_type"
+                                               << "drill"
+                                               << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen, text matching nothing")
+        << true << "drill_type"
+        << "zzz"
+        << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen") << true << "drill_type"
+                                         << ""
+                                         << "";
+    // the filter dialog keeps chosen rows on offer
+    QTest::newRow("filter: every attribute chosen") << false << "*"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("filter: the match chosen") << false << "drill_type"
+                                              << "drill"
+                                              << "";
+    QTest::newRow("filter: one chosen, text matching nothing")
+        << false << "drill_type"
+        << "zzz"
+        << "No attribute matches the filter text";
+}
+
+// A choice closed with OK and opened again from its saved state gives the reason the window
+// gave when it closed: the dialog's restore adds its rows without the window's Add.
+void tst_Window::emptyReasonAfterRestore()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    const auto save = [feature](AttributesSelectionDialog *dialog) {
+        return feature ? static_cast<FeatureAttributesDialog *>(dialog)->saveState()
+                       : static_cast<AttributesFilterDialog *>(dialog)->saveState();
+    };
+    QByteArray state;
+    QString closingReason;
+    {
+        Window window(feature, 0);
+        QVERIFY(window.activate());
+        if (chosen == QLatin1String("*"))
+            window.top->selectAll();
+        else
+            window.top->selectRow(Window::rowOf(window.top, chosen));
+        QTest::mouseClick(window.add, Qt::LeftButton);
+        window.type(text);
+        closingReason = window.top->accessibleDescription();
+        window.dialog->accept();
+        state = save(window.dialog.get());
+    }
+
+    Window window(feature, 0);
+    const bool restored = feature
+        ? static_cast<FeatureAttributesDialog *>(window.dialog.get())->restoreState(state)
+        : static_cast<AttributesFilterDialog *>(window.dialog.get())->restoreState(state);
+    QVERIFY(restored);
+    QVERIFY(window.activate());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.filterText->text(), text);
+    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
+    QCOMPARE(window.top->accessibleDescription(), closingReason);
+}
+
+// The chosen table's context menu, opened from the keyboard, is announced by a name.
+void tst_Window::contextMenuNamed()
+{
+    for (bool feature : {false, true}) {
+        Window window(feature, 0);
+        QVERIFY(window.activate());
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        window.chosen->setFocus();
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::PopupMenu);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Chosen attribute actions"));
+        menu->hide();
+    }
+}
+
+void tst_Window::focusFrameContrast_data()
+{
+    QTest::addColumn<bool>("chosenTable");
+    QTest::addColumn<bool>("marked"); // the current row marked, or moved to alone by Ctrl
+    QTest::addColumn<bool>("dark");
+
+    for (bool dark : {false, true}) {
+        for (bool chosen : {false, true}) {
+            for (bool marked : {true, false})
+                QTest::addRow("%s, %s%s", chosen ? "chosen" : "upper",
+                              marked ? "marked" : "unmarked", dark ? ", dark" : "")
+                    << chosen << marked << dark;
+        }
+    }
+}
+
+// The focused table's current cell is framed 2 pixels wide in a colour that stands out from
+// the row by 3:1, on a marked row as on an unmarked one, in a light and a dark palette.
+void tst_Window::focusFrameContrast()
+{
+    QFETCH(bool, chosenTable);
+    QFETCH(bool, marked);
+    QFETCH(bool, dark);
+
+    Window window(false, 0);
+    if (dark) {
+        QPalette palette = window.dialog->palette();
+        palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        palette.setColor(QPalette::HighlightedText, Qt::black);
+        window.dialog->setPalette(palette);
+    }
+    QVERIFY(window.activate());
+    QTableWidget *table = chosenTable ? window.chosen : window.top;
+    if (chosenTable) {
+        window.top->selectAll();
+        QTest::mouseClick(window.add, Qt::LeftButton);
+    }
+    table->setFocus();
+    table->setCurrentCell(3, 0);
+    if (!marked)
+        press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(table->selectionModel()->isRowSelected(table->currentRow(), QModelIndex()), marked);
+
+    const QImage image = table->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect cell = table->visualRect(table->currentIndex());
+    // away from the name, which is short and on the left
+    const int x = int((cell.right() - 8) * ratio);
+    const QColor fill = image.pixelColor(x, int(cell.center().y() * ratio));
+    int framed = 0;
+    const int top = int(cell.top() * ratio);
+    for (int y = top; y < top + int(6 * ratio); ++y) {
+        if (contrast(image.pixelColor(x, y), fill) >= 3.0)
+            ++framed;
+        else if (framed > 0)
+            break;
+    }
+    QVERIFY2(framed >= int(2 * ratio),
+             qPrintable(QStringLiteral("%1 device pixels of the frame at 3:1").arg(framed)));
 }
 
 QTEST_MAIN(tst_Window)

@@ -44,48 +44,39 @@ struct AttributeListKind
     RowPrototype::RowClass handedRows; // the rows a fill hands the base, to be copied
 };
 
+struct DialogParts;
+
 namespace AttributeLists {
 
-ORVQT_AUTOTEST_EXPORT void fillEntityList(AttributesSelectionDialog &dialog,
-                                          const AttributeListKind &kind);
+void fillEntityList(DialogParts &parts);
 // Answers whether the base offers a group list afterwards; `listed` says whether it did
 // before. A failed catalogue iteration keeps the base's list, and when there is none yet
 // gives it "All Groups" alone: with no group entry at all nothing could ever be listed.
-ORVQT_AUTOTEST_EXPORT bool fillGroupsList(AttributesSelectionDialog &dialog,
-                                          const AttributeListKind &kind, bool listed);
+bool fillGroupsList(DialogParts &parts, bool listed);
 // Fills the upper table by the dialog's entity, group and filter text, then filters it. The
 // current row and the selection stay on their attributes.
-ORVQT_AUTOTEST_EXPORT void fillAttributeList(AttributesSelectionDialog &dialog,
-                                             const AttributeListKind &kind);
+void fillAttributeList(DialogParts &parts);
 // Shows and hides the upper rows by the dialog's entity, group and filter text. Where an
 // earlier fill left out an attribute that the selection would show, fills the table again
 // with every attribute first.
-ORVQT_AUTOTEST_EXPORT void filterAttributeList(AttributesSelectionDialog &dialog,
-                                               const AttributeListKind &kind);
+void filterAttributeList(DialogParts &parts);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
-ORVQT_AUTOTEST_EXPORT void setDisplayUnits(AttributesSelectionDialog &dialog,
-                                           const AttributeListKind &kind, int units);
+void setDisplayUnits(DialogParts &parts, int units);
 // Makes sure that the upper table holds every attribute of the catalogue that any entity and
 // group would list, filling it again only where it does not.
-ORVQT_AUTOTEST_EXPORT void offerEveryAttribute(AttributesSelectionDialog &dialog,
-                                               const AttributeListKind &kind);
+void offerEveryAttribute(DialogParts &parts);
 // The first upper row whose attribute's name is `name` (UTF-8), else null; as the upper table
 // stood at the last fill, filter or offerEveryAttribute.
-ORVQT_AUTOTEST_EXPORT QTableWidgetItem *upperRowNamed(AttributesSelectionDialog &dialog,
-                                                      const QByteArray &name);
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name);
 
 // The feature dialog's add and remove handlers: the added attribute leaves the upper table;
 // a removed one comes back, current, where the entity, group and filter text would show it.
-ORVQT_AUTOTEST_EXPORT void hideAddedRow(AttributesSelectionDialog &dialog,
-                                        const AttributeListKind &kind, QTableWidgetItem *upperItem);
-ORVQT_AUTOTEST_EXPORT void showRemovedRow(AttributesSelectionDialog &dialog,
-                                          const AttributeListKind &kind,
-                                          QTableWidgetItem *chosenItem);
+void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem);
+void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem);
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.
-ORVQT_AUTOTEST_EXPORT QMenu *createContextMenu(QWidget *dialog, const char *firstKey,
-                                               const char *secondKey);
+QMenu *createContextMenu(QWidget *dialog, const char *firstKey, const char *secondKey);
 
 } // namespace AttributeLists
 } // namespace OrvQt

@@ -2,6 +2,7 @@
 
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/dialogparts_p.h>
 #include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
@@ -60,15 +61,23 @@ const AttributeListKind filterLists = {
 
 } // namespace
 
+// The dialog's own state, kept off its installed layout.
+class AttributesFilterDialog::Private : public DialogPrivate
+{
+public:
+    explicit Private(AttributesFilterDialog &dialog) : DialogPrivate(dialog, filterLists) { }
+};
+
 AttributesFilterDialog::AttributesFilterDialog(int entityDID, QWidget *parent,
                                                Qt::WindowFlags flags)
-    : AttributesSelectionDialog(entityDID, parent, flags)
+    : AttributesSelectionDialog(entityDID, parent, flags), d(new Private(*this))
 {
     static const int actionType = qRegisterMetaType<QAction *>();
     Q_UNUSED(actionType);
 
     buildInitialLists();
-    setItemDelegate(new AttrItemDelegate(this));
+    d->parts.setDelegate(new AttrItemDelegate(this));
+    setItemDelegate(d->parts.delegate);
     connectSignal2Slots();
     setupContextMenu();
     setHeaderTitle(0, messageText("@$@#orv_qt@$@#GENERAL@$@#967@$@#Name"));
@@ -95,12 +104,12 @@ KastAttrLWI *AttributesFilterDialog::createNewItem()
 
 QByteArray AttributesFilterDialog::saveState() const
 {
-    return DialogState::save(*this, filterLists);
+    return DialogState::save(d->parts);
 }
 
 bool AttributesFilterDialog::restoreState(const QByteArray &state, int *skipped)
 {
-    return DialogState::restore(*this, filterLists, state, skipped);
+    return DialogState::restore(d->parts, state, skipped);
 }
 
 void AttributesFilterDialog::buildInitialLists()
@@ -112,21 +121,22 @@ void AttributesFilterDialog::buildInitialLists()
 
 void AttributesFilterDialog::filterAttributeList()
 {
-    AttributeLists::filterAttributeList(*this, filterLists);
+    AttributeLists::filterAttributeList(d->parts);
 }
 
 void AttributesFilterDialog::setupContextMenu()
 {
-    m_contextMenu =
+    d->contextMenu =
         AttributeLists::createContextMenu(this, "@$@#orv_qt@$@#GENERAL@$@#976@$@#Set Condition",
                                           "@$@#orv_qt@$@#GENERAL@$@#978@$@#Clear Condition");
-    setCustomContextMenu(m_contextMenu);
-    connect(m_contextMenu, &QMenu::triggered, this, &AttributesFilterDialog::contextMenu_triggered);
+    setCustomContextMenu(d->contextMenu);
+    connect(d->contextMenu, &QMenu::triggered, this,
+            &AttributesFilterDialog::contextMenu_triggered);
 }
 
 void AttributesFilterDialog::setDisplayUnits(int units)
 {
-    AttributeLists::setDisplayUnits(*this, filterLists, units);
+    AttributeLists::setDisplayUnits(d->parts, units);
 }
 
 void AttributesFilterDialog::contextMenu_triggered(QAction *action)
@@ -159,17 +169,17 @@ void AttributesFilterDialog::contextMenu_triggered(QAction *action)
 
 void AttributesFilterDialog::fillEntityList()
 {
-    AttributeLists::fillEntityList(*this, filterLists);
+    AttributeLists::fillEntityList(d->parts);
 }
 
 void AttributesFilterDialog::fillGroupsList()
 {
-    m_groupsListed = AttributeLists::fillGroupsList(*this, filterLists, m_groupsListed);
+    d->groupsListed = AttributeLists::fillGroupsList(d->parts, d->groupsListed);
 }
 
 void AttributesFilterDialog::fillAttributeList()
 {
-    AttributeLists::fillAttributeList(*this, filterLists);
+    AttributeLists::fillAttributeList(d->parts);
 }
 
 } // namespace OrvQt

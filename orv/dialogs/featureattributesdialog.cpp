@@ -3,6 +3,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/dialogparts_p.h>
 #include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
@@ -55,15 +56,23 @@ const AttributeListKind featureLists = {
 
 } // namespace
 
+// The dialog's own state, kept off its installed layout.
+class FeatureAttributesDialog::Private : public DialogPrivate
+{
+public:
+    explicit Private(FeatureAttributesDialog &dialog) : DialogPrivate(dialog, featureLists) { }
+};
+
 FeatureAttributesDialog::FeatureAttributesDialog(int entityDID, QWidget *parent,
                                                  Qt::WindowFlags flags)
-    : AttributesSelectionDialog(entityDID, parent, flags)
+    : AttributesSelectionDialog(entityDID, parent, flags), d(new Private(*this))
 {
     static const int actionType = qRegisterMetaType<QAction *>();
     Q_UNUSED(actionType);
 
     buildInitialLists();
-    setItemDelegate(new AttrItemDelegate(this));
+    d->parts.setDelegate(new AttrItemDelegate(this));
+    setItemDelegate(d->parts.delegate);
     connectSignal2Slots();
     setupContextMenu();
     setButtonPixmap(Buttons_Enum(AddButtonValue), QStringLiteral("Add.ico"));
@@ -82,12 +91,12 @@ KastAttrLWI *FeatureAttributesDialog::createNewItem()
 
 QByteArray FeatureAttributesDialog::saveState() const
 {
-    return DialogState::save(*this, featureLists);
+    return DialogState::save(d->parts);
 }
 
 bool FeatureAttributesDialog::restoreState(const QByteArray &state, int *skipped)
 {
-    return DialogState::restore(*this, featureLists, state, skipped);
+    return DialogState::restore(d->parts, state, skipped);
 }
 
 void FeatureAttributesDialog::buildInitialLists()
@@ -99,35 +108,35 @@ void FeatureAttributesDialog::buildInitialLists()
 
 void FeatureAttributesDialog::filterAttributeList()
 {
-    AttributeLists::filterAttributeList(*this, featureLists);
+    AttributeLists::filterAttributeList(d->parts);
 }
 
 void FeatureAttributesDialog::setupContextMenu()
 {
-    m_contextMenu = AttributeLists::createContextMenu(
+    d->contextMenu = AttributeLists::createContextMenu(
         this, "@$@#orv_qt@$@#GENERAL@$@#1287@$@#Edit attribute value",
         "@$@#orv_qt@$@#GENERAL@$@#1289@$@#Set default value");
-    setCustomContextMenu(m_contextMenu);
-    connect(m_contextMenu, &QMenu::triggered, this,
+    setCustomContextMenu(d->contextMenu);
+    connect(d->contextMenu, &QMenu::triggered, this,
             &FeatureAttributesDialog::contextMenu_triggered);
 }
 
 void FeatureAttributesDialog::setDisplayUnits(int units)
 {
-    AttributeLists::setDisplayUnits(*this, featureLists, units);
+    AttributeLists::setDisplayUnits(d->parts, units);
 }
 
 // Replaces the base's handler: the added attribute leaves the upper table.
 void FeatureAttributesDialog::addButtonClickedCB(QTableWidgetItem *item)
 {
-    AttributeLists::hideAddedRow(*this, featureLists, item);
+    AttributeLists::hideAddedRow(d->parts, item);
 }
 
 // Replaces the base's handler: the removed attribute comes back to the upper table where the
 // entity, group and filter text would show it, and only there.
 void FeatureAttributesDialog::removeButtonClickedCB(QTableWidgetItem *item)
 {
-    AttributeLists::showRemovedRow(*this, featureLists, item);
+    AttributeLists::showRemovedRow(d->parts, item);
 }
 
 void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
@@ -160,17 +169,17 @@ void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
 
 void FeatureAttributesDialog::fillEntityList()
 {
-    AttributeLists::fillEntityList(*this, featureLists);
+    AttributeLists::fillEntityList(d->parts);
 }
 
 void FeatureAttributesDialog::fillGroupsList()
 {
-    m_groupsListed = AttributeLists::fillGroupsList(*this, featureLists, m_groupsListed);
+    d->groupsListed = AttributeLists::fillGroupsList(d->parts, d->groupsListed);
 }
 
 void FeatureAttributesDialog::fillAttributeList()
 {
-    AttributeLists::fillAttributeList(*this, featureLists);
+    AttributeLists::fillAttributeList(d->parts);
 }
 
 } // namespace OrvQt

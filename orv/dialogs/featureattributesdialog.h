@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 QT_BEGIN_NAMESPACE
 class QAction;
 class QMenu;
@@ -103,8 +105,8 @@ private:
     void fillGroupsList();
     void fillAttributeList();
 
-    QMenu *m_contextMenu = nullptr; // child of the dialog
-    bool m_groupsListed = false;    // the base has had a group list from this dialog
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace OrvQt

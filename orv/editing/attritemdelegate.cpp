@@ -11,10 +11,12 @@
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/items/heldrefusal_p.h>
 #include <orv/logging.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -642,6 +644,8 @@ QWidget *AttrItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     const EditorKind *kind = editorKindOf(*item, *record);
     if (!kind)
         return nullptr;
+    // a new edit of the row starts afresh: a reason held from the last one goes
+    forgetRefusal(*item);
     QWidget *editor = kind->create(parent);
     editor->setProperty(EditorProperty, int(kind - EditorKinds) + 1);
     nameEditor(editor, rowLabel(index, *item));
@@ -683,10 +687,13 @@ void AttrItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     const EditorChanges changes(editor, resolved.kind->shown(editor));
     if (!changes.any())
         return;
-    // a text that cannot be taken leaves the row as it is; the reason shows once, at the
-    // cell, as the editor goes
+    // a text that cannot be taken leaves the row as it is. The focus went elsewhere (Enter
+    // and Tab keep the editor open), and with it any tool tip shown now: the reason stays on
+    // the row's value cell, its tool tip and accessible description, until the row is edited
+    // again
     const QString refusal = editorRefusal(editor);
     if (!refusal.isEmpty()) {
+        holdRefusal(*item, refusal);
         QWidget *view = editor->parentWidget();
         QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), refusal, view);
         return;
@@ -704,6 +711,26 @@ bool AttrItemDelegate::eventFilter(QObject *object, QEvent *event)
             return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool AttrItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::KeyPress && index.isValid()) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            // Ctrl+Space marks the row, as in any table, and toggles nothing
+            if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            // Space where the row is current but not its value cell toggles the value's check
+            // box
+            const QModelIndex value = index.sibling(index.row(), 1);
+            if (index.column() != 1 && value.isValid() && value.data(Qt::CheckStateRole).isValid())
+                return QStyledItemDelegate::editorEvent(event, model, option, value);
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void AttrItemDelegate::commitOpenEditors()

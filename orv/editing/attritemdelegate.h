@@ -21,7 +21,8 @@ namespace OrvQt {
     From/To editors MinMaxIntEditor and MinMaxDoubleEditor (ranges, in the attribute's own
     units). Values are edited in a line edit, or a combo box where the attribute offers its
     suggested texts (Text), a combo box (Option), a spin box (Integer) or a spin box in the
-    row's display units with their word as suffix (Float). A Boolean row has no editor.
+    row's display units with their word as suffix (Float). A Boolean value has no editor: it
+    is the check box of its value cell.
 
     An edit the user leaves as it opened changes nothing: no rounding, clamping or
     conversion. The delegate keeps no state between calls and emits no model signals; a
@@ -59,6 +60,13 @@ public:
     */
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+    /*!
+        Space on any cell of a row whose value is a check box toggles the check box, as
+        Space on the value cell does, and Ctrl+Space marks the row without toggling it; every
+        other event goes to QStyledItemDelegate::editorEvent().
+    */
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
     /*! Places \a editor over its cell, as QStyledItemDelegate does. */
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;

@@ -13,46 +13,90 @@ IntSpinBox::IntSpinBox(QWidget *parent) : QSpinBox(parent)
 {
     // numbers read as the cells write them
     setLocale(QLocale::c());
+    // a text is read when the edit is committed, never half typed
+    setKeyboardTracking(false);
     forgetRefusalOnEdit(this, lineEdit());
 }
 
 IntSpinBox::~IntSpinBox() = default;
 
+IntSpinBox::Reading IntSpinBox::read(const QString &text) const
+{
+    QString typed = text;
+    if (!prefix().isEmpty() && typed.startsWith(prefix()))
+        typed.remove(0, prefix().size());
+    typed = typedText(typed, suffix());
+
+    // an optional "-" and decimal digits, nothing else
+    Reading reading;
+    const bool negative = typed.startsWith(QLatin1Char('-'));
+    const int first = negative ? 1 : 0;
+    if (typed.size() == first)
+        return reading;
+    for (int i = first; i < typed.size(); ++i) {
+        const ushort c = typed.at(i).unicode();
+        if (c < '0' || c > '9')
+            return reading;
+    }
+    bool ok = false;
+    const qlonglong number = typed.toLongLong(&ok);
+    // digits beyond every integer are beyond the range on their side
+    if ((!ok && !negative) || (ok && number > maximum())) {
+        reading.refused = Refused::AboveMaximum;
+        return reading;
+    }
+    if (!ok || number < minimum()) {
+        reading.refused = Refused::BelowMinimum;
+        return reading;
+    }
+    reading.refused = Refused::No;
+    reading.value = int(number);
+    return reading;
+}
+
 QValidator::State IntSpinBox::validate(QString &text, int &pos) const
 {
+    Q_UNUSED(pos);
     const int minus = text.indexOf(MinusSign);
     if (minus >= 0 && text.left(minus).trimmed() == prefix().trimmed())
         text[minus] = QLatin1Char('-');
-    return QSpinBox::validate(text, pos);
+    // a text that is refused may be one in progress; Enter shows why it is not taken
+    return read(text).refused == Refused::No ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void IntSpinBox::fixup(QString &text) const
+{
+    // a text that is not accepted is never guessed into a number
+    Q_UNUSED(text);
 }
 
 int IntSpinBox::valueFromText(const QString &text) const
 {
-    QString plain = text;
-    plain.replace(MinusSign, QLatin1Char('-'));
-    return QSpinBox::valueFromText(plain);
+    const Reading reading = read(text);
+    return reading.refused == Refused::No ? reading.value : value();
 }
 
 QString IntSpinBox::refusal() const
 {
-    QString text = lineEdit()->text();
-    int pos = 0;
-    if (validate(text, pos) == QValidator::Acceptable)
+    switch (read(lineEdit()->text()).refused) {
+    case Refused::No:
         return QString();
-    bool ok = false;
-    const qlonglong number = typedText(text, suffix()).toLongLong(&ok);
-    if (ok && number > maximum())
+    case Refused::AboveMaximum:
         return messageText(AboveMaximumKey).arg(maximum());
-    if (ok && number < minimum())
+    case Refused::BelowMinimum:
         return messageText(BelowMinimumKey).arg(minimum());
+    case Refused::NotANumber:
+        break;
+    }
     return messageText(NotANumberKey);
 }
 
 QString IntSpinBox::shownState() const
 {
-    if (!refusal().isEmpty())
+    const Reading reading = read(lineEdit()->text());
+    if (reading.refused != Refused::No)
         return QLatin1String("refused ") + lineEdit()->text();
-    return QString::number(valueFromText(cleanText()));
+    return QString::number(reading.value);
 }
 
 void IntSpinBox::focusOutEvent(QFocusEvent *event)

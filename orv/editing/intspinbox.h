@@ -6,8 +6,9 @@
 
 namespace OrvQt {
 
-// The integer box of every editor: a leading U+2212 MINUS SIGN reads as "-", and a text it
-// cannot take is refused with its reason instead of being replaced by the previous value.
+// The integer box of every editor. Any text can be typed: a leading U+2212 MINUS SIGN reads
+// as "-" and a leading "+" as nothing; a text that is no integer of the range is refused with
+// its reason and stays as typed, never cut, clamped or replaced by the previous value.
 class IntSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -23,10 +24,27 @@ public:
     QString shownState() const;
 
     QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
     int valueFromText(const QString &text) const override;
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    enum class Refused {
+        No,
+        NotANumber,
+        AboveMaximum,
+        BelowMinimum
+    };
+
+    struct Reading
+    {
+        Refused refused = Refused::NotANumber;
+        int value = 0;
+    };
+
+    Reading read(const QString &text) const;
 };
 
 } // namespace OrvQt

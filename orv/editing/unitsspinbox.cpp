@@ -91,18 +91,25 @@ double finiteShown(double value)
     return std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value));
 }
 
-// The shortest text that reads back as the same float, or double.
-QString shortestText(double value, bool asFloat)
+// A bound as people write it: the shortest digits that read back as the same float, or
+// double, in plain decimal notation; with an exponent only where plain digits would take more
+// than 12 characters ("1e-11", "3e+20").
+QString writtenNumber(double value, bool asFloat)
 {
-    if (!asFloat)
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
-    const auto target = float(value);
-    for (int precision = 1; precision < 9; ++precision) {
-        const QString text = QString::number(value, 'g', precision);
-        if (float(text.toDouble()) == target)
-            return text;
-    }
-    return QString::number(value, 'g', 9);
+    constexpr int PlainLength = 12;
+    // plain digits of the largest double take 309 characters and more
+    char buffer[400];
+    char *const end = buffer + sizeof(buffer);
+    const auto write = [&](std::chars_format format) {
+        return asFloat ? std::to_chars(buffer, end, float(value), format)
+                       : std::to_chars(buffer, end, value, format);
+    };
+    auto result = write(std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr - buffer > PlainLength)
+        result = write(std::chars_format::general);
+    if (result.ec != std::errc())
+        return QString::number(value, 'g', asFloat ? 9 : 17);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 } // namespace
@@ -313,7 +320,7 @@ UnitsSpinBox::Reading UnitsSpinBox::read(const QString &text) const
 QString UnitsSpinBox::boundText(double kept) const
 {
     const bool asFloat = m_keptAsFloat || m_shownUnits != m_attributeUnits;
-    const QString number = shortestText(shownOf(kept), asFloat);
+    const QString number = writtenNumber(shownOf(kept), asFloat);
     return m_word.isEmpty() ? number : number + QLatin1Char(' ') + m_word;
 }
 

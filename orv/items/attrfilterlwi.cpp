@@ -1,5 +1,7 @@
 #include "attrfilterlwi.h"
 
+#include "heldrefusal_p.h"
+
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/filtercondition.h>
@@ -17,6 +19,9 @@ namespace OrvQt {
 static_assert(sizeof(AttrFilterLWI) == sizeof(KastAttrLWI), "a row's layout is part of the ABI");
 
 namespace {
+
+// The word between a range's bounds in its cell.
+const char RangeWordKey[] = "@$@#orv_qt@$@#GENERAL@$@#1785@$@#to";
 
 // A condition counts only when it is set and, for an option, names one of the record's
 // options: a block copied in from elsewhere may hold any index.
@@ -148,8 +153,8 @@ QVariant AttrFilterLWI::data(int role) const
     case Qt::ToolTipRole:
         // the prompt, unless the label already shows it
         if (displayPrompt())
-            return QTableWidgetItem::data(role);
-        return recordPrompt(*definition);
+            return withHeldRefusal(*this, QTableWidgetItem::data(role));
+        return withHeldRefusal(*this, recordPrompt(*definition));
     case Qt::DisplayRole:
         if (column() != 1)
             return label(*definition);
@@ -212,10 +217,13 @@ QString AttrFilterLWI::shownCondition(const AttributeDefinition &record, bool fi
         const IntRange &ints = block->intRange;
         const FloatRange &floats = block->floatRange;
         if (!filterString) {
+            // filled in one pass, so that a "%" in the word is never taken for a marker
+            const QString to = messageText(RangeWordKey);
             if (integer)
-                return QStringLiteral("%1 to %2").arg(ints.lowInt).arg(ints.highInt);
-            return QStringLiteral("%1 to %2")
-                .arg(floatText(floats.lowFloat), floatText(floats.highFloat));
+                return QStringLiteral("%1 %2 %3")
+                    .arg(QString::number(ints.lowInt), to, QString::number(ints.highInt));
+            return QStringLiteral("%1 %2 %3")
+                .arg(floatText(floats.lowFloat), to, floatText(floats.highFloat));
         }
         // filled in one pass, so that a "%" in the label is never taken for a marker
         const QString low = integer ? QString::number(ints.lowInt) : floatText(floats.lowFloat);

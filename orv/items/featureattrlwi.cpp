@@ -1,11 +1,14 @@
 #include "featureattrlwi.h"
 
+#include "heldrefusal_p.h"
+
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 
 #include <orv/catalogue/hostfunctions.h>
 
 #include <QStringList>
+#include <QTableWidget>
 
 #include <cmath>
 
@@ -32,6 +35,49 @@ QVariant withoutNullText(QVariant value)
         return QVariant();
 #endif
     return value;
+}
+
+// Whether the row's value cell shows its value: column 1, always or while selected.
+bool showsValue(const FeatureAttrLWI &row)
+{
+    return row.column() == 1 && !FeatureAttrLWI::hasNoValue(row.attrValue())
+        && (row.displayValue() || row.isSelected());
+}
+
+// A Boolean value shows as a check box in the value cell, where and when a value shows, in a
+// table that edits values. The list to choose from edits nothing: there a click and Space
+// select and mark rows, which Qt's delegate would take for toggling the box instead.
+bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
+{
+    if (record.type != Boolean || !showsValue(row))
+        return false;
+    const QTableWidget *table = row.tableWidget();
+    return table && table->editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+// A Float value as text, with 3 decimals or as many more as it needs to read back as the same
+// 32-bit float, in the units shown with one blank and their word; an attribute without units,
+// or shown in its own, as a bare number. `readsBack`: the text must read back as the value.
+QString floatValueText(const QVariant &value, const AttributeDefinition &record, int shownUnits,
+                       bool readsBack)
+{
+    // an attribute without units is written as a bare number, which is how
+    // setValueFromString reads it back
+    const int attrUnits = record.floating.floatUnits;
+    if (shownUnits == -1 || attrUnits == -1)
+        return floatText(value.toDouble());
+    const auto stored = float(value.toDouble());
+    const QString number = floatText(inDisplayUnits(stored, attrUnits, shownUnits));
+    if (readsBack) {
+        // The units library converts 32-bit floats, so a few values have no text in the
+        // display units that converts back to them; those are written in the attribute's own
+        // units, which read back exactly, rather than as a neighbouring value.
+        auto readBack = float(number.toDouble());
+        pim__norb_units_convert_2(&readBack, shownUnits, attrUnits);
+        if (readBack != stored && std::isfinite(stored))
+            return floatText(stored) + QLatin1Char(' ') + unitsWord(attrUnits, attrUnits);
+    }
+    return number + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
 }
 
 } // namespace
@@ -101,6 +147,23 @@ void FeatureAttrLWI::setKastAttribute(QVariant attribute)
         KastAttrLWI::setAttrValue(value);
 }
 
+void FeatureAttrLWI::setData(int role, const QVariant &value)
+{
+    const AttributeDefinition *definition = record();
+    if (role != Qt::CheckStateRole || !definition || !showsCheckBox(*this, *definition)) {
+        QTableWidgetItem::setData(role, value);
+        return;
+    }
+    // the check box is the value: a click or Space sets it
+    KastAttrLWI::setAttrValue(QVariant(value.toInt() == Qt::Checked));
+    // the value is no data of the cell's own; its view and the table's itemChanged hear of it
+    if (QTableWidget *table = tableWidget()) {
+        QAbstractItemModel *model = table->model();
+        const QModelIndex cell = model->index(row(), column());
+        emit model->dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+}
+
 void FeatureAttrLWI::setAttrValue(QVariant value)
 {
     KastAttrLWI::setAttrValue(withoutNullText(std::move(value)));
@@ -118,7 +181,7 @@ QString FeatureAttrLWI::cellText(const AttributeDefinition &record) const
 {
     if (column() != 1)
         return label(record);
-    if (!hasNoValue(attrValue()) && (displayValue() || isSelected()))
+    if (showsValue(*this))
         return valueAsString();
     return emptyText();
 }
@@ -139,10 +202,24 @@ QVariant FeatureAttrLWI::data(int role) const
         return hasNoValue(value) ? QTableWidgetItem::data(role) : value;
     }
     case Qt::DisplayRole:
+        // a Float value shows in the display units the user chose, also where that text would
+        // not read back as the value: only the texts a host reads back fall back to the
+        // attribute's own units
+        if (definition->type == Float && showsValue(*this))
+            return floatValueText(attrValue(), *definition, displayUnits(), false);
         // a long text would be laid out whole at every repaint
         return shownText(cellText(*definition));
     case Qt::ToolTipRole:
-        return toolTip(*definition);
+        return withHeldRefusal(*this, toolTip(*definition));
+    case Qt::CheckStateRole:
+        if (showsCheckBox(*this, *definition))
+            return int(attrValue().toBool() ? Qt::Checked : Qt::Unchecked);
+        return QTableWidgetItem::data(role);
+    case Qt::AccessibleTextRole:
+        // a screen reader names the check box after the attribute, as the Name column shows it
+        if (showsCheckBox(*this, *definition))
+            return label(*definition);
+        return QTableWidgetItem::data(role);
     default:
         return QTableWidgetItem::data(role);
     }
@@ -223,25 +300,8 @@ QString FeatureAttrLWI::valueAsString() const
         return value.toString();
     case Integer:
         return QStringLiteral("%1").arg(value.toInt());
-    case Float: {
-        // an attribute without units is written as a bare number, which is how
-        // setValueFromString reads it back
-        const int shownUnits = displayUnits();
-        const int attrUnits = definition->floating.floatUnits;
-        if (shownUnits == -1 || attrUnits == -1)
-            return floatText(value.toDouble());
-        const auto stored = float(value.toDouble());
-        const double shown = inDisplayUnits(stored, attrUnits, shownUnits);
-        const QString number = floatText(shown);
-        // The units library converts 32-bit floats, so a few values have no text in the
-        // display units that converts back to them; those are written in the attribute's own
-        // units, which read back exactly, rather than as a neighbouring value.
-        auto readBack = float(number.toDouble());
-        pim__norb_units_convert_2(&readBack, shownUnits, attrUnits);
-        if (readBack != stored && std::isfinite(stored))
-            return floatText(stored) + QLatin1Char(' ') + unitsWord(attrUnits, attrUnits);
-        return number + QLatin1Char(' ') + unitsWord(attrUnits, shownUnits);
-    }
+    case Float:
+        return floatValueText(value, *definition, displayUnits(), true);
     default:
         return emptyText();
     }

@@ -23,10 +23,17 @@ namespace OrvQt {
     | Integer | \c int                                                                |
     | Float   | \c float or \c double, in the attribute's own units; read with toDouble() |
 
-    Column 0 shows the label, column 1 valueAsString() whenever displayValue() is set or the
-    row is selected; the tool tip describes the attribute's definition, its Float numbers in
-    the display units. AttrValueRole answers the value. \ref formats describes the value
-    texts.
+    Column 0 shows the label, column 1 the value whenever displayValue() is set or the row is
+    selected: valueAsString(), but that a Float value shown in other units always shows in the
+    display units, also where its text falls back to the attribute's own units to read back.
+    The tool tip describes the attribute's definition, its Float numbers in the display units.
+    AttrValueRole answers the value. \ref formats describes the value texts.
+
+    A Boolean value has no text: column 1 shows it as a check box instead, where and when a
+    value shows, in a table with edit triggers (not in the list to choose from). Qt::CheckStateRole
+   answers the value, Qt::AccessibleTextRole names the check box after the attribute as the label
+   does, and setting Qt::CheckStateRole (a click on the box, Space, a screen reader's toggle) sets
+   the value, a \c bool.
 
     The row adds no data member to KastAttrLWI: its data layout is KastAttrLWI's, part of the
     library's ABI.
@@ -49,19 +56,30 @@ public:
     */
     QVariant data(int role) const override;
     /*!
+        Stores \a value for \a role as QTableWidgetItem does; in the value cell of a Boolean
+        row, Qt::CheckStateRole sets the value instead: \c true for Qt::Checked, else
+        \c false, and the table's model reports the cell's check state changed.
+    */
+    void setData(int role, const QVariant &value) override;
+    /*!
         Sets the attribute and sets the value to its default (defaultValue()); where the
         record gives none, or \a attribute holds no record, the value stays as it was.
     */
     void setKastAttribute(QVariant attribute) override;
     /*! Stores \a value unchanged as the value, in the attribute's own units. */
     void setAttrValue(QVariant value) override;
-    /*! The row's own cell text: the label in column 0, the value text in column 1. */
+    /*!
+        The row's own text: the label in column 0, in column 1 valueAsString() while the cell
+        shows the value, which reads back where the cell's Float text in display units would
+        not.
+    */
     QString toString() const override;
     /*!
         The value as text: the text or label; an Integer in decimal; a Float with 3 decimals
         or as many more as it needs to read back as the same 32-bit float, with one blank and
         the units word where it is shown in other units ("2.540 mm"). A value that has no text
-        in the display units that reads back to it is written in the attribute's own units.
+        in the display units that reads back to it is written in the attribute's own units
+        (the cell still shows it in the display units).
         Empty without a record or value, and for a Boolean attribute.
     */
     QString valueAsString() const override;

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTimer>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void screenshotsOfAnyCatalogue_data();
     void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
+    void statusLineKept();
     void badCatalogue_data();
     void badCatalogue();
     void badOptionEscaped();
@@ -414,6 +416,38 @@ void tst_Demo::keyboardAndScreen()
         }
         QTRY_COMPARE(opened, QLatin1String(way.dialogClass));
     }
+}
+
+// The catalogue's line in the status bar stays while the Dialogs menu is open and after it.
+void tst_Demo::statusLineKept()
+{
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    DemoWindow window(sampleName);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto shown = [&window] {
+        auto *line = window.statusBar()->findChild<QLabel *>(QStringLiteral("catalogueLine"));
+        return line && line->isVisible() ? line->text() : QString();
+    };
+    const QString line = shown();
+    QVERIFY2(line.contains(QLatin1String("attributes from")), qPrintable(line));
+
+    // the menu opened from the keyboard, each entry passed over, then closed
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    QMenu *menu = window.menuBar()->actions().first()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    for (int i = 0; i < menu->actions().size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(shown(), line);
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget *>(&window),
+                    Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(shown(), line);
 }
 
 void tst_Demo::badCatalogue_data()

@@ -43,7 +43,8 @@ const char ByPrompt[] = "edt_disp_attr_by_prompt";
 const char ShowObsolete[] = "edt_show_obsolete_attrs";
 
 // Names the matchers find hard: long runs of one letter, wildcard and regular-expression
-// characters, letters outside ASCII, and names filling their field.
+// characters, letters outside ASCII, names filling their field, one name three times, and
+// runs of plain names.
 void buildCatalogue()
 {
     const QStringList names = {
@@ -91,6 +92,36 @@ void buildCatalogue()
     }
 
     addHostileRecords(n);
+
+    // three attributes of one name, of three types and groups: the name index chains them
+    const AttributeType sameNameTypes[] = {Text, Option, Float};
+    const QStringList sameNameGroups = {QStringLiteral("G"), QStringLiteral("[G]"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        Kast::AttributeSpec attribute;
+        attribute.type = sameNameTypes[i];
+        attribute.name = QStringLiteral("same");
+        attribute.group = sameNameGroups.at(i);
+        attribute.entityMask = AllEntities;
+        attribute.options = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+        attribute.minFloat = -1.0;
+        attribute.maxFloat = 1.0;
+        Kast::addAttribute(attribute);
+    }
+
+    // runs of plain attributes that the fill's patterns "pow_a*", "pow_c*" and "pow_*" list
+    // 16, 32 and 64 of: the upper table's indexes at their power-of-two sizes
+    for (int i = 0; i < 64; ++i) {
+        Kast::AttributeSpec attribute;
+        attribute.type = Boolean;
+        attribute.name = QStringLiteral("pow_%1_%2")
+                             .arg(QLatin1Char(i < 16       ? 'a'
+                                                  : i < 32 ? 'b'
+                                                           : 'c'))
+                             .arg(i, 2, 10, QLatin1Char('0'));
+        attribute.group = QStringLiteral("G");
+        attribute.entityMask = AllEntities;
+        Kast::addAttribute(attribute);
+    }
 }
 
 // What the last fill of a window's upper table read.

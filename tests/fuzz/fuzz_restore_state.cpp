@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDataStream>
+#include <QIODevice>
 #include <QPushButton>
 #include <QTableWidget>
 

@@ -1,0 +1,53 @@
+#include "namekeys_p.h"
+
+#include <orv/items/kastattrlwi.h>
+
+#include <QHash>
+#include <QString>
+
+#include <cstring>
+
+namespace OrvQt {
+namespace AttributeLists {
+
+QByteArray nameKey(const AttributeDefinition &record)
+{
+    const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+    if (isAscii(record.name, length))
+        return QByteArray::fromRawData(record.name, length);
+    return recordName(record).toUtf8();
+}
+
+quint32 nameKeyHash(const AttributeDefinition &record)
+{
+    const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+    if (isAscii(record.name, length))
+        return quint32(qHashBits(record.name, size_t(length)));
+    return nameKeyHash(recordName(record).toUtf8());
+}
+
+quint32 nameKeyHash(const QByteArray &key)
+{
+    return quint32(qHashBits(key.constData(), size_t(key.size())));
+}
+
+bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
+{
+    const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
+    if (isAscii(record.name, length))
+        return length == key.size()
+            && std::memcmp(record.name, key.constData(), size_t(length)) == 0;
+    return recordName(record).toUtf8() == key;
+}
+
+QByteArray chosenKey(QTableWidgetItem *item)
+{
+    // a row item of the dialog's class answers AttrDefinitionRole with its attribute
+    if (const AttributeDefinition *record =
+            KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
+        return nameKey(*record);
+    return item->data(AttrNameRole).toString().toUtf8();
+}
+
+} // namespace AttributeLists
+} // namespace OrvQt

@@ -1,0 +1,42 @@
+#pragma once
+
+// The keys by which the upper rows are found by name: a record's name field as bytes, and
+// their hashes, taken without copying an ASCII name.
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/hostservices.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <string_view>
+
+QT_BEGIN_NAMESPACE
+class QTableWidgetItem;
+QT_END_NAMESPACE
+
+namespace OrvQt {
+namespace AttributeLists {
+
+// The name field's bytes as the name index keys them: the bytes themselves where they are
+// ASCII, else the UTF-8 of the decoded name, which is what a name read through AttrNameRole
+// encodes back to.
+QByteArray nameKey(const AttributeDefinition &record);
+// The hash of nameKey(record), taken without copying an ASCII name.
+quint32 nameKeyHash(const AttributeDefinition &record);
+quint32 nameKeyHash(const QByteArray &key);
+// nameKey(record) == key, without copying an ASCII name.
+bool hasNameKey(const AttributeDefinition &record, const QByteArray &key);
+// The name index's key of a chosen row of the dialog's class: its record's name, or where it
+// has no record, the name it answers.
+QByteArray chosenKey(QTableWidgetItem *item);
+
+// The record's group field, without its padding. It points into the record.
+inline std::string_view groupField(const AttributeDefinition &record)
+{
+    return std::string_view(record.group,
+                            size_t(fieldLength(record.group, AttributeDefinition::GroupWidth)));
+}
+
+} // namespace AttributeLists
+} // namespace OrvQt

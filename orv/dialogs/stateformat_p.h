@@ -1,0 +1,68 @@
+#pragma once
+
+// The bytes of a saved state: what the user chose in a dialog, as a host keeps it between
+// sessions. One format for both dialogs; the rows' payload follows the dialog's kind. The
+// bytes are described in docs/state-format.md.
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace OrvQt {
+
+struct AttributeDefinition;
+
+namespace DialogState {
+
+enum Kind : quint8 {
+    FilterDialog = 1,
+    FeatureDialog = 2
+};
+
+// One chosen row as the state holds it.
+struct Row
+{
+    QByteArray name;
+    qint32 type = 0;
+    bool present = false;  // condition set, or a value
+    bool truth = false;    // feature Boolean
+    bool isDouble = false; // feature Float held as double
+    QByteArray text;       // Text value, or Option label
+    qint32 index = -1;     // filter Option
+    qint32 low = 0;        // filter Integer bounds, feature Integer value
+    qint32 high = 0;
+    double lowFloat = 0.0; // filter Float bounds, feature Float value
+    double highFloat = 0.0;
+};
+
+struct State
+{
+    quint32 entityMask = 0;
+    QString group;
+    QString filterText;
+    QVector<Row> rows;
+};
+
+// Reads `bytes` as a state of the dialog `kind` into `state`; false for bytes that cannot be
+// read whole.
+bool parse(const QByteArray &bytes, quint8 kind, State &state);
+
+// Writes a state: the selection, then `rowCount` rows, each by writeRow().
+class Writer
+{
+public:
+    Writer(QByteArray *bytes, quint8 kind, quint32 entityMask, const QString &group,
+           const QString &filterText, int rowCount);
+
+    // A chosen row of `record` whose condition or value is `value`.
+    void writeRow(const AttributeDefinition &record, const QVariant &value);
+
+private:
+    QDataStream m_out;
+    quint8 m_kind;
+};
+
+} // namespace DialogState
+} // namespace OrvQt

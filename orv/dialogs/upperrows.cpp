@@ -1,0 +1,559 @@
+#include "upperrows_p.h"
+
+#include <orv/catalogue/attributedefinition.h>
+#include <orv/catalogue/catalogueiteration.h>
+#include <orv/catalogue/hostservices.h>
+#include <orv/dialogs/attributelists.h>
+#include <orv/dialogs/basewindow_p.h>
+#include <orv/dialogs/namekeys_p.h>
+#include <orv/items/kastattrlwi.h>
+#include <orv/items/rowprototype.h>
+#include <orv/logging.h>
+
+#include <host/AttributesSelectionDialog.h>
+
+#include <QSet>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+namespace OrvQt {
+namespace AttributeLists {
+
+namespace {
+
+// Asks for the bytes of `record` that RowsBuild::append reads, ahead of their use: a pass
+// over the records after the base's copies finds them long out of the cache.
+void prefetchRecord(const AttributeDefinition *record)
+{
+#if defined(Q_CC_GNU) || defined(Q_CC_CLANG)
+    constexpr size_t end = offsetof(AttributeDefinition, entityMask) + sizeof(record->entityMask);
+    const char *bytes = reinterpret_cast<const char *>(record);
+    for (size_t offset = 0; offset < end; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + end - 1);
+#else
+    Q_UNUSED(record);
+#endif
+}
+
+} // namespace
+
+// The rows a fill hands the base, described from their records.
+struct RowsBuild
+{
+    explicit RowsBuild(bool byPrompt) : labelsByPrompt(byPrompt) { }
+
+    void append(const AttributeDefinition &record)
+    {
+        UpperRow row;
+        row.record = &record;
+        row.entityMask = quint32(record.entityMask);
+        row.row = int(rows.size());
+        row.item = row.row;
+        const LabelField label = labelField(record, labelsByPrompt);
+        row.labelOffset = quint32(labels.size());
+        row.labelLength = quint32(label.length);
+        labels.append(label.bytes, label.length);
+        row.nameHash = nameKeyHash(record);
+        // the records outlive the build: their group fields key the group numbers as they are
+        const std::string_view group = groupField(record);
+        const auto found = groupIds.find(group);
+        if (found != groupIds.end()) {
+            row.group = found->second;
+        } else {
+            const quint32 number = quint32(groupNames.size());
+            row.group = number;
+            groupIds.emplace(group, number);
+            groupNames.append(recordGroup(record));
+        }
+        row.shown = 1;
+        rows.push_back(row);
+    }
+
+    bool labelsByPrompt;
+    std::vector<UpperRow> rows;
+    QByteArray labels;
+    std::unordered_map<std::string_view, quint32> groupIds;
+    QVector<QString> groupNames;
+};
+
+// Where the user is in the upper table: the attribute of the current row and those of the
+// selected rows.
+struct Place
+{
+    QTableWidget *table = nullptr;
+    const AttributeDefinition *current = nullptr;
+    QVector<const AttributeDefinition *> selected;
+};
+
+UpperRows::UpperRows() = default;
+UpperRows::~UpperRows() = default;
+
+bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
+{
+    if (!m_built || items.size() != m_items.size())
+        return false;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i) != m_items.at(i))
+            return false;
+    }
+    return true;
+}
+
+void UpperRows::follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    const QList<QTableWidgetItem *> items = dialog.getTopListItems(false);
+    if (!holds(items))
+        rebuild(items, kind, m_labelsByPrompt);
+}
+
+void UpperRows::forgetIndexes()
+{
+    m_entryOfRow.clear();
+    m_nameIndex.clear();
+    m_nextSameName.clear();
+    m_recordIndex.clear();
+    m_lastFound = -1;
+    m_ruleValid = false;
+    m_settled = false;
+}
+
+// Takes over what the fill described when the base's items are its copies in fill order, as
+// a base fills them; else reads the items.
+void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
+                      const AttributeListKind &kind)
+{
+    const int count = int(build.rows.size());
+    bool inOrder = items.size() == count;
+    if (inOrder && count > 0) {
+        QTableWidgetItem *first = items.first();
+        QTableWidgetItem *last = items.last();
+        inOrder = kind.isRowItem(first) && kind.isRowItem(last)
+            && KastAttrLWI::recordOf(first->data(AttrDefinitionRole)) == build.rows.front().record
+            && KastAttrLWI::recordOf(last->data(AttrDefinitionRole)) == build.rows.back().record
+            && first->row() == 0 && last->row() == count - 1;
+    }
+    if (!inOrder) {
+        rebuild(items, kind, build.labelsByPrompt);
+        return;
+    }
+    forgetIndexes();
+    take(build, items);
+}
+
+void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
+{
+    m_items = items.toVector();
+    m_rows.swap(build.rows);
+    m_rows.shrink_to_fit();
+    m_labels.swap(build.labels);
+    m_labels.squeeze();
+    m_groupNames.swap(build.groupNames);
+    m_labelsByPrompt = build.labelsByPrompt;
+    m_built = true;
+}
+
+// Reads the base's items: for rows the library did not make, or a table changed under it.
+void UpperRows::rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
+                        bool byPrompt)
+{
+    RowsBuild build(byPrompt);
+    int maxRow = -1;
+    bool identity = true;
+    for (int i = 0; i < items.size(); ++i) {
+        QTableWidgetItem *item = items.at(i);
+        if (!kind.isRowItem(item))
+            continue;
+        const AttributeDefinition *record = KastAttrLWI::recordOf(item->data(AttrDefinitionRole));
+        if (!record)
+            continue;
+        build.append(*record);
+        UpperRow &row = build.rows.back();
+        row.row = item->row();
+        row.item = i;
+        identity = identity && row.row == int(build.rows.size()) - 1 && row.item == row.row;
+        maxRow = qMax(maxRow, row.row);
+    }
+    forgetIndexes();
+    take(build, items);
+    if (!identity) {
+        m_entryOfRow.assign(size_t(maxRow + 1), -1);
+        for (size_t e = 0; e < m_rows.size(); ++e) {
+            const int row = m_rows[e].row;
+            if (row >= 0 && m_entryOfRow[size_t(row)] < 0)
+                m_entryOfRow[size_t(row)] = qint32(e);
+        }
+    }
+}
+
+void UpperRows::relabel(bool byPrompt)
+{
+    QByteArray labels;
+    labels.reserve(m_labels.size());
+    for (UpperRow &row : m_rows) {
+        const LabelField label = labelField(*row.record, byPrompt);
+        row.labelOffset = quint32(labels.size());
+        row.labelLength = quint32(label.length);
+        labels.append(label.bytes, label.length);
+    }
+    m_labels.swap(labels);
+    m_labelsByPrompt = byPrompt;
+}
+
+int UpperRows::entryAtRow(int row) const
+{
+    if (row < 0)
+        return -1;
+    if (!m_entryOfRow.empty())
+        return row < int(m_entryOfRow.size()) ? m_entryOfRow[size_t(row)] : -1;
+    return row < int(m_rows.size()) && m_rows[size_t(row)].row == row ? row : -1;
+}
+
+int UpperRows::entryOf(QTableWidgetItem *item) const
+{
+    const int entry = item ? entryAtRow(item->row()) : -1;
+    return entry >= 0 && m_items.at(m_rows[size_t(entry)].item) == item ? entry : -1;
+}
+
+void UpperRows::buildNameIndex()
+{
+    const size_t count = m_rows.size();
+    m_nameIndex.reset(count);
+    m_nextSameName.assign(count, -1);
+    std::vector<qint32> lastOfName(count, -1);
+    // the hashes were taken with the rows: only names whose hashes agree are read
+    for (size_t e = 0; e < count; ++e) {
+        const qint32 first = m_nameIndex.insert(m_rows[e].nameHash, qint32(e), [&](qint32 held) {
+            return hasNameKey(*m_rows[size_t(held)].record, nameKey(*m_rows[e].record));
+        });
+        if (first != qint32(e))
+            m_nextSameName[size_t(lastOfName[size_t(first)])] = qint32(e);
+        lastOfName[size_t(first)] = qint32(e);
+    }
+}
+
+int UpperRows::rowNamed(const QByteArray &name)
+{
+    if (m_rows.empty())
+        return -1;
+    if (m_nameIndex.isEmpty())
+        buildNameIndex();
+    return m_nameIndex.find(nameKeyHash(name), [&](qint32 held) {
+        return hasNameKey(*m_rows[size_t(held)].record, name);
+    });
+}
+
+// The entry of a chosen row of the dialog's class: found by its record, which reads no
+// record's bytes, else by its name.
+int UpperRows::rowOf(QTableWidgetItem *chosenItem)
+{
+    const AttributeDefinition *record =
+        KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
+    // a selection of chosen rows is removed in table order, which is mostly the upper table's
+    const size_t guess = size_t(m_lastFound + 1);
+    if (record && guess < m_rows.size() && m_rows[guess].record == record) {
+        m_lastFound = qint32(guess);
+        return m_lastFound;
+    }
+    const auto recordAt = [this](size_t entry) { return m_rows[entry].record; };
+    if (record && !m_rows.empty()) {
+        if (m_recordIndex.isEmpty())
+            m_recordIndex.build(m_rows.size(), recordAt);
+        const int entry = m_recordIndex.find(record, recordAt);
+        if (entry >= 0) {
+            m_lastFound = entry;
+            return m_lastFound;
+        }
+    }
+    return rowNamed(chosenKey(chosenItem));
+}
+
+QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name)
+{
+    const int entry = rowNamed(name);
+    return entry < 0 ? nullptr : m_items.at(m_rows[size_t(entry)].item);
+}
+
+const ShowRule *UpperRows::rule(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
+{
+    const QString group = dialog.getSelectedGroupName();
+    const int mask = dialog.getSelectedEntityMask();
+    bool byPrompt = false;
+    if (!readSwitchOrReport(ByPromptKey, &byPrompt, __LINE__, "filtering",
+                            "the rows stay as they were shown")) {
+        m_ruleValid = false;
+        return nullptr;
+    }
+    const QString text = dialog.getUserFilterText();
+    if (byPrompt != m_labelsByPrompt)
+        relabel(byPrompt);
+    if (m_ruleValid && mask == m_rule.mask && byPrompt == m_rule.byPrompt && group == m_rule.group
+        && text == m_rule.text)
+        return &m_rule;
+
+    if (!m_search || text != m_searchText) {
+        m_search.reset(new WildcardSearch(text));
+        m_searchText = text;
+    }
+    if (!m_ruleValid || group != m_rule.group) {
+        m_rule.groupFilter = group != messageText(kind.allGroupsForFilter);
+        m_rule.groupShown.assign(size_t(m_groupNames.size()), 0);
+        for (int i = 0; m_rule.groupFilter && i < m_groupNames.size(); ++i)
+            m_rule.groupShown[size_t(i)] = m_groupNames.at(i) == group;
+    }
+    m_rule.mask = mask;
+    m_rule.group = group;
+    m_rule.text = text;
+    m_rule.byPrompt = byPrompt;
+    m_rule.textFilter = !text.isEmpty();
+    m_rule.search = m_search.get();
+    m_ruleValid = true;
+    return &m_rule;
+}
+
+bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                          const ShowRule &rule, const QVector<QByteArray> &chosenNames)
+{
+    bool showObsolete = false;
+    // a switch that cannot be read leaves the table as it is; the next fill reports it
+    if (!readSwitch(ShowObsoleteKey, &showObsolete))
+        return false;
+    const FillRule widest(widestSelection(kind), rule.byPrompt, showObsolete);
+    QSet<const AttributeDefinition *> held;
+    held.reserve(int(m_rows.size()));
+    for (const UpperRow &row : m_rows)
+        held.insert(row.record);
+    const QSet<QByteArray> chosen(chosenNames.cbegin(), chosenNames.cend());
+    CatalogueIteration iteration(AllEntities);
+    for (;;) {
+        const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
+        if (step != CatalogueIteration::NextRecord)
+            return false;
+        const AttributeDefinition &record = *iteration.record();
+        if (held.contains(&record) || !rule.shows(record) || !widest.lists(record))
+            continue;
+        if (kind.hideChosen && chosen.contains(nameKey(record)))
+            continue;
+        return true;
+    }
+}
+
+Place UpperRows::place() const
+{
+    Place place;
+    place.table = BaseWindow::tableOf(m_items);
+    if (!place.table)
+        return place;
+    const int current = entryAtRow(place.table->currentRow());
+    if (current >= 0)
+        place.current = m_rows[size_t(current)].record;
+    for (const int row : BaseWindow::selectedRows(*place.table)) {
+        const int entry = entryAtRow(row);
+        if (entry >= 0)
+            place.selected.append(m_rows[size_t(entry)].record);
+    }
+    return place;
+}
+
+// Puts the current row and the selection back on their attributes, where the table still
+// holds them.
+void UpperRows::restore(AttributesSelectionDialog &dialog, const Place &place)
+{
+    if (!place.table || (!place.current && place.selected.isEmpty()))
+        return;
+    // one pass finds the rows of the kept attributes, the first row of each
+    QSet<const AttributeDefinition *> selected(place.selected.cbegin(), place.selected.cend());
+    std::vector<int> rows;
+    rows.reserve(size_t(selected.size()));
+    int current = -1;
+    for (size_t e = 0; e < m_rows.size(); ++e) {
+        const AttributeDefinition *record = m_rows[e].record;
+        if (record == place.current && current < 0)
+            current = int(e);
+        if (!selected.isEmpty() && selected.remove(record))
+            rows.push_back(m_rows[e].row);
+    }
+    if (current >= 0 && m_rows[size_t(current)].shown)
+        dialog.setTopViewCurrentItem(m_items.at(m_rows[size_t(current)].item));
+
+    QTableWidget *table = BaseWindow::tableOf(m_items);
+    if (!table)
+        return;
+    std::sort(rows.begin(), rows.end());
+    BaseWindow::selectRows(*table, rows);
+}
+
+bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                     const FillSelection &selection)
+{
+    if (dialog.getEntityDID() < 0)
+        return false;
+
+    bool byPrompt = false;
+    bool showObsolete = false;
+    if (!readSwitchOrReport(ByPromptKey, &byPrompt, __LINE__, "attribute list",
+                            "the list is left as it was")
+        || !readSwitchOrReport(ShowObsoleteKey, &showObsolete, __LINE__, "attribute list",
+                               "the list is left as it was"))
+        return false;
+
+    const FillRule rule(selection, byPrompt, showObsolete);
+    const int units = dialog.displayUnits();
+    // the base keeps copies of the rows it is given and reads nothing else of them: each is a
+    // prototype that holds what its copies need, in blocks of many, given back together
+    std::deque<RowPrototype> prototypes;
+    QList<QTableWidgetItem *> rows;
+    std::vector<const AttributeDefinition *> listed;
+    CatalogueIteration iteration(AllEntities);
+    for (;;) {
+        const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
+        if (step == CatalogueIteration::Failed) {
+            pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt,
+                    "attribute list: the catalogue iteration of entity %d failed; the "
+                    "list is left as it was",
+                    dialog.getEntityDID());
+            return false;
+        }
+        if (step == CatalogueIteration::Complete)
+            break;
+
+        const AttributeDefinition &record = *iteration.record();
+        if (!rule.lists(record))
+            continue;
+        prototypes.emplace_back(
+            kind.handedRows,
+            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)), byPrompt,
+            units);
+        rows.append(&prototypes.back());
+        listed.push_back(&record);
+    }
+
+    const Place kept = place();
+    // a base that filters after its fill reaches filterAttributeList from inside the call:
+    // the rows are filtered once the library knows them, below
+    m_filling = true;
+    dialog.fillAttributeList(rows); // the base keeps copies
+    m_filling = false;
+    rows.clear();
+    prototypes = std::deque<RowPrototype>();
+    // the table that describes the rows is built once the rows handed to the base are gone, in
+    // the memory they gave back, so that it adds nothing to the fill's peak
+    RowsBuild build(byPrompt);
+    build.rows.reserve(listed.size());
+    constexpr size_t ahead = 8; // records asked for before their turn
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i + ahead < listed.size())
+            prefetchRecord(listed[i + ahead]);
+        build.append(*listed[i]);
+    }
+    build.labels.squeeze();
+    listed = std::vector<const AttributeDefinition *>();
+    const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
+    adopt(build, topItems, kind);
+    m_narrowed = !isWidest(selection, kind);
+    filter(dialog, kind, false, &topItems);
+    restore(dialog, kept);
+    return true;
+}
+
+void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                       bool mayRefill, const QList<QTableWidgetItem *> *topItems)
+{
+    if (m_filling)
+        return;
+    if (!topItems) {
+        follow(dialog, kind);
+    } else if (!holds(*topItems)) {
+        rebuild(*topItems, kind, m_labelsByPrompt);
+    }
+
+    QVector<QByteArray> chosenNames;
+    if (kind.hideChosen) {
+        const QList<QTableWidgetItem *> chosen = dialog.getChosenList();
+        for (QTableWidgetItem *item : chosen) {
+            if (kind.isRowItem(item))
+                chosenNames.append(chosenKey(item));
+        }
+    }
+
+    const ShowRule *rule = this->rule(dialog, kind);
+    if (!rule)
+        return;
+    // a fill that fails leaves the table as it was, to be filtered as it stands
+    if (mayRefill && m_narrowed && leavesOut(dialog, kind, *rule, chosenNames)
+        && fill(dialog, kind, widestSelection(kind)))
+        return;
+
+    std::vector<char> chosen;
+    if (!chosenNames.isEmpty()) {
+        chosen.assign(m_rows.size(), 0);
+        for (const QByteArray &name : qAsConst(chosenNames)) {
+            for (int entry = rowNamed(name); entry >= 0; entry = m_nextSameName[size_t(entry)])
+                chosen[size_t(entry)] = 1;
+        }
+    }
+
+    // only the rows whose visibility changes are handed to the base
+    const bool settled = m_settled;
+    for (size_t e = 0; e < m_rows.size(); ++e) {
+        UpperRow &row = m_rows[e];
+        const bool visible = shows(*rule, row) && (chosen.empty() || !chosen[e]);
+        if (settled && visible == row.shown)
+            continue;
+        row.shown = visible ? 1 : 0;
+        dialog.setTopViewRowsVisiblity(row.row, visible);
+    }
+    m_settled = true;
+    dialog.setFirstVisibleItemAsCurrent();
+}
+
+void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)
+{
+    const int entry = entryOf(upperItem);
+    if (entry >= 0)
+        m_rows[size_t(entry)].shown = 0;
+    dialog.setTopViewRowsVisiblity(upperItem->row(), false);
+    dialog.setFirstVisibleItemAsCurrent();
+}
+
+void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                            QTableWidgetItem *chosenItem)
+{
+    if (!m_built) {
+        // no fill or filter has read the upper table yet: the base searches it
+        QTableWidgetItem *top =
+            dialog.findItemByAttrName(chosenItem->data(AttrNameRole).toString());
+        if (!kind.isRowItem(top))
+            return;
+        const AttributeDefinition *record = KastAttrLWI::recordOf(top->data(AttrDefinitionRole));
+        const ShowRule *rule = this->rule(dialog, kind);
+        if (record && rule && !rule->shows(*record))
+            return;
+        dialog.setTopViewRowsVisiblity(top->row(), true);
+        dialog.setTopViewCurrentItem(top);
+        return;
+    }
+    const int entry = rowOf(chosenItem);
+    if (entry < 0)
+        return;
+    UpperRow &row = m_rows[size_t(entry)];
+    // The base filters after every change of entity, group or text, so the last filter's rule
+    // is the selection's: a selection of many rows reads it once, not once a row.
+    const ShowRule *rule = m_ruleValid ? &m_rule : this->rule(dialog, kind);
+    // a rule that cannot be read hides nothing
+    if (rule && !shows(*rule, row))
+        return;
+    row.shown = 1;
+    dialog.setTopViewRowsVisiblity(row.row, true);
+    dialog.setTopViewCurrentItem(m_items.at(row.item));
+}
+
+} // namespace AttributeLists
+} // namespace OrvQt

@@ -1,0 +1,135 @@
+#pragma once
+
+// The library's own table of a dialog's upper rows: built from what a fill hands the base, it
+// answers every filter pass, add and remove without asking the base or the items row by row.
+
+#include <orv/catalogue/openindex.h>
+#include <orv/catalogue/recordindex.h>
+#include <orv/dialogs/matchrules_p.h>
+#include <orv/dialogs/wildcardsearch.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class AttributesSelectionDialog;
+QT_BEGIN_NAMESPACE
+class QTableWidgetItem;
+QT_END_NAMESPACE
+
+namespace OrvQt {
+
+struct AttributeListKind;
+
+namespace AttributeLists {
+
+struct RowsBuild;
+struct Place;
+
+// One upper row as the filter reads it, kept compact so that a pass over every row reads
+// memory in order: the attribute's entity mask, its group as a number, its label's bytes in
+// one shared buffer, and whether the row shows.
+struct UpperRow
+{
+    const AttributeDefinition *record;
+    quint32 entityMask;
+    qint32 row;              // in the upper table
+    quint32 labelOffset;     // into the label buffer
+    quint32 group : 24;      // index into the group names
+    quint32 labelLength : 7; // a label field holds at most 65 bytes
+    quint32 shown : 1;
+    qint32 item;      // index into the upper items
+    quint32 nameHash; // of the name index's key, taken while the record is at hand
+};
+static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
+static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
+              "a label's length fits its field");
+
+// The library's own view of a dialog's upper table, built from what its fill handed the base
+// (or, for rows it did not make, read once from the base's items): what every filter pass,
+// add and remove needs, without asking the base or the items row by row. Each dialog keeps
+// its own.
+class UpperRows
+{
+    Q_DISABLE_COPY(UpperRows)
+
+public:
+    UpperRows();
+    ~UpperRows();
+
+    bool fill(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+              const FillSelection &selection);
+    // `topItems`: what getTopListItems(false) answers, where the caller has just asked.
+    void filter(AttributesSelectionDialog &dialog, const AttributeListKind &kind, bool mayRefill,
+                const QList<QTableWidgetItem *> *topItems = nullptr);
+    bool isWide() const { return m_built && !m_narrowed; }
+    bool holds(const QList<QTableWidgetItem *> &items) const;
+    // Reads the base's items again where they are not those the rows describe.
+    void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+    QTableWidgetItem *itemNamed(const QByteArray &name);
+    void hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem);
+    void showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                     QTableWidgetItem *chosenItem);
+
+private:
+    void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
+               const AttributeListKind &kind);
+    void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
+                 bool byPrompt);
+    void take(RowsBuild &build, const QList<QTableWidgetItem *> &items);
+    void relabel(bool byPrompt);
+    void forgetIndexes();
+    void buildNameIndex();
+    int rowNamed(const QByteArray &name);
+    int rowOf(QTableWidgetItem *chosenItem);
+    int entryOf(QTableWidgetItem *item) const;
+    int entryAtRow(int row) const;
+    // The rule of the dialog's present selection, or null (reported) when the by-prompt switch
+    // cannot be read.
+    const ShowRule *rule(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
+    bool shows(const ShowRule &rule, const UpperRow &row) const
+    {
+        if (!sharesEntity(row.entityMask, rule.mask))
+            return false;
+        if (rule.groupFilter && !rule.groupShown[row.group])
+            return false;
+        return !rule.textFilter
+            || rule.search->matchesUtf8(m_labels.constData() + row.labelOffset, row.labelLength);
+    }
+    // Whether the selection would show an attribute of the catalogue that an earlier, narrower
+    // fill left out.
+    bool leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
+                   const ShowRule &rule, const QVector<QByteArray> &chosenNames);
+    Place place() const;
+    void restore(AttributesSelectionDialog &dialog, const Place &place);
+
+    bool m_built = false;    // the rows describe the upper table
+    bool m_settled = false;  // the shown bits are what the base shows
+    bool m_filling = false;  // inside the base's fillAttributeList
+    bool m_narrowed = false; // the last fill listed less than the widest selection
+    bool m_labelsByPrompt = false;
+    QVector<QTableWidgetItem *> m_items; // the upper items, as getTopListItems(false) answered
+    std::vector<UpperRow> m_rows;        // the rows of the dialog's class that carry a record
+    std::vector<qint32> m_entryOfRow;    // by table row, where rows and entries differ
+    QByteArray m_labels;
+    QVector<QString> m_groupNames;
+    // first entry of each name, by the name's hash, so that a probe reads a record only where
+    // the hashes agree; and the next entry of the same name
+    OpenIndex m_nameIndex;
+    std::vector<qint32> m_nextSameName;
+    // the entry of each record, and the entry found last
+    RecordIndex m_recordIndex;
+    qint32 m_lastFound = -1;
+
+    ShowRule m_rule;
+    bool m_ruleValid = false;
+    QString m_searchText;
+    std::unique_ptr<WildcardSearch> m_search;
+};
+
+} // namespace AttributeLists
+} // namespace OrvQt
