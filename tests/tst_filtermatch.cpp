@@ -22,6 +22,14 @@ using namespace TestSupport;
 
 namespace {
 
+// The answer for `label` as the upper rows hold it: in UTF-8, its ASCII letters lowered once.
+bool matchesLowered(const WildcardSearch &search, const QString &label)
+{
+    QByteArray utf8 = label.toUtf8();
+    const bool ascii = WildcardSearch::lowerAscii(utf8.data(), utf8.size());
+    return search.matchesLoweredUtf8(utf8.constData(), utf8.size(), ascii);
+}
+
 bool referenceMatch(const QString &text, const QString &label)
 {
     const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
@@ -369,6 +377,7 @@ void tst_FilterMatch::sameAnswerAsQRegExp()
             QFAIL(qPrintable(QStringLiteral("label \"%1\": expected %2").arg(label).arg(expected)));
         const QByteArray utf8 = label.toUtf8();
         QCOMPARE(search.matchesUtf8(utf8.constData(), utf8.size()), expected);
+        QCOMPARE(matchesLowered(search, label), expected);
     }
 }
 
@@ -417,7 +426,8 @@ void tst_FilterMatch::randomTextsAgreeWithQRegExp()
         const WildcardSearch search(text);
         for (int k = 0; k < 8; ++k) {
             const QString label = draw(labelAlphabet, 10);
-            if (search.matches(label) != referenceMatch(text, label))
+            const bool expected = referenceMatch(text, label);
+            if (search.matches(label) != expected || matchesLowered(search, label) != expected)
                 QFAIL(qPrintable(QStringLiteral("text \"%1\", label \"%2\"").arg(text, label)));
         }
     }
@@ -487,7 +497,9 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
                                     QStringLiteral("[^") + c + QStringLiteral("]")}) {
             const WildcardSearch search(text);
             for (const QString &label : partners) {
-                if (search.matches(label) != referenceMatch(text, label))
+                const bool expected = referenceMatch(text, label);
+                if (search.matches(label) != expected
+                    || (!label.at(0).isSurrogate() && matchesLowered(search, label) != expected))
                     QFAIL(qPrintable(QStringLiteral("text U+%1 \"%2\", label U+%3")
                                          .arg(code, 4, 16, QLatin1Char('0'))
                                          .arg(text)
