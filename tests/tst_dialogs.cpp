@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegExp>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>

@@ -197,6 +197,7 @@ private slots:
     void invalidPatternsMatchNothing();
     void randomTextsAgreeWithQRegExp();
     void utf8LabelsReadAsTheirText();
+    void loweringTouchesAsciiLettersOnly();
     void everyCharacterAboveAscii_data();
     void everyCharacterAboveAscii();
     void groupListReadsEachFieldAsItsText_data();
@@ -441,6 +442,26 @@ void tst_FilterMatch::utf8LabelsReadAsTheirText()
         const WildcardSearch search(text);
         QCOMPARE(search.matchesUtf8(broken.constData(), broken.size()),
                  referenceMatch(text, QString::fromUtf8(broken)));
+    }
+}
+
+// Every byte value at every place of labels long and short: an ASCII capital becomes its small
+// letter, every other byte stays, and a label is ASCII exactly where it holds no byte from 0x80.
+void tst_FilterMatch::loweringTouchesAsciiLettersOnly()
+{
+    for (const int length : {1, 7, 8, 9, 17, 24}) {
+        for (int at = 0; at < length; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                QByteArray bytes(length, 'Q');
+                bytes[at] = char(value);
+                QByteArray expected(length, 'q');
+                expected[at] = char(value >= 'A' && value <= 'Z' ? value + 32 : value);
+                const bool ascii = WildcardSearch::lowerAscii(bytes.data(), bytes.size());
+                if (bytes != expected || ascii != (value < 0x80))
+                    QFAIL(qPrintable(
+                        QStringLiteral("byte %1 at %2 of %3").arg(value).arg(at).arg(length)));
+            }
+        }
     }
 }
 

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -572,10 +571,6 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
-    // the base keeps copies of the rows it is given and reads nothing else of them: each is a
-    // prototype that holds what its copies need, in blocks of many, given back together
-    std::deque<RowPrototype> prototypes;
-    QList<QTableWidgetItem *> rows;
     std::vector<const AttributeDefinition *> listed;
     CatalogueIteration iteration(AllEntities);
     for (;;) {
@@ -594,12 +589,20 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         const AttributeDefinition &record = *iteration.record();
         if (!rule.lists(record))
             continue;
-        prototypes.emplace_back(
-            kind.handedRows,
-            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)), byPrompt,
-            units);
-        rows.append(&prototypes.back());
         listed.push_back(&record);
+    }
+
+    // the base keeps copies of the rows it is given and reads nothing else of them: each is a
+    // prototype that holds what its copies need, all in one block, given back together
+    std::vector<RowPrototype> prototypes;
+    prototypes.reserve(listed.size());
+    QList<QTableWidgetItem *> rows;
+    rows.reserve(int(listed.size()));
+    for (const AttributeDefinition *record : listed) {
+        prototypes.emplace_back(
+            kind.handedRows, QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(record)),
+            byPrompt, units);
+        rows.append(&prototypes.back());
     }
 
     const Place kept = place();
@@ -609,7 +612,7 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
     rows.clear();
-    prototypes = std::deque<RowPrototype>();
+    prototypes = std::vector<RowPrototype>();
     // the table that describes the rows is built once the rows handed to the base are gone, in
     // the memory they gave back, so that it adds nothing to the fill's peak
     RowsBuild build(byPrompt);

@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace OrvQt {
@@ -407,8 +408,24 @@ bool WildcardSearch::matchesLoweredUtf8(const char *label, int length, bool asci
 
 bool WildcardSearch::lowerAscii(char *bytes, int length)
 {
-    bool ascii = true;
-    for (int i = 0; i < length; ++i) {
+    // eight bytes at a time: a byte below 0x80 between 'A' and 'Z' gains 0x20, the others
+    // stay; no sum carries into the next byte
+    constexpr quint64 Ones = 0x0101010101010101ull;
+    constexpr quint64 High = 0x8080808080808080ull;
+    quint64 highBits = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        const quint64 low = word & ~High;
+        const quint64 fromA = low + Ones * (0x80 - 'A');
+        const quint64 pastZ = low + Ones * (0x80 - 'Z' - 1);
+        word ^= ((fromA ^ pastZ) & High & ~word) >> 2;
+        highBits |= word & High;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    bool ascii = highBits == 0;
+    for (; i < length; ++i) {
         const uchar c = uchar(bytes[i]);
         if (c < 0x80)
             bytes[i] = char(asciiLower.table[c]);
