@@ -1,6 +1,8 @@
 #include "demowindow.h"
 #include "screenshottour.h"
 
+#include "../support/drawntext.h"
+
 #include <orv/orv_qt.h>
 #include <host/standin/kast.h>
 #include <host/standin/pim_lowlevel.h>
@@ -22,8 +24,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QStatusBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
     void statusLineKept();
+    void statusLineReadsInOrder_data();
+    void statusLineReadsInOrder();
     void badCatalogue_data();
     void badCatalogue();
     void badOptionEscaped();
@@ -66,6 +70,7 @@ void tst_Demo::init()
 
 void tst_Demo::cleanup()
 {
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     kast__cat_clear();
     QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
 }
@@ -416,6 +421,52 @@ void tst_Demo::keyboardAndScreen()
         }
         QTRY_COMPARE(opened, QLatin1String(way.dialogClass));
     }
+}
+
+void tst_Demo::statusLineReadsInOrder_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// The status bar reads as written in a right-to-left window too: "56 attributes from ...", not
+// "attributes from ... 56", and a message keeps its full stop at its end; both start at the
+// window's leading edge.
+void tst_Demo::statusLineReadsInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    QApplication::setLayoutDirection(direction);
+    DemoWindow window(sampleName);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStatusBar *status = window.statusBar();
+    const QString line =
+        QStringLiteral("%1 attributes from %2").arg(kast__cat_count()).arg(sampleName);
+    // nearer the leading edge than the trailing one, where the size grip is
+    const auto atLeadingEdge = [&](const TestSupport::Reading &reading) {
+        const qreal before = reading.left;
+        const qreal after = status->width() - reading.right;
+        return direction == Qt::RightToLeft ? after < before : before < after;
+    };
+    const TestSupport::Reading drawnLine = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnLine.text, line);
+    QVERIFY2(atLeadingEdge(drawnLine),
+             qPrintable(QStringLiteral("%1 to %2 in %3")
+                            .arg(drawnLine.left)
+                            .arg(drawnLine.right)
+                            .arg(status->width())));
+
+    auto *forget = window.findChild<QAction *>(QStringLiteral("forgetAction"));
+    QVERIFY(forget);
+    forget->trigger();
+    const QString message = QStringLiteral("Both dialogs open empty next time.");
+    QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), message);
+    const TestSupport::Reading drawnMessage = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnMessage.text, message);
+    QVERIFY(atLeadingEdge(drawnMessage));
 }
 
 // The catalogue's line in the status bar stays while the Dialogs menu is open and after it.
