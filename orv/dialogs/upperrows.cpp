@@ -176,6 +176,13 @@ bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
     return true;
 }
 
+bool UpperRows::holdsTopItems(AttributesSelectionDialog &dialog)
+{
+    if (m_built && m_watched && !m_itemsChanged)
+        return true;
+    return holds(dialog.getTopListItems(false));
+}
+
 void UpperRows::follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
 {
     if (m_built && m_watched && !m_itemsChanged)

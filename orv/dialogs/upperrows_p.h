@@ -70,6 +70,9 @@ public:
                 const QList<QTableWidgetItem *> *topItems = nullptr);
     bool isWide() const { return m_built && !m_narrowed; }
     bool holds(const QList<QTableWidgetItem *> &items) const;
+    // Whether the rows describe the base's upper items, read again only where the upper
+    // table's model announced a change since they were last read.
+    bool holdsTopItems(AttributesSelectionDialog &dialog);
     // Reads the base's items again where they are not those the rows describe.
     void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
     QTableWidgetItem *itemNamed(const QByteArray &name);
