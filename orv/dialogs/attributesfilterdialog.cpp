@@ -26,11 +26,6 @@ KastAttrLWI *newFilterRow()
 }
 
 // the block is reset from the record as the row is made, not zeroed first
-KastAttrLWI *newFilterRowFor(const QVariant &attribute)
-{
-    return new AttrFilterLWI(attribute);
-}
-
 bool isFilterRow(QTableWidgetItem *item)
 {
     return dynamic_cast<AttrFilterLWI *>(item) != nullptr;
@@ -57,11 +52,11 @@ const AttributeListKind filterLists = {
     "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
     "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups",
     newFilterRow,
-    newFilterRowFor,
     isFilterRow,
     false,
     false,
     1,
+    RowPrototype::FilterRow,
 };
 
 } // namespace

@@ -30,13 +30,6 @@ KastAttrLWI *newFeatureRow()
     return new FeatureAttrLWI;
 }
 
-KastAttrLWI *newFeatureRowFor(const QVariant &attribute)
-{
-    KastAttrLWI *row = new FeatureAttrLWI;
-    row->setKastAttribute(attribute);
-    return row;
-}
-
 bool isFeatureRow(QTableWidgetItem *item)
 {
     return dynamic_cast<FeatureAttrLWI *>(item) != nullptr;
@@ -54,11 +47,11 @@ const AttributeListKind featureLists = {
     "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
     "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups",
     newFeatureRow,
-    newFeatureRowFor,
     isFeatureRow,
     true,
     true,
     2,
+    RowPrototype::FeatureRow,
 };
 
 } // namespace
