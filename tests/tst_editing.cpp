@@ -2271,6 +2271,9 @@ void tst_Editing::refusal_data()
          -100},
         {"not a number", Float, "mm", "Not a number", -100},
         {"integer, not a number", Integer, "-", "Not a number", -100},
+        // one sign: a plus before a minus is no number, never the negative one
+        {"a plus before a minus", Float, "+-1", "Not a number", -100},
+        {"integer, a plus before a minus", Integer, "+-3", "Not a number", -100},
         // a range above zero: a smaller number can be typed, and is refused by the minimum
         {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };

@@ -14,11 +14,12 @@ namespace OrvQt {
 namespace {
 
 // Signs as people type them: a leading U+2212 MINUS SIGN is "-", a leading "+" is nothing.
+// A number has one sign: a "+" before another stays, and the text reads as no number.
 QString withPlainSign(QString text)
 {
     if (text.startsWith(MinusSign))
         text[0] = QLatin1Char('-');
-    else if (text.startsWith(QLatin1Char('+')))
+    else if (text.startsWith(QLatin1Char('+')) && !(text.size() > 1 && isSign(text.at(1))))
         text.remove(0, 1);
     return text;
 }
