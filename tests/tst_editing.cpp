@@ -2278,7 +2278,7 @@ void tst_Editing::refusal_data()
         {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };
     for (const auto &row : refusals) {
-        for (const char *how : {"enter", "tab", "focus"}) {
+        for (const char *how : {"enter", "tab", "focus", "step"}) {
             QTest::addRow("%s, %s", row.row, how)
                 << row.type << row.typed << row.reason << how << row.minInt;
         }
@@ -2322,6 +2322,13 @@ void tst_Editing::refusal()
         QCOMPARE(stateOf(box).text, shown);
         QCOMPARE(stateOf(box).description, reason);
         QCOMPARE(QToolTip::text(), reason);
+        if (commit == QLatin1String("step")) {
+            // Up puts a number in place of the refused text: the reason goes with the text
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QVERIFY(box->text() != shown);
+            QCOMPARE(stateOf(box).description, QString());
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
         QVERIFY(table.press(Qt::Key_Escape));
     }
     QVERIFY(sameValue(item->attrValue(), before));

@@ -76,6 +76,12 @@ int IntSpinBox::valueFromText(const QString &text) const
     return reading.refused == Refused::No ? reading.value : value();
 }
 
+void IntSpinBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    forgetShownRefusal(this);
+}
+
 QString IntSpinBox::refusal() const
 {
     switch (read(lineEdit()->text()).refused) {

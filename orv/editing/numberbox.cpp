@@ -34,14 +34,17 @@ QString typedText(const QString &text, const QString &suffix)
     return withPlainSign(typed.trimmed());
 }
 
+void forgetShownRefusal(QAbstractSpinBox *box)
+{
+    if (box->accessibleDescription().isEmpty())
+        return;
+    box->setAccessibleDescription(QString());
+    QToolTip::hideText();
+}
+
 void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, box, [box] {
-        if (box->accessibleDescription().isEmpty())
-            return;
-        box->setAccessibleDescription(QString());
-        QToolTip::hideText();
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box] { forgetShownRefusal(box); });
 }
 
 bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)

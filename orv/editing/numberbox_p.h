@@ -33,6 +33,9 @@ inline bool isSign(QChar c)
 QString typedText(const QString &text, const QString &suffix);
 // The reason shown for a refused text goes as soon as the user types again.
 void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit);
+// The reason shown at the box goes: its text was replaced, by typing or by a step (the box
+// writes a step's number with its line edit's signals blocked).
+void forgetShownRefusal(QAbstractSpinBox *box);
 // A refused text is kept as typed when the focus leaves the box: only its line edit hears of
 // the focus going, the box reads nothing and rewrites nothing. False when the text is taken.
 bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event);
