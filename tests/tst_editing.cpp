@@ -143,10 +143,10 @@ struct EditingTable
 
     // Presses a key the editor refuses to end with; answers whether the same editor stays
     // open once the events the key sends (a commit is queued) are handled.
-    bool pressRefused(Qt::Key key)
+    bool pressRefused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *open = editor();
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         QCoreApplication::processEvents();
         return open && editor() == open;
     }
@@ -2278,7 +2278,7 @@ void tst_Editing::refusal_data()
         {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };
     for (const auto &row : refusals) {
-        for (const char *how : {"enter", "tab", "focus", "step"}) {
+        for (const char *how : {"enter", "tab", "focus", "step", "ctrl+enter", "ctrl+tab"}) {
             QTest::addRow("%s, %s", row.row, how)
                 << row.type << row.typed << row.reason << how << row.minInt;
         }
@@ -2318,7 +2318,11 @@ void tst_Editing::refusal()
         QTRY_VERIFY(!table.editor());
         QCOMPARE(QToolTip::text(), reason);
     } else {
-        QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+        // Enter and Tab end the edit with Ctrl held too, and refuse the same
+        const Qt::KeyboardModifiers modifiers =
+            commit.startsWith(QLatin1String("ctrl+")) ? Qt::ControlModifier : Qt::NoModifier;
+        QVERIFY(table.pressRefused(
+            commit.endsWith(QLatin1String("tab")) ? Qt::Key_Tab : Qt::Key_Enter, modifiers));
         QCOMPARE(stateOf(box).text, shown);
         QCOMPARE(stateOf(box).description, reason);
         QCOMPARE(QToolTip::text(), reason);
@@ -2374,20 +2378,40 @@ void tst_Editing::backtabKeepsRefusedTo_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
 
-    QTest::newRow("integer") << int(Integer) << QStringLiteral("-")
-                             << QStringLiteral("Not a number");
-    QTest::newRow("float") << int(Float) << QStringLiteral("0.1 mm")
-                           << QStringLiteral("Above the maximum: 3 mil");
+    const struct
+    {
+        const char *row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Backtab", Qt::Key_Backtab, Qt::NoModifier},
+        // with Ctrl, Tab and Enter leave the whole editor from either box
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+        {"Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier},
+    };
+    for (const auto &key : keys) {
+        QTest::addRow("integer, %s", key.row)
+            << int(Integer) << QStringLiteral("-") << QStringLiteral("Not a number") << int(key.key)
+            << int(key.modifiers);
+        QTest::addRow("float, %s", key.row)
+            << int(Float) << QStringLiteral("0.1 mm") << QStringLiteral("Above the maximum: 3 mil")
+            << int(key.key) << int(key.modifiers);
+    }
 }
 
-// Backtab leaves the editor from the From box: with a refused text in the To box (reached
-// back by mouse) the editor stays open, the focus goes to To, and its text stays as typed.
+// A key that leaves the editor from the From box (Backtab, Ctrl+Tab, Ctrl+Enter): with a
+// refused text in the To box (reached back by mouse) the editor stays open, the focus goes to
+// To, and its text stays as typed.
 void tst_Editing::backtabKeepsRefusedTo()
 {
     QFETCH(int, type);
     QFETCH(QString, typed);
     QFETCH(QString, reason);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
 
     Kast::AttributeSpec attribute = described(type);
     attribute.floatUnits = Mil;
@@ -2413,7 +2437,7 @@ void tst_Editing::backtabKeepsRefusedTo()
 
     from->setFocus(Qt::MouseFocusReason);
     QCOMPARE(QApplication::focusWidget(), from);
-    QVERIFY(table.pressRefused(Qt::Key_Backtab));
+    QVERIFY(table.pressRefused(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
     QCOMPARE(QApplication::focusWidget(), to);
     QCOMPARE(stateOf(to).text, shown);
     QCOMPARE(stateOf(to).description, reason);

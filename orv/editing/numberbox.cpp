@@ -78,10 +78,8 @@ bool isEndingKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (key->key()) {
+    // with any modifier: an item view's delegate ends the edit on Ctrl+Enter or Ctrl+Tab too
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
     case Qt::Key_Tab:

@@ -45,7 +45,8 @@ QString refusalOf(QWidget *box);
 // Shows why the box's text is refused, as a tool tip at the box and as its accessible
 // description; answers false, showing nothing, when the text is taken.
 bool showRefusal(QWidget *box);
-// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab.
+// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab, with
+// or without modifiers.
 bool isEndingKey(const QEvent *event);
 
 } // namespace OrvQt
