@@ -143,6 +143,8 @@ private Q_SLOTS:
     void accessibleNamesAndRoles();
     void booleanValueCheckBox_data();
     void booleanValueCheckBox();
+    void resetEndsHeldRefusal_data();
+    void resetEndsHeldRefusal();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2426,6 +2428,43 @@ void tst_Dialogs::booleanValueCheckBox()
     QCOMPARE(row->attrValue(), QVariant(false));
     QCOMPARE(window.chosen->model()->index(row->row(), 1).data(Qt::CheckStateRole).toInt(),
              int(Qt::Unchecked));
+}
+
+void tst_Dialogs::resetEndsHeldRefusal_data()
+{
+    bothDialogs();
+}
+
+// A refusal held on a row's value cell as the focus left its editor says why the typed text
+// was not taken; the context menu's second entry (Clear Condition, Set default value) then
+// changes the row, and the reason, which no longer describes it, goes.
+void tst_Dialogs::resetEndsHeldRefusal()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec count = attr("count", "G", AllEntities, "", Integer);
+    count.intDefault = 5;
+    count.maxInt = 100;
+    addAll({count});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("count")));
+    const int row = window.rowOf(window.chosen, QStringLiteral("count"));
+    QVERIFY(window.openEditor(row));
+    QWidget *box = focused();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("200"));
+    QTest::mouseClick(window.filterText, Qt::LeftButton);
+    QTRY_VERIFY(!window.editor());
+    const QModelIndex value = window.chosen->model()->index(row, 1);
+    const QString reason = QStringLiteral("Above the maximum: 100");
+    QCOMPARE(value.data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0), reason);
+
+    QVERIFY(window.selectChosen({"count"}));
+    QVERIFY(window.trigger(2));
+    QVERIFY(!value.data(Qt::ToolTipRole).toString().contains(reason));
+    QVERIFY(!value.data(Qt::AccessibleDescriptionRole).toString().contains(reason));
 }
 
 void tst_Dialogs::cleanupTestCase()

@@ -7,6 +7,7 @@
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/items/heldrefusal_p.h>
 
 #include <QAction>
 #include <QMenu>
@@ -157,8 +158,11 @@ void AttributesFilterDialog::contextMenu_triggered(QAction *action)
                 continue;
             const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
             FilterCondition *condition = AttrFilterLWI::conditionOf(row->attrValue());
-            if (record && condition)
+            if (record && condition) {
                 resetCondition(*condition, *record);
+                // a reason held from a refused edit no longer describes the row
+                forgetRefusal(*row);
+            }
         }
         break;
     }

@@ -7,6 +7,7 @@
 #include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
+#include <orv/items/heldrefusal_p.h>
 
 #include <QAction>
 #include <QMenu>
@@ -157,8 +158,11 @@ void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
                 continue;
             const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
             QVariant value;
-            if (record && FeatureAttrLWI::defaultValue(*record, &value))
+            if (record && FeatureAttrLWI::defaultValue(*record, &value)) {
                 row->setAttrValue(value);
+                // a reason held from a refused edit no longer describes the row
+                forgetRefusal(*row);
+            }
         }
         break;
     }
