@@ -120,7 +120,8 @@ public:
           m_offered(size_t(m_rowCount), nullptr),
           m_records(size_t(m_rowCount), nullptr),
           m_rowsOf(size_t(m_rowCount), 0),
-          m_nextRow(size_t(m_rowCount), -1)
+          m_nextRow(size_t(m_rowCount), -1),
+          m_upperRowOf(size_t(m_rowCount), -1)
     {
     }
 
@@ -155,6 +156,9 @@ private:
     RecordIndex m_firstRows;
     std::vector<int> m_rowsOf;
     std::vector<int> m_nextRow;
+    // the upper table's row of each attribute's first row, read once: the add path hides
+    // upper rows but moves none
+    std::vector<int> m_upperRowOf;
     QVector<QTableWidgetItem *> m_firsts; // the upper rows to add
     std::vector<int> m_firstStateRows;    // the state's first row of each of them
     int m_before = 0;                     // the chosen rows before the restore's own
@@ -171,8 +175,9 @@ void Restore::startOver()
         const AttributeLists::RowBatch batch(m_parts, m_controls.top);
         m_base.clearChoice(m_controls);
     }
-    AttributeLists::offerEveryAttribute(m_parts);
-    m_controls.top = m_base.upperTable();
+    // the table is found again (a copy of its every item) only where a fill may have changed it
+    if (AttributeLists::offerEveryAttribute(m_parts) || !m_controls.top)
+        m_controls.top = m_base.upperTable();
 }
 
 void Restore::findOfferedRows()
@@ -200,8 +205,9 @@ void Restore::groupByAttribute()
             continue;
         const int first = firstRowOf(m_records[size_t(i)]);
         if (first == i) {
+            m_upperRowOf[size_t(i)] = m_offered[size_t(i)]->row();
             // a hidden upper row is not on offer to the add path
-            if (!m_controls.top->isRowHidden(m_offered[size_t(i)]->row())) {
+            if (!m_controls.top->isRowHidden(m_upperRowOf[size_t(i)])) {
                 m_firsts.append(m_offered[size_t(i)]);
                 m_firstStateRows.push_back(i);
             }
@@ -217,7 +223,11 @@ void Restore::addFirstRows()
 {
     m_before = m_controls.chosen->rowCount();
     const AttributeLists::RowBatch batch(m_parts, m_controls.top);
-    m_base.addRows(m_controls, m_firsts);
+    std::vector<int> upperRows;
+    upperRows.reserve(m_firstStateRows.size());
+    for (const int first : m_firstStateRows)
+        upperRows.push_back(m_upperRowOf[size_t(first)]);
+    m_base.addRows(m_controls, m_firsts, upperRows);
 }
 
 void Restore::appendRepeats()
@@ -241,7 +251,7 @@ void Restore::appendRepeats()
         m_rowsOf[size_t(first)] = 0;
         m_order.append(first);
         // where the add path hid the upper row, the dialog holds the attribute once
-        if (m_controls.top->isRowHidden(m_offered[size_t(first)]->row())) {
+        if (m_controls.top->isRowHidden(m_upperRowOf[size_t(first)])) {
             m_notRestored += rows - 1;
             continue;
         }

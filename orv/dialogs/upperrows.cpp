@@ -761,10 +761,12 @@ void UpperRows::makeCurrent(AttributesSelectionDialog &dialog, QTableWidgetItem 
 
 void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)
 {
-    const int entry = entryOf(upperItem);
-    if (entry >= 0)
+    // the item's row is found by a search of the table's items: once
+    const int tableRow = upperItem->row();
+    const int entry = entryAtRow(tableRow);
+    if (entry >= 0 && m_items.at(m_rows[size_t(entry)].item) == upperItem)
         m_rows[size_t(entry)].shown = 0;
-    dialog.setTopViewRowsVisiblity(upperItem->row(), false);
+    dialog.setTopViewRowsVisiblity(tableRow, false);
     makeCurrent(dialog, nullptr);
 }
 
