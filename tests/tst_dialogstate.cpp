@@ -983,9 +983,12 @@ void tst_DialogState::fullWidthName()
 void tst_DialogState::hostFilledTextBlock_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("ASCII") << QByteArray(FilterCondition::TextWidth, 'a');
+    QTest::addColumn<int>("shownBytes");
+    QTest::newRow("ASCII") << QByteArray(FilterCondition::TextWidth, 'a') << 199;
     QTest::newRow("two-byte characters")
-        << QByteArray("\xc3\xa9").repeated(FilterCondition::TextWidth / 2);
+        << QByteArray("\xc3\xa9").repeated(FilterCondition::TextWidth / 2) << 198;
+    QTest::newRow("three-byte characters, one cut at the end")
+        << QByteArray("ab") + QByteArray("\xe2\x82\xac").repeated(66) << 197;
 }
 
 // A host that fills a Text condition's whole block, without a terminator, saves a state that
@@ -993,6 +996,7 @@ void tst_DialogState::hostFilledTextBlock_data()
 void tst_DialogState::hostFilledTextBlock()
 {
     QFETCH(QByteArray, text);
+    QFETCH(int, shownBytes);
 
     buildCatalogue();
     Window saved(false);
@@ -1011,11 +1015,12 @@ void tst_DialogState::hostFilledTextBlock()
     QCOMPARE(skipped, 0);
     QCOMPARE(restored.chosenNames(), QStringList{"note"});
     QCOMPARE(stateOf(restored), before.state);
-    QEXPECT_FAIL("",
-                 "the dialog that holds the block reads all of its bytes as the condition, "
-                 "while the state keeps the 199 a block's text may hold",
-                 Continue);
     QCOMPARE(Snapshot(restored).results, before.results);
+    // what the row shows is what the state keeps: the bytes a block's text may hold, whole
+    // characters only
+    const QString shown = conditionText(blockOf(chosenCells(saved, "note").constFirst()));
+    QCOMPARE(shown.toUtf8(), text.left(shownBytes));
+    QCOMPARE(before.results, QStringList{QStringLiteral("note = ") + shown});
 }
 
 void tst_DialogState::cleanupTestCase()

@@ -5,6 +5,7 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/attrfilterlwi.h>
+#include <orv/items/conditiontext_p.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
 
@@ -185,9 +186,8 @@ void writeFilterRow(QDataStream &out, const AttributeDefinition &record, const Q
         return;
     switch (record.type) {
     case Text:
-        writeText(
-            out,
-            QByteArray(condition->textValue, fieldLength(condition->textValue, MaxConditionText)));
+        // the bytes the row reads as its text
+        writeText(out, QByteArray(condition->textValue, conditionTextLength(*condition)));
         break;
     case Option:
         out << qint32(condition->optionIndex);
