@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -200,9 +201,10 @@ struct StoredRow
     QByteArray payload;
 };
 
-// A state written field by field, as a hand-made settings value may be: the widest entity
-// and group, no filter text, then the rows.
-QByteArray storedState(bool feature, const QVector<StoredRow> &rows)
+// A state written field by field, as a hand-made settings value may be: the widest entity,
+// the group (the widest unless told), no filter text, then the rows.
+QByteArray storedState(bool feature, const QVector<StoredRow> &rows,
+                       const QByteArray &group = "All Groups")
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -212,7 +214,7 @@ QByteArray storedState(bool feature, const QVector<StoredRow> &rows)
     };
     out << quint32(0x4F525653) << quint16(1) << quint8(feature ? 2 : 1)
         << quint32(feature ? FeatureEntity : AllEntities);
-    text("All Groups");
+    text(group);
     text("");
     out << quint32(rows.size());
     for (const StoredRow &row : rows) {
@@ -228,6 +230,15 @@ QByteArray bigEndian(std::initializer_list<qint32> numbers)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     for (qint32 number : numbers)
+        out << number;
+    return bytes;
+}
+
+QByteArray bigEndianDoubles(std::initializer_list<double> numbers)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (double number : numbers)
         out << number;
     return bytes;
 }
@@ -263,6 +274,10 @@ private Q_SLOTS:
     void fullWidthName();
     void hostFilledTextBlock_data();
     void hostFilledTextBlock();
+    void outsideEdits_data();
+    void outsideEdits();
+    void hostFilledRange_data();
+    void hostFilledRange();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -295,15 +310,12 @@ void tst_DialogState::filterRoundTrip_data()
     QTest::newRow("option") << "status" << QVariant(2) << true;
     QTest::newRow("option unset") << "status" << QVariant() << false;
     QTest::newRow("integer negative") << "count" << QVariant(QPoint(-30, -3)) << true;
-    QTest::newRow("integer reversed") << "count" << QVariant(QPoint(7, -3)) << true;
     QTest::newRow("integer extremes") << "count" << QVariant(QPoint(INT_MIN, INT_MAX)) << true;
     QTest::newRow("integer unset") << "count" << QVariant() << false;
     for (int units : UnitsCodes) {
         const QByteArray name = floatName(units).toLatin1();
         QTest::newRow(name + " negative")
             << floatName(units) << QVariant(QPointF(-2.5, 0.1)) << true;
-        QTest::newRow(name + " reversed")
-            << floatName(units) << QVariant(QPointF(3.125, -1e-9)) << true;
     }
     QTest::newRow("float large") << floatName(1) << QVariant(QPointF(-1e300, 4.9e-324)) << true;
     QTest::newRow("float unset") << floatName(2) << QVariant() << false;
@@ -1021,6 +1033,136 @@ void tst_DialogState::hostFilledTextBlock()
     const QString shown = conditionText(blockOf(chosenCells(saved, "note").constFirst()));
     QCOMPARE(shown.toUtf8(), text.left(shownBytes));
     QCOMPARE(before.results, QStringList{QStringLiteral("note = ") + shown});
+}
+
+void tst_DialogState::outsideEdits_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("payload"); // the row's condition or value
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("shownGroup");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QByteArray all("All Groups");
+    // bounds are stored as an edit stores them
+    QTest::newRow("filter: integer bounds reversed")
+        << false << QByteArray("count") << int(Integer) << bigEndian({10, 2}) << all << true
+        << QStringList{"2 <= count <= 10"} << "All Groups";
+    QTest::newRow("filter: integer bounds reversed, the widest")
+        << false << QByteArray("count") << int(Integer) << bigEndian({INT_MAX, INT_MIN}) << all
+        << true << QStringList{"-2147483648 <= count <= 2147483647"} << "All Groups";
+    QTest::newRow("filter: float bounds reversed")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({3.0, -1.0}) << all
+        << true << QStringList{"-1.000 <= width_none <= 3.000"} << "All Groups";
+    QTest::newRow("filter: float bounds NaN")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({nan, -nan}) << all
+        << true << QStringList{"-5.000 <= width_none <= 5.000"} << "All Groups";
+    QTest::newRow("filter: float lower bound NaN, upper below the range")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({nan, -7.0}) << all
+        << true << QStringList{"-7.000 <= width_none <= -5.000"} << "All Groups";
+    // a value held as float is a float widened; any other double is a broken field
+    QTest::newRow("feature: held as float, a double no float is")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + bigEndianDoubles({0.1}) << all << false << QStringList()
+        << QString();
+    QTest::newRow("feature: held as float, a NaN no float is")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + QByteArray::fromHex("7ff8000000000001") << all << false
+        << QStringList() << QString();
+    QTest::newRow("feature: held as float, a float widened")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + bigEndianDoubles({double(0.1f)}) << all << true
+        << QStringList{"width_none float 0.100"} << "All Groups";
+    // a NUL is a byte of a text like any other
+    QTest::newRow("filter: option label with a NUL")
+        << false << QByteArray("status") << int(Option)
+        << bigEndian({0}) + bigEndian({6}) + QByteArray("Open\0X", 6) << all << true
+        << QStringList{"status"} << "All Groups";
+    QTest::newRow("feature: option label with a NUL")
+        << true << QByteArray("status") << int(Option) << bigEndian({6}) + QByteArray("Open\0X", 6)
+        << all << true << QStringList{"status  "} << "All Groups";
+    QTest::newRow("filter: group with a NUL")
+        << false << QByteArray("flag") << int(Boolean) << QByteArray() << QByteArray("G\0X", 3)
+        << true << QStringList{"flag"} << "All Groups";
+    QTest::newRow("feature: group with a NUL")
+        << true << QByteArray("flag") << int(Boolean) << QByteArray(1, '\1')
+        << QByteArray("G\0X", 3) << true << QStringList{"flag bool "} << "All Groups";
+}
+
+// A state no edit makes is refused whole, or read as an edit would have stored it: saved
+// again, it gives bytes that read back to the same choice.
+void tst_DialogState::outsideEdits()
+{
+    QFETCH(bool, feature);
+    QFETCH(QByteArray, name);
+    QFETCH(int, type);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, group);
+    QFETCH(bool, read);
+    QFETCH(QStringList, results);
+    QFETCH(QString, shownGroup);
+
+    buildCatalogue();
+    Window window(feature);
+    QVERIFY(window.addByButton(QStringLiteral("note")));
+    const Snapshot before(window);
+    const QByteArray state = storedState(feature, {{name, type, true, payload}}, group);
+    int skipped = -1;
+    QCOMPARE(restore(window, state, &skipped), read);
+    QCOMPARE(skipped, 0);
+    if (!read) {
+        QVERIFY(Snapshot(window) == before);
+        return;
+    }
+    QCOMPARE(::results(window), results);
+    QCOMPARE(window.groups->currentText(), shownGroup);
+    const QByteArray again = stateOf(window);
+    Window restored(feature);
+    QVERIFY(restore(restored, again, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(::results(restored), results);
+    QCOMPARE(stateOf(restored).toHex(), again.toHex());
+}
+
+void tst_DialogState::hostFilledRange_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("bounds");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("integer") << "count" << QVariant(QPoint(7, -3))
+                             << QStringLiteral("-3 <= count <= 7");
+    for (int units : UnitsCodes) {
+        const QString name = floatName(units);
+        QTest::newRow(name.toLatin1()) << name << QVariant(QPointF(3.125, -1e-9))
+                                       << QStringLiteral("-0.000000001 <= %1 <= 3.125").arg(name);
+    }
+}
+
+// A block a host filled with bounds in reverse order is saved as an edit would store them, in
+// order, so that the state reads back to its own bytes.
+void tst_DialogState::hostFilledRange()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, bounds);
+    QFETCH(QString, stored);
+
+    buildCatalogue();
+    Window saved(false);
+    QVERIFY(saved.addByButton(name));
+    setCondition(saved, name, bounds);
+    const QByteArray state = stateOf(saved);
+
+    Window restored(false);
+    int skipped = -1;
+    QVERIFY(restore(restored, state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(::results(restored), QStringList{stored});
+    QCOMPARE(stateOf(restored).toHex(), state.toHex());
 }
 
 void tst_DialogState::cleanupTestCase()
