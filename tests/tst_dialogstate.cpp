@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -243,6 +244,33 @@ QByteArray bigEndianDoubles(std::initializer_list<double> numbers)
     return bytes;
 }
 
+// A text of the state with each of its bytes, a NUL too.
+QString textOf(const char *utf8, int size)
+{
+    return QString::fromUtf8(utf8, size);
+}
+
+// Adds an attribute of `type` in group G whose name field holds exactly the bytes `name`
+// (an 8-bit name, or a full field without terminator), with the ranges and options of the
+// catalogue's own attributes; answers the name as the rows answer it.
+QString addNamedAttribute(AttributeType type, const QByteArray &name)
+{
+    Kast::AttributeSpec described;
+    described.type = type;
+    described.name = QStringLiteral("placeholder");
+    described.group = QStringLiteral("G");
+    described.options = QStringList{"Open", "Approved", "Rejected"};
+    described.minInt = -100;
+    described.maxInt = 100;
+    described.minFloat = -5.0;
+    described.maxFloat = 5.0;
+    described.floatUnits = 1;
+    AttributeDefinition *record = Kast::addAttribute(described);
+    std::memset(record->name, 0, sizeof record->name);
+    std::memcpy(record->name, name.constData(), std::min(sizeof record->name, size_t(name.size())));
+    return recordName(*record);
+}
+
 } // namespace
 
 class tst_DialogState : public QObject
@@ -274,6 +302,8 @@ private Q_SLOTS:
     void fullWidthName();
     void hostFilledTextBlock_data();
     void hostFilledTextBlock();
+    void everyValueKind_data();
+    void everyValueKind();
     void outsideEdits_data();
     void outsideEdits();
     void hostFilledRange_data();
@@ -1033,6 +1063,146 @@ void tst_DialogState::hostFilledTextBlock()
     const QString shown = conditionText(blockOf(chosenCells(saved, "note").constFirst()));
     QCOMPARE(shown.toUtf8(), text.left(shownBytes));
     QCOMPARE(before.results, QStringList{QStringLiteral("note = ") + shown});
+}
+
+void tst_DialogState::everyValueKind_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QVariant>("value"); // a condition as setCondition() sets it, or a value
+    QTest::addColumn<QString>("filterText");
+
+    const QByteArray latin("gr\xf6\xdf"
+                           "e");
+    // a full field without terminator, its last character cut after its first byte
+    const QByteArray cut = QByteArray(AttributeDefinition::NameWidth - 1, 'w') + '\xc3';
+    const QByteArray wide(AttributeDefinition::NameWidth, 'w');
+    const float floatMax = std::numeric_limits<float>::max();
+    const float floatMin = std::numeric_limits<float>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double doubleMax = std::numeric_limits<double>::max();
+    const QString nulText = textOf("before\0after", 12);
+
+    // the feature dialog: every type, and the edges of each
+    QTest::newRow("feature: Boolean")
+        << true << int(Boolean) << QByteArray("b") << QVariant(true) << QString();
+    QTest::newRow("feature: text with a NUL")
+        << true << int(Text) << QByteArray("t") << QVariant(nulText) << QString();
+    QTest::newRow("feature: text of a NUL alone")
+        << true << int(Text) << QByteArray("t") << QVariant(textOf("\0", 1)) << QString();
+    QTest::newRow("feature: text of invalid UTF-8")
+        << true << int(Text) << QByteArray("t") << QVariant(textOf("\xff\xc3", 2)) << QString();
+    QTest::newRow("feature: option") << true << int(Option) << QByteArray("o")
+                                     << QVariant(QStringLiteral("Rejected")) << QString();
+    QTest::newRow("feature: integer, least")
+        << true << int(Integer) << QByteArray("i") << QVariant(INT_MIN) << QString();
+    QTest::newRow("feature: integer, greatest")
+        << true << int(Integer) << QByteArray("i") << QVariant(INT_MAX) << QString();
+    QTest::newRow("feature: float, greatest as float")
+        << true << int(Float) << QByteArray("f") << QVariant(floatMax) << QString();
+    QTest::newRow("feature: float, least subnormal as float")
+        << true << int(Float) << QByteArray("f") << QVariant(floatMin) << QString();
+    QTest::newRow("feature: float, -0 as float")
+        << true << int(Float) << QByteArray("f") << QVariant(-0.0f) << QString();
+    QTest::newRow("feature: float, NaN as float")
+        << true << int(Float) << QByteArray("f")
+        << QVariant(std::numeric_limits<float>::quiet_NaN()) << QString();
+    QTest::newRow("feature: float, infinite as float")
+        << true << int(Float) << QByteArray("f")
+        << QVariant(-std::numeric_limits<float>::infinity()) << QString();
+    QTest::newRow("feature: float, 0.1 as double")
+        << true << int(Float) << QByteArray("f") << QVariant(0.1) << QString();
+    QTest::newRow("feature: float, greatest double")
+        << true << int(Float) << QByteArray("f") << QVariant(doubleMax) << QString();
+    QTest::newRow("feature: 8-bit name")
+        << true << int(Integer) << latin << QVariant(7) << QString();
+    QTest::newRow("feature: 8-bit name, text")
+        << true << int(Text) << latin << QVariant(nulText) << QString();
+    QTest::newRow("feature: full-width name")
+        << true << int(Float) << wide << QVariant(2.5f) << QString();
+    QTest::newRow("feature: full-width name cut inside a character")
+        << true << int(Option) << cut << QVariant(QStringLiteral("Open")) << QString();
+    QTest::newRow("feature: filter text with a NUL")
+        << true << int(Integer) << QByteArray("i") << QVariant(3) << textOf("i\0x", 3);
+
+    // the filter dialog
+    QTest::newRow("filter: Boolean")
+        << false << int(Boolean) << QByteArray("b") << QVariant() << QString();
+    QTest::newRow("filter: text of 199 bytes")
+        << false << int(Text) << QByteArray("t") << QVariant(multiByteText()) << QString();
+    QTest::newRow("filter: option")
+        << false << int(Option) << QByteArray("o") << QVariant(2) << QString();
+    QTest::newRow("filter: integer, widest") << false << int(Integer) << QByteArray("i")
+                                             << QVariant(QPoint(INT_MIN, INT_MAX)) << QString();
+    QTest::newRow("filter: integer, one value") << false << int(Integer) << QByteArray("i")
+                                                << QVariant(QPoint(INT_MAX, INT_MAX)) << QString();
+    QTest::newRow("filter: float, widest finite")
+        << false << int(Float) << QByteArray("f") << QVariant(QPointF(-doubleMax, doubleMax))
+        << QString();
+    QTest::newRow("filter: float, infinite")
+        << false << int(Float) << QByteArray("f") << QVariant(QPointF(-inf, inf)) << QString();
+    QTest::newRow("filter: float, subnormal")
+        << false << int(Float) << QByteArray("f")
+        << QVariant(QPointF(-0.0, std::numeric_limits<double>::denorm_min())) << QString();
+    QTest::newRow("filter: 8-bit name")
+        << false << int(Integer) << latin << QVariant(QPoint(-1, 1)) << QString();
+    QTest::newRow("filter: 8-bit name, option")
+        << false << int(Option) << latin << QVariant(0) << QString();
+    QTest::newRow("filter: full-width name")
+        << false << int(Text) << wide << QVariant(QStringLiteral("x*")) << QString();
+    QTest::newRow("filter: full-width name cut inside a character")
+        << false << int(Float) << cut << QVariant(QPointF(0.25, 0.5)) << QString();
+    QTest::newRow("filter: filter text with a NUL")
+        << false << int(Boolean) << QByteArray("b") << QVariant() << textOf("b\0x", 3);
+}
+
+// Whatever the library saves reads back to the same choice and the same bytes: every type in
+// both dialogs, at the edges of its values, under names of any bytes the catalogue holds.
+void tst_DialogState::everyValueKind()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, type);
+    QFETCH(QByteArray, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, filterText);
+
+    const QString shownName = addNamedAttribute(AttributeType(type), name);
+    Window saved(feature);
+    QVERIFY(saved.complete());
+    QVERIFY(saved.addByButton(shownName));
+    if (feature)
+        setValue(saved, shownName, value);
+    else
+        setCondition(saved, shownName, value);
+    if (!filterText.isNull())
+        saved.type(filterText);
+    const Snapshot before(saved);
+    QVERIFY(before.state.contains(name));
+
+    Window restored(feature);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), QStringList{shownName});
+    QCOMPARE(restored.filterText->text(), saved.filterText->text());
+    const Snapshot after(restored);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.shownTop, before.shownTop);
+    QCOMPARE(after.state.toHex(), before.state.toHex());
+    const QList<KastAttrLWI *> savedCells = chosenCells(saved, shownName);
+    const QList<KastAttrLWI *> restoredCells = chosenCells(restored, shownName);
+    QCOMPARE(restoredCells.size(), savedCells.size());
+    for (int i = 0; i < restoredCells.size(); ++i) {
+        if (feature) {
+            const QVariant back = restoredCells.at(i)->attrValue();
+            QCOMPARE(back.userType(), value.userType());
+            QCOMPARE(back.toString(), value.toString());
+        } else {
+            QCOMPARE(blockBytes(blockOf(restoredCells.at(i))),
+                     blockBytes(blockOf(savedCells.at(i))));
+        }
+    }
 }
 
 void tst_DialogState::outsideEdits_data()
