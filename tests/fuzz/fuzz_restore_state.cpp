@@ -351,7 +351,8 @@ struct Target
                 row.flag = 1;
                 break;
             case Text:
-                row.text = "abc";
+                // a value may hold a NUL; a condition's text may not
+                row.text = kind == 1 ? QByteArray("abc") : QByteArray("a\0bc", 4);
                 break;
             case Option:
                 row.index = 1;
@@ -371,8 +372,10 @@ struct Target
             wanted.rows.push_back(row);
         }
         int skipped = -1;
-        FUZZ_CHECK(dialog->restoreState(written(wanted), &skipped));
+        FUZZ_CHECK(dialog->restoreState(written(wanted), &skipped) && skipped == 0);
+        // every row comes back as it was written, under any name the catalogue holds
         start = dialog->saveState();
+        FUZZ_CHECK(start == written(wanted));
         FUZZ_CHECK(readState(start, base) && base.rows.size() >= 8);
     }
 
