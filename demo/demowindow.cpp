@@ -18,11 +18,22 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 // The host's own entity: both dialogs list the catalogue's attributes of this DID.
 static constexpr int DemoEntityDID = 0;
+
+// A status message read in its own direction in a right-to-left window too, as a label reads
+// its text: set apart as one isolate (U+2068 ... U+2069), "Both dialogs open empty next time."
+// keeps its full stop at its end.
+static QString inReadingOrder(const QString &text, const QWidget *where)
+{
+    if (!where->isRightToLeft())
+        return text;
+    return QChar(char16_t(0x2068)) + text + QChar(char16_t(0x2069));
+}
 
 // Where the settings keep each dialog's last state.
 static const char FilterStateKey[] = "dialogs/filterState";
@@ -108,6 +119,10 @@ DemoWindow::DemoWindow(const QString &catalogueName, QSettings *settings, QWidge
     auto *catalogueLine = new QLabel(
         tr("%1 attributes from %2").arg(kast__cat_count()).arg(catalogueName), statusBar());
     catalogueLine->setObjectName(QStringLiteral("catalogueLine"));
+    // a label aligns its text by the text's direction: a line in English starts at the leading
+    // edge of a right-to-left window too, where its messages start
+    catalogueLine->setAlignment(
+        QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
     statusBar()->addWidget(catalogueLine, 1);
 
     connect(m_filterButton, &QPushButton::clicked, this, &DemoWindow::openFilterDialog);
@@ -152,7 +167,7 @@ void DemoWindow::forgetLastChoices()
         m_settings->remove(QLatin1String(FilterStateKey));
         m_settings->remove(QLatin1String(AssignStateKey));
     }
-    statusBar()->showMessage(tr("Both dialogs open empty next time."));
+    statusBar()->showMessage(inReadingOrder(tr("Both dialogs open empty next time."), this));
 }
 
 void DemoWindow::keepState(const QString &key, QByteArray *kept, const QByteArray &state)

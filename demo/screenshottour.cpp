@@ -254,6 +254,29 @@ void whileOpen(DemoWindow &window, const std::function<void(Dialog &)> &drive,
     open();
 }
 
+// Pictures the dialog that `open` brings up, at the tour's size: filled by `fill` with the
+// editor of `editorOn` open on the sample, on any other catalogue with what it offers; OK then
+// closes it.
+template<typename Dialog>
+void pictureDialog(DemoWindow &window, const QDir &directory, bool sample, const QString &picture,
+                   void (*fill)(Dialog &), const QString &editorOn,
+                   const std::function<void()> &open)
+{
+    whileOpen<Dialog>(
+        window,
+        [&](Dialog &dialog) {
+            dialog.resize(QSize(900, 700));
+            if (sample) {
+                fill(dialog);
+                saveWithEditorOpen(dialog, directory, picture, editorOn);
+            } else {
+                chooseShownAttributes(dialog, directory, picture);
+            }
+            pressOk(dialog);
+        },
+        open);
+}
+
 } // namespace
 
 int runScreenshotTour(DemoWindow &window, const QString &directory, TourChoices choices)
@@ -265,44 +288,21 @@ int runScreenshotTour(DemoWindow &window, const QString &directory, TourChoices 
         fail(QStringLiteral("cannot create %1").arg(directory));
         return 1;
     }
-    const QSize dialogSize(900, 700);
 
     // Filter dialog: names, each attribute's own units.
     window.setShowByPrompt(false);
     window.setDisplayUnits(-1);
-    whileOpen<OrvQt::AttributesFilterDialog>(
-        window,
-        [&](OrvQt::AttributesFilterDialog &dialog) {
-            dialog.resize(dialogSize);
-            const QString picture = QStringLiteral("filter-dialog.png");
-            if (sample) {
-                fillFilterDialog(dialog);
-                saveWithEditorOpen(dialog, dir, picture, QStringLiteral("mask_expansion"));
-            } else {
-                chooseShownAttributes(dialog, dir, picture);
-            }
-            pressOk(dialog);
-        },
-        [&] { window.openFilterDialog(); });
+    pictureDialog<OrvQt::AttributesFilterDialog>(
+        window, dir, sample, QStringLiteral("filter-dialog.png"), fillFilterDialog,
+        QStringLiteral("mask_expansion"), [&] { window.openFilterDialog(); });
     save(window, dir, QStringLiteral("main-window.png"));
 
     // Assign dialog: prompts, Float values in mm.
     window.setShowByPrompt(true);
     window.setDisplayUnits(1);
-    whileOpen<OrvQt::FeatureAttributesDialog>(
-        window,
-        [&](OrvQt::FeatureAttributesDialog &dialog) {
-            dialog.resize(dialogSize);
-            const QString picture = QStringLiteral("assign-dialog.png");
-            if (sample) {
-                fillAssignDialog(dialog);
-                saveWithEditorOpen(dialog, dir, picture, QStringLiteral("drill_tolerance_plus"));
-            } else {
-                chooseShownAttributes(dialog, dir, picture);
-            }
-            pressOk(dialog);
-        },
-        [&] { window.openAssignDialog(); });
+    pictureDialog<OrvQt::FeatureAttributesDialog>(
+        window, dir, sample, QStringLiteral("assign-dialog.png"), fillAssignDialog,
+        QStringLiteral("drill_tolerance_plus"), [&] { window.openAssignDialog(); });
 
     return g_failed ? 1 : 0;
 }

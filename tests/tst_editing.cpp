@@ -2325,25 +2325,60 @@ void tst_Editing::refusal()
     QToolTip::hideText();
 }
 
+namespace {
+
+// A filter row of an integer attribute, or of a floating one in mil from 0 to 3, its condition
+// set away from the defaults, shown with its range editor open: the From and To boxes, and the
+// condition's bytes before any key, which a cancelled edit leaves as they were.
+struct RangeEditor
+{
+    EditingTable table;
+    AttrFilterLWI *item = nullptr;
+    QByteArray before;
+    QAbstractSpinBox *from = nullptr;
+    QAbstractSpinBox *to = nullptr;
+
+    explicit RangeEditor(int type)
+    {
+        Kast::AttributeSpec attribute = described(type);
+        attribute.floatUnits = Mil;
+        attribute.minFloat = 0.0;
+        attribute.maxFloat = 3.0;
+        item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
+        presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
+        before = condition();
+    }
+
+    QByteArray condition() const { return blockBytes(blockOf(item)); }
+
+    // Shows the table and opens the editor; answers whether both boxes are there.
+    bool open()
+    {
+        if (!table.show())
+            return false;
+        QWidget *editor = table.openEditor();
+        if (!editor)
+            return false;
+        const QString prefix = KastAttrLWI::recordOf(item->kastAttribute())->type == Integer
+            ? QStringLiteral("spinBox_")
+            : QStringLiteral("doubleSpinBox_");
+        from = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("From"));
+        to = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("To"));
+        return from && to;
+    }
+};
+
+} // namespace
+
 // In a range editor the box that cannot take its text keeps the focus, whichever key would
 // leave it, and Enter in the other box goes back to it.
 void tst_Editing::rangeRefusal()
 {
-    Kast::AttributeSpec attribute = described(Float);
-    attribute.floatUnits = Mil;
-    attribute.minFloat = 0.0;
-    attribute.maxFloat = 3.0;
-    EditingTable table;
-    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
-    presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
-    const QByteArray before = blockBytes(blockOf(item));
-    QVERIFY(table.show());
-
-    QWidget *editor = table.openEditor();
-    QVERIFY(editor);
-    auto *from = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_From"));
-    auto *to = editor->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_To"));
-    QVERIFY(from && to);
+    RangeEditor range(Float);
+    QVERIFY(range.open());
+    EditingTable &table = range.table;
+    QAbstractSpinBox *from = range.from;
+    QAbstractSpinBox *to = range.to;
     typeText(QStringLiteral("0.1 mm"));
     QTest::keyClick(from, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), from);
@@ -2355,7 +2390,7 @@ void tst_Editing::rangeRefusal()
     QVERIFY(table.pressRefused(Qt::Key_Enter));
     QCOMPARE(QApplication::focusWidget(), from);
     QVERIFY(table.press(Qt::Key_Escape));
-    QCOMPARE(blockBytes(blockOf(item)), before);
+    QCOMPARE(range.condition(), range.before);
     QToolTip::hideText();
 }
 
@@ -2379,23 +2414,11 @@ void tst_Editing::backtabKeepsRefusedTo()
     QFETCH(QString, typed);
     QFETCH(QString, reason);
 
-    Kast::AttributeSpec attribute = described(type);
-    attribute.floatUnits = Mil;
-    attribute.minFloat = 0.0;
-    attribute.maxFloat = 3.0;
-    EditingTable table;
-    auto *item = table.placeRow<AttrFilterLWI>(Kast::addAttribute(attribute));
-    presetCondition(blockOf(item), *KastAttrLWI::recordOf(item->kastAttribute()));
-    const QByteArray before = blockBytes(blockOf(item));
-    QVERIFY(table.show());
-
-    QWidget *editor = table.openEditor();
-    QVERIFY(editor);
-    const QString prefix =
-        type == Integer ? QStringLiteral("spinBox_") : QStringLiteral("doubleSpinBox_");
-    auto *from = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("From"));
-    auto *to = editor->findChild<QAbstractSpinBox *>(prefix + QLatin1String("To"));
-    QVERIFY(from && to);
+    RangeEditor range(type);
+    QVERIFY(range.open());
+    EditingTable &table = range.table;
+    QAbstractSpinBox *from = range.from;
+    QAbstractSpinBox *to = range.to;
     QTest::keyClick(from, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), to);
     typeText(typed);
@@ -2408,7 +2431,7 @@ void tst_Editing::backtabKeepsRefusedTo()
     QCOMPARE(stateOf(to).text, shown);
     QCOMPARE(stateOf(to).description, reason);
     QVERIFY(table.press(Qt::Key_Escape));
-    QCOMPARE(blockBytes(blockOf(item)), before);
+    QCOMPARE(range.condition(), range.before);
     QToolTip::hideText();
 }
 

@@ -2,6 +2,7 @@
 // window: the current row in view and acted on, names and relations through QAccessible, the
 // focused table, widths that cut nothing, the empty table's reason and the focus at each show.
 
+#include "support/contrast.h"
 #include "support/testsupport.h"
 
 #include <QAccessible>
@@ -18,8 +19,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
-
-#include <cmath>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -99,27 +98,40 @@ QList<int> selectedRows(const QTableWidget *table)
 
 using Window = DialogWindow;
 
+// Adds `chosen` to the chosen table with the add button: an attribute, or "*" for every one.
+void addChosen(Window &window, const QString &chosen)
+{
+    if (chosen == QLatin1String("*"))
+        window.top->selectAll();
+    else
+        window.top->selectRow(Window::rowOf(window.top, chosen));
+    QTest::mouseClick(window.add, Qt::LeftButton);
+}
+
+// The count of shown rows the window tells.
+QString shownCount(const Window &window)
+{
+    return window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+}
+
+// The upper or the chosen table, the latter holding every attribute, focused with `row`
+// current and marked alone. The filter dialog keeps its chosen rows above, so that both
+// tables of its window hold every attribute.
+QTableWidget *focusedAt(Window &window, bool chosenTable, int row)
+{
+    QTableWidget *table = chosenTable ? window.chosen : window.top;
+    if (chosenTable)
+        addChosen(window, QStringLiteral("*"));
+    table->setFocus();
+    table->setCurrentCell(row, 0);
+    return table;
+}
+
 void bothDialogs()
 {
     QTest::addColumn<bool>("feature");
     QTest::newRow("filter") << false;
     QTest::newRow("feature") << true;
-}
-
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-        + 0.0722 * channel(color.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // The colour the row's middle shows in a grab of the table, away from its text and from the
@@ -149,6 +161,45 @@ int framePixels(QTableWidget *table, int row, int column)
         count += image.pixelColor(x, device.bottom() - 1) != fill;
     }
     return count;
+}
+
+// A choice and a filter text typed after it, with the reason the empty upper table then gives.
+void emptyReasons()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
+    QTest::addColumn<QString>("text");   // typed after choosing
+    QTest::addColumn<QString>("reason"); // empty while rows show
+
+    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
+    QTest::newRow("filter: every attribute chosen") << false << "*"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("filter: every attribute chosen, text matching nothing")
+        << false << "*"
+        << "zzz"
+        << "No attribute matches the filter text";
+    QTest::newRow("filter: the match chosen") << false << "drill_type"
+                                              << "drill"
+                                              << "";
+    QTest::newRow("filter: one chosen, text matching nothing")
+        << false << "drill_type"
+        << "zzz"
+        << "No attribute matches the filter text";
+    // the feature dialog takes them off
+    QTest::newRow("feature: every attribute chosen") << true << "*"
+                                                     << ""
+                                                     << "Every attribute is chosen";
+    QTest::newRow("feature: one chosen") << true << "drill_type"
+                                         << ""
+                                         << "";
+    QTest::newRow("feature: the match chosen") << true << "drill_type"
+                                               << "drill"
+                                               << "No other attribute matches the filter text";
+    QTest::newRow("feature: one chosen, text matching nothing")
+        << true << "drill_type"
+        << "zzz"
+        << "No other attribute matches the filter text";
 }
 
 } // namespace
@@ -262,8 +313,7 @@ void tst_Window::currentRowInView()
     QVERIFY(rowInView(window.top));
 
     // Remove far down the chosen table: the row taking its place shows
-    window.top->selectAll();
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, QStringLiteral("*"));
     QVERIFY(window.chosen->rowCount() > RowsBeforeDrill);
     window.chosen->setFocus();
     window.chosen->setCurrentCell(RowsBeforeDrill, 1);
@@ -326,16 +376,9 @@ void tst_Window::standardMarking()
     QFETCH(int, current);
     QFETCH(QString, marked);
 
-    // the filter dialog keeps its chosen rows above, so both tables hold every attribute
     Window window(false, 0);
     QVERIFY(window.activate());
-    QTableWidget *table = chosenTable ? window.chosen : window.top;
-    if (chosenTable) {
-        window.top->selectAll();
-        QTest::mouseClick(window.add, Qt::LeftButton);
-    }
-    table->setFocus();
-    table->setCurrentCell(5, 0);
+    QTableWidget *table = focusedAt(window, chosenTable, 5);
     QCOMPARE(selectedRows(table), QList<int>{5});
 
     const QKeySequence sequence = QKeySequence::fromString(keys);
@@ -464,8 +507,7 @@ void tst_Window::currentCellInNameColumn()
     window.chosen->setCurrentCell(0, 1);
     QTest::mouseClick(window.remove, Qt::LeftButton);
     QCOMPARE(window.chosen->rowCount(), 0);
-    window.top->selectAll();
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, QStringLiteral("*"));
     QVERIFY(window.chosen->rowCount() > 2);
     window.chosen->setFocus();
     window.chosen->setCurrentCell(1, 1);
@@ -681,37 +723,7 @@ void tst_Window::widths()
 
 void tst_Window::emptyReasonsTellTheTruth_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
-    QTest::addColumn<QString>("text");   // typed after choosing
-    QTest::addColumn<QString>("reason"); // empty while rows show
-
-    // the filter dialog keeps chosen rows on offer, so its reasons never speak of them
-    QTest::newRow("filter: every attribute chosen") << false << "*"
-                                                    << ""
-                                                    << "";
-    QTest::newRow("filter: every attribute chosen, text matching nothing")
-        << false << "*"
-        << "zzz"
-        << "No attribute matches the filter text";
-    QTest::newRow("filter: the match chosen") << false << "drill_type"
-                                              << "drill"
-                                              << "";
-    QTest::newRow("filter: chosen, text matching nothing")
-        << false << "drill_type"
-        << "zzz"
-        << "No attribute matches the filter text";
-    // the feature dialog takes them off
-    QTest::newRow("feature: every attribute chosen") << true << "*"
-                                                     << ""
-                                                     << "Every attribute is chosen";
-    QTest::newRow("feature: the match chosen") << true << "drill_type"
-                                               << "drill"
-                                               << "No other attribute matches the filter text";
-    QTest::newRow("feature: chosen, text matching nothing")
-        << true << "drill_type"
-        << "zzz"
-        << "No other attribute matches the filter text";
+    emptyReasons();
 }
 
 void tst_Window::emptyReasonsTellTheTruth()
@@ -723,14 +735,10 @@ void tst_Window::emptyReasonsTellTheTruth()
 
     Window window(feature, 0);
     QVERIFY(window.activate());
-    if (chosen == QLatin1String("*"))
-        window.top->selectAll();
-    else
-        window.top->selectRow(Window::rowOf(window.top, chosen));
-    QTest::mouseClick(window.add, Qt::LeftButton);
+    addChosen(window, chosen);
     QVERIFY(window.chosen->rowCount() > 0);
     window.type(text);
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
 }
 
@@ -858,7 +866,7 @@ void tst_Window::addIsAnnounced()
     QVERIFY2(window.top->accessibleDescription().startsWith(note),
              qPrintable(window.top->accessibleDescription()));
     // the count of shown rows follows
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QVERIFY(window.top->accessibleDescription().contains(count));
     // told once: the next move drops it
     const int row = window.top->currentRow();
@@ -871,35 +879,7 @@ void tst_Window::addIsAnnounced()
 
 void tst_Window::emptyReasonAfterRestore_data()
 {
-    QTest::addColumn<bool>("feature");
-    QTest::addColumn<QString>("chosen"); // an attribute, or "*" for every one
-    QTest::addColumn<QString>("text");   // the filter text when the choice is saved
-    QTest::addColumn<QString>("reason"); // the restored window's; empty while rows show
-
-    QTest::newRow("feature: every attribute chosen") << true << "*"
-                                                     << ""
-                                                     << "Every attribute is chosen";
-    QTest::newRow("feature: the match chosen") << true << "drill_type"
-                                               << "drill"
-                                               << "No other attribute matches the filter text";
-    QTest::newRow("feature: one chosen, text matching nothing")
-        << true << "drill_type"
-        << "zzz"
-        << "No other attribute matches the filter text";
-    QTest::newRow("feature: one chosen") << true << "drill_type"
-                                         << ""
-                                         << "";
-    // the filter dialog keeps chosen rows on offer
-    QTest::newRow("filter: every attribute chosen") << false << "*"
-                                                    << ""
-                                                    << "";
-    QTest::newRow("filter: the match chosen") << false << "drill_type"
-                                              << "drill"
-                                              << "";
-    QTest::newRow("filter: one chosen, text matching nothing")
-        << false << "drill_type"
-        << "zzz"
-        << "No attribute matches the filter text";
+    emptyReasons();
 }
 
 // A choice closed with OK and opened again from its saved state gives the reason the window
@@ -920,11 +900,7 @@ void tst_Window::emptyReasonAfterRestore()
     {
         Window window(feature, 0);
         QVERIFY(window.activate());
-        if (chosen == QLatin1String("*"))
-            window.top->selectAll();
-        else
-            window.top->selectRow(Window::rowOf(window.top, chosen));
-        QTest::mouseClick(window.add, Qt::LeftButton);
+        addChosen(window, chosen);
         window.type(text);
         closingReason = window.top->accessibleDescription();
         window.dialog->accept();
@@ -939,7 +915,7 @@ void tst_Window::emptyReasonAfterRestore()
     QVERIFY(window.activate());
     QCoreApplication::processEvents();
     QCOMPARE(window.filterText->text(), text);
-    const QString count = window.dialog->findChild<QLabel *>(QStringLiteral("shownCount"))->text();
+    const QString count = shownCount(window);
     QCOMPARE(window.top->accessibleDescription(), reason.isEmpty() ? count : reason);
     QCOMPARE(window.top->accessibleDescription(), closingReason);
 }
@@ -998,13 +974,7 @@ void tst_Window::focusFrameContrast()
         window.dialog->setPalette(palette);
     }
     QVERIFY(window.activate());
-    QTableWidget *table = chosenTable ? window.chosen : window.top;
-    if (chosenTable) {
-        window.top->selectAll();
-        QTest::mouseClick(window.add, Qt::LeftButton);
-    }
-    table->setFocus();
-    table->setCurrentCell(3, 0);
+    QTableWidget *table = focusedAt(window, chosenTable, 3);
     if (!marked)
         press(Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(table->selectionModel()->isRowSelected(table->currentRow(), QModelIndex()), marked);

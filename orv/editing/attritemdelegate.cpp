@@ -1,9 +1,11 @@
 #include "attritemdelegate.h"
 
+#include "celldrawing_p.h"
 #include "intspinbox.h"
 #include "minmaxeditor.h"
 #include "numberbox_p.h"
 #include "optionbox.h"
+#include "readingorder_p.h"
 #include "unitsspinbox.h"
 
 #include <orv/catalogue/attributedefinition.h>
@@ -15,6 +17,7 @@
 #include <orv/logging.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -620,6 +623,34 @@ AttrItemDelegate::AttrItemDelegate(QObject *parent) : QStyledItemDelegate(parent
 
 AttrItemDelegate::~AttrItemDelegate() = default;
 
+void AttrItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == 1) {
+        KastAttrLWI *item = findAttributeItem(index);
+        if (const AttributeDefinition *record = editedRecord(item))
+            option->text = withUnitsWord(option->text, *item, *record);
+    }
+    // the style lays the text out in the view's direction, aligned to its leading edge
+    if (option->direction == Qt::RightToLeft)
+        option->text = isolatedText(option->text);
+}
+
+void AttrItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    // the style's frame of the current cell is a faint line in some styles (Fusion's)
+    const bool focused = cell.state & QStyle::State_HasFocus;
+    cell.state &= ~QStyle::State_HasFocus;
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (focused)
+        drawFocusFrame(painter, cell);
+}
+
 QSize AttrItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -667,6 +698,7 @@ void AttrItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     resolved.kind->fill(editor, {*item, *resolved.record, resolved.condition, resolved.feature});
     editor->setProperty(OpenedOnProperty, resolved.kind->shown(editor));
     editor->setProperty(ChosenProperty, false);
+    orderEditorForReading(editor);
     widenToContents(editor);
 }
 

@@ -39,6 +39,14 @@ public:
     /*! Destroys the delegate; editors belong to their views. */
     ~AttrItemDelegate() override;
 
+    /*!
+        Draws the cell at \a index through the style's item-view element, as
+        QStyledItemDelegate does, with the text as initStyleOption() sets it; the current cell
+        of a focused view gets a focus frame in the colour of its text, which stands out
+        against the row in any palette, in place of the style's.
+    */
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     /*! The style's size of the cell at \a index, with room for the editors' frames. */
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     /*!
@@ -85,6 +93,14 @@ protected:
         at the editor; passes every other event to QStyledItemDelegate::eventFilter().
     */
     bool eventFilter(QObject *object, QEvent *event) override;
+    /*!
+        What QStyledItemDelegate sets in \a option for the cell at \a index, with the text as
+        the cell shows it: a Float condition or value that the row gives as bare numbers gets
+        the attribute's units word ("0.200 to 2.540 mm"), and in a right-to-left view every
+        text keeps its own reading order ("6 to 7", not "to 7 6"). What the row answers for
+        Qt::DisplayRole is unchanged.
+    */
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     class Private;

@@ -2,20 +2,12 @@
 
 #include "numberbox_p.h"
 
-#include <orv/catalogue/hostservices.h>
-
 #include <QLineEdit>
-#include <QLocale>
 
 namespace OrvQt {
 
-IntSpinBox::IntSpinBox(QWidget *parent) : QSpinBox(parent)
+IntSpinBox::IntSpinBox(QWidget *parent) : NumberBox<QSpinBox>(parent)
 {
-    // numbers read as the cells write them
-    setLocale(QLocale::c());
-    // a text is read when the edit is committed, never half typed
-    setKeyboardTracking(false);
-    forgetRefusalOnEdit(this, lineEdit());
 }
 
 IntSpinBox::~IntSpinBox() = default;
@@ -64,12 +56,6 @@ QValidator::State IntSpinBox::validate(QString &text, int &pos) const
     return read(text).refused == Refused::No ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-void IntSpinBox::fixup(QString &text) const
-{
-    // a text that is not accepted is never guessed into a number
-    Q_UNUSED(text);
-}
-
 int IntSpinBox::valueFromText(const QString &text) const
 {
     const Reading reading = read(text);
@@ -78,17 +64,8 @@ int IntSpinBox::valueFromText(const QString &text) const
 
 QString IntSpinBox::refusal() const
 {
-    switch (read(lineEdit()->text()).refused) {
-    case Refused::No:
-        return QString();
-    case Refused::AboveMaximum:
-        return messageText(AboveMaximumKey).arg(maximum());
-    case Refused::BelowMinimum:
-        return messageText(BelowMinimumKey).arg(minimum());
-    case Refused::NotANumber:
-        break;
-    }
-    return messageText(NotANumberKey);
+    return refusalText(read(lineEdit()->text()).refused, QString::number(minimum()),
+                       QString::number(maximum()));
 }
 
 QString IntSpinBox::shownState() const
@@ -97,14 +74,6 @@ QString IntSpinBox::shownState() const
     if (reading.refused != Refused::No)
         return QLatin1String("refused ") + lineEdit()->text();
     return QString::number(reading.value);
-}
-
-void IntSpinBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!keepRefusedText(this, lineEdit(), event))
-        QSpinBox::focusOutEvent(event);
-    else
-        QWidget::focusOutEvent(event);
 }
 
 } // namespace OrvQt

@@ -2,6 +2,8 @@
 
 // The integer box of the delegate's editors. Internal to the library.
 
+#include "numberbox_p.h"
+
 #include <QSpinBox>
 
 namespace OrvQt {
@@ -9,7 +11,7 @@ namespace OrvQt {
 // The integer box of every editor. Any text can be typed: a leading U+2212 MINUS SIGN reads
 // as "-" and a leading "+" as nothing; a text that is no integer of the range is refused with
 // its reason and stays as typed, never cut, clamped or replaced by the previous value.
-class IntSpinBox : public QSpinBox
+class IntSpinBox : public NumberBox<QSpinBox>
 {
     Q_OBJECT
     Q_DISABLE_COPY(IntSpinBox)
@@ -24,20 +26,9 @@ public:
     QString shownState() const;
 
     QValidator::State validate(QString &text, int &pos) const override;
-    void fixup(QString &text) const override;
     int valueFromText(const QString &text) const override;
 
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-
 private:
-    enum class Refused {
-        No,
-        NotANumber,
-        AboveMaximum,
-        BelowMinimum
-    };
-
     struct Reading
     {
         Refused refused = Refused::NotANumber;

@@ -3,6 +3,8 @@
 #include "intspinbox.h"
 #include "unitsspinbox.h"
 
+#include <orv/catalogue/hostservices.h>
+
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -49,6 +51,24 @@ bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
         return false;
     QCoreApplication::sendEvent(edit, event);
     return true;
+}
+
+QString refusalText(Refused refused, const QString &minimum, const QString &maximum,
+                    const QString &word)
+{
+    switch (refused) {
+    case Refused::No:
+        return QString();
+    case Refused::AboveMaximum:
+        return messageText(AboveMaximumKey).arg(maximum);
+    case Refused::BelowMinimum:
+        return messageText(BelowMinimumKey).arg(minimum);
+    case Refused::UnknownUnits:
+        return messageText(UnknownUnitsKey).arg(word);
+    case Refused::NotANumber:
+        break;
+    }
+    return messageText(NotANumberKey);
 }
 
 QString refusalOf(QWidget *box)

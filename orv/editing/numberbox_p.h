@@ -4,14 +4,15 @@
 // refusals they give and how a refused text stays and shows. Internal to the library.
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
+#include <QWidget>
 
 QT_BEGIN_NAMESPACE
 class QAbstractSpinBox;
 class QEvent;
 class QFocusEvent;
 class QLineEdit;
-class QWidget;
 QT_END_NAMESPACE
 
 namespace OrvQt {
@@ -20,6 +21,7 @@ namespace OrvQt {
 inline constexpr char NotANumberKey[] = "@$@#orv_qt@$@#GENERAL@$@#1780@$@#Not a number";
 inline constexpr char AboveMaximumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1781@$@#Above the maximum: %1";
 inline constexpr char BelowMinimumKey[] = "@$@#orv_qt@$@#GENERAL@$@#1782@$@#Below the minimum: %1";
+inline constexpr char UnknownUnitsKey[] = "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1";
 
 inline constexpr QChar MinusSign(char16_t(0x2212));
 
@@ -37,6 +39,20 @@ void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit);
 // the focus going, the box reads nothing and rewrites nothing. False when the text is taken.
 bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event);
 
+// Why a number box cannot take its text.
+enum class Refused {
+    No,
+    NotANumber,
+    AboveMaximum,
+    BelowMinimum,
+    UnknownUnits
+};
+
+// The reason a box gives for refusing its text, its bounds and a units word it does not know
+// written as the box writes them; empty for a text it takes.
+QString refusalText(Refused refused, const QString &minimum, const QString &maximum,
+                    const QString &word = QString());
+
 // Why the text of a number box cannot be taken; empty when it can, and for other widgets.
 QString refusalOf(QWidget *box);
 // Shows why the box's text is refused, as a tool tip at the box and as its accessible
@@ -44,5 +60,35 @@ QString refusalOf(QWidget *box);
 bool showRefusal(QWidget *box);
 // Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab.
 bool isEndingKey(const QEvent *event);
+
+// What both number boxes do beyond their spin box: numbers read as the cells write them, a text
+// read when the edit is committed and never guessed into a number, and a refused text kept as
+// typed when the focus leaves, its reason gone as soon as the user types again.
+template<typename SpinBox>
+class NumberBox : public SpinBox
+{
+public:
+    explicit NumberBox(QWidget *parent) : SpinBox(parent)
+    {
+        this->setLocale(QLocale::c());
+        this->setKeyboardTracking(false);
+        forgetRefusalOnEdit(this, this->lineEdit());
+    }
+
+    void fixup(QString &text) const override
+    {
+        // a text that is not accepted is never guessed into a number
+        Q_UNUSED(text);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (!keepRefusedText(this, this->lineEdit(), event))
+            SpinBox::focusOutEvent(event);
+        else
+            QWidget::focusOutEvent(event);
+    }
+};
 
 } // namespace OrvQt

@@ -7,7 +7,6 @@
 #include <orv/catalogue/hostfunctions.h>
 
 #include <QLineEdit>
-#include <QLocale>
 
 #include <algorithm>
 #include <cfloat>
@@ -17,8 +16,6 @@
 namespace OrvQt {
 
 namespace {
-
-const char UnknownUnitsKey[] = "@$@#orv_qt@$@#GENERAL@$@#1783@$@#Unknown units: %1";
 
 bool isPoint(QChar c)
 {
@@ -114,15 +111,11 @@ QString writtenNumber(double value, bool asFloat)
 
 } // namespace
 
-UnitsSpinBox::UnitsSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
+UnitsSpinBox::UnitsSpinBox(QWidget *parent) : NumberBox<QDoubleSpinBox>(parent)
 {
-    setLocale(QLocale::c());
     setDecimals(3);
-    // a text is read when the edit is committed, never half typed
-    setKeyboardTracking(false);
     // units words are typed too
     setInputMethodHints(Qt::ImhPreferNumbers);
-    forgetRefusalOnEdit(this, lineEdit());
     updateShownRange();
 }
 
@@ -332,19 +325,10 @@ QVariant UnitsSpinBox::keptValue() const
 QString UnitsSpinBox::refusal() const
 {
     const Reading reading = read(lineEdit()->text());
-    switch (reading.refused) {
-    case Refused::No:
+    if (reading.refused == Refused::No)
         return QString();
-    case Refused::AboveMaximum:
-        return messageText(AboveMaximumKey).arg(boundText(keptMaximum()));
-    case Refused::BelowMinimum:
-        return messageText(BelowMinimumKey).arg(boundText(keptMinimum()));
-    case Refused::UnknownUnits:
-        return messageText(UnknownUnitsKey).arg(reading.word);
-    case Refused::NotANumber:
-        break;
-    }
-    return messageText(NotANumberKey);
+    return refusalText(reading.refused, boundText(keptMinimum()), boundText(keptMaximum()),
+                       reading.word);
 }
 
 QString UnitsSpinBox::shownState() const
@@ -368,12 +352,6 @@ QValidator::State UnitsSpinBox::validate(QString &text, int &pos) const
     }
     // a text that is refused may be one in progress; Enter shows why it is not taken
     return read(text).refused == Refused::No ? QValidator::Acceptable : QValidator::Intermediate;
-}
-
-void UnitsSpinBox::fixup(QString &text) const
-{
-    // a text that is not accepted is never guessed into a number
-    Q_UNUSED(text);
 }
 
 double UnitsSpinBox::valueFromText(const QString &text) const
@@ -422,14 +400,6 @@ QAbstractSpinBox::StepEnabled UnitsSpinBox::stepEnabled() const
     if (value() > m_shownMinimum)
         enabled |= StepDownEnabled;
     return enabled;
-}
-
-void UnitsSpinBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!keepRefusedText(this, lineEdit(), event))
-        QDoubleSpinBox::focusOutEvent(event);
-    else
-        QWidget::focusOutEvent(event);
 }
 
 } // namespace OrvQt

@@ -2,6 +2,8 @@
 
 // The floating box of the delegate's editors. Internal to the library.
 
+#include "numberbox_p.h"
+
 #include <QDoubleSpinBox>
 #include <QVariant>
 
@@ -18,7 +20,7 @@ namespace OrvQt {
 // keptValue(). The attribute's range is held exactly and checked on that value; a value within one
 // float step of an end after a units conversion is that end. A text the box cannot take
 // (refusal()) stays as typed.
-class UnitsSpinBox : public QDoubleSpinBox
+class UnitsSpinBox : public NumberBox<QDoubleSpinBox>
 {
     Q_OBJECT
     Q_DISABLE_COPY(UnitsSpinBox)
@@ -49,24 +51,14 @@ public:
     QString shownState() const;
 
     QValidator::State validate(QString &text, int &pos) const override;
-    void fixup(QString &text) const override;
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
     void stepBy(int steps) override;
 
 protected:
     StepEnabled stepEnabled() const override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class Refused {
-        No,
-        NotANumber,
-        AboveMaximum,
-        BelowMinimum,
-        UnknownUnits
-    };
-
     struct Reading
     {
         Refused refused = Refused::NotANumber;

@@ -1,6 +1,8 @@
 #include "demowindow.h"
 #include "screenshottour.h"
 
+#include "../support/drawntext.h"
+
 #include <orv/orv_qt.h>
 #include <host/standin/kast.h>
 #include <host/standin/pim_lowlevel.h>
@@ -22,8 +24,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QStatusBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -48,12 +50,15 @@ private Q_SLOTS:
     void screenshotsOfAnyCatalogue();
     void keyboardAndScreen();
     void statusLineKept();
+    void statusLineReadsInOrder_data();
+    void statusLineReadsInOrder();
     void badCatalogue_data();
     void badCatalogue();
     void badOptionEscaped();
 
 private:
     static QProcess *runDemo(const QStringList &arguments);
+    static void readTourPictures(QProcess *demo, const QString &target, QList<QImage> *images);
     long m_liveBlocks = 0;
 };
 
@@ -66,6 +71,7 @@ void tst_Demo::init()
 
 void tst_Demo::cleanup()
 {
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     kast__cat_clear();
     QCOMPARE(pim__mem_live_blocks(), m_liveBlocks);
 }
@@ -80,6 +86,26 @@ QProcess *tst_Demo::runDemo(const QStringList &arguments)
     if (!process->waitForFinished(120000))
         process->kill();
     return process;
+}
+
+// The pictures the screenshot tour saves.
+static const char *const TourPictures[] = {"main-window.png", "filter-dialog.png",
+                                           "assign-dialog.png"};
+
+// Reads the pictures a demo run with --screenshot `target` saved: it printed the path of each
+// and nothing else, and each reads as an image.
+void tst_Demo::readTourPictures(QProcess *demo, const QString &target, QList<QImage> *images)
+{
+    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), 3);
+    for (const char *picture : TourPictures) {
+        const QString path = QDir(target).filePath(QLatin1String(picture));
+        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), picture);
+        images->append(image);
+    }
 }
 
 // Loads the built-in catalogue into the stand-in catalogue.
@@ -175,7 +201,7 @@ void tst_Demo::tourResults()
                      .split(QLatin1Char('\n')),
                  expected);
     }
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"})
+    for (const char *picture : TourPictures)
         QVERIFY2(QFile::exists(directory.filePath(QLatin1String(picture))), picture);
 }
 
@@ -279,14 +305,11 @@ void tst_Demo::screenshotMode()
     QCOMPARE(demo->exitStatus(), QProcess::NormalExit);
     QVERIFY2(demo->exitCode() == 0, demo->readAllStandardError().constData());
 
-    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(printed.size(), 3);
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
-        const QString path = QDir(target).filePath(QLatin1String(picture));
-        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
-        const QImage image(path);
-        QVERIFY2(!image.isNull(), picture);
+    QList<QImage> images;
+    readTourPictures(demo.data(), target, &images);
+    if (QTest::currentTestFailed())
+        return;
+    for (const QImage &image : images) {
         QVERIFY(image.width() >= 600 && image.width() <= 4000);
         QVERIFY(image.height() >= 400 && image.height() <= 4000);
     }
@@ -328,14 +351,8 @@ void tst_Demo::screenshotsOfAnyCatalogue()
     QVERIFY2(demo->exitCode() == 0, errors.constData());
     QVERIFY2(!errors.contains("screenshot tour"), errors.constData());
 
-    const QStringList printed = QString::fromLocal8Bit(demo->readAllStandardOutput())
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(printed.size(), 3);
-    for (const char *picture : {"main-window.png", "filter-dialog.png", "assign-dialog.png"}) {
-        const QString path = QDir(target).filePath(QLatin1String(picture));
-        QVERIFY2(printed.contains(QDir::toNativeSeparators(path)), picture);
-        QVERIFY2(!QImage(path).isNull(), picture);
-    }
+    QList<QImage> images;
+    readTourPictures(demo.data(), target, &images);
 }
 
 // Run at scale factors 1 and 2: the window fits the screen, its buttons and menu open both
@@ -416,6 +433,50 @@ void tst_Demo::keyboardAndScreen()
         }
         QTRY_COMPARE(opened, QLatin1String(way.dialogClass));
     }
+}
+
+void tst_Demo::statusLineReadsInOrder_data()
+{
+    TestSupport::bothDirections();
+}
+
+// The status bar reads as written in a right-to-left window too: "56 attributes from ...", not
+// "attributes from ... 56", and a message keeps its full stop at its end; both start at the
+// window's leading edge.
+void tst_Demo::statusLineReadsInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    const QString sampleName = QStringLiteral(":/catalogue/sample.json");
+    QVERIFY(loadSample(sampleName));
+    QApplication::setLayoutDirection(direction);
+    DemoWindow window(sampleName);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStatusBar *status = window.statusBar();
+    const QString line =
+        QStringLiteral("%1 attributes from %2").arg(kast__cat_count()).arg(sampleName);
+    // nearer the leading edge than the trailing one, where the size grip is
+    const auto atLeadingEdge = [&](const TestSupport::Reading &reading) {
+        const qreal before = reading.left;
+        const qreal after = status->width() - reading.right;
+        return direction == Qt::RightToLeft ? after < before : before < after;
+    };
+    const TestSupport::Reading drawnLine = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnLine.text, line);
+    QVERIFY2(atLeadingEdge(drawnLine),
+             qPrintable(QStringLiteral("%1 to %2 in %3")
+                            .arg(drawnLine.left)
+                            .arg(drawnLine.right)
+                            .arg(status->width())));
+
+    auto *forget = window.findChild<QAction *>(QStringLiteral("forgetAction"));
+    QVERIFY(forget);
+    forget->trigger();
+    const QString message = QStringLiteral("Both dialogs open empty next time.");
+    QCOMPARE(TestSupport::withoutDirectionMarks(status->currentMessage()), message);
+    const TestSupport::Reading drawnMessage = TestSupport::readDrawn(status, status->rect());
+    QCOMPARE(drawnMessage.text, message);
+    QVERIFY(atLeadingEdge(drawnMessage));
 }
 
 // The catalogue's line in the status bar stays while the Dialogs menu is open and after it.
