@@ -12,6 +12,8 @@
 namespace OrvBench {
 
 inline const int Sizes[] = {1000, 10000, 100000};
+// the largest catalogue, at which a few cases run: the first opens, typing and clearing
+inline const int LargeSize = 1000000;
 inline const QSize WindowSize(1000, 800);
 // what the user types: a plain text, and one with a wildcard
 inline const QString PlainText = QStringLiteral("drill");

@@ -58,10 +58,12 @@ void longTextEdit(benchmark::State &state)
     }
 }
 
-// Constructing a dialog (all lists and the upper table filled), showing and painting it.
+// Constructing a dialog (all lists and the upper table filled), showing and painting it, with
+// no other window open; in the same process, after the opens before it.
 void openDialog(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
+    fixture().release();
     Timings timings(state);
     int rows = 0;
     int round = 0;
@@ -102,6 +104,7 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
     window.filterText->clear();
     settle();
     double worst = 0;
+    double bareWorst = 0;
     Timings timings(state);
     for (auto _ : state) {
         timings.add(typeKeyByKey(window.filterText, text, worst));
@@ -114,7 +117,6 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
         if (text == PlainText) {
             // the bare window's filter box, typed into the same way
             BareWindow &bare = fixture().bareWindow(kind, count);
-            double bareWorst = 0;
             timings.addReference(typeKeyByKey(bare.filterText, text, bareWorst));
             bare.filterText->clear();
             settle();
@@ -122,23 +124,37 @@ void typeText(benchmark::State &state, Kind kind, int count, const QString &text
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst * 1e3;
+    if (bareWorst > 0)
+        state.counters["ref_worst_ms"] = bareWorst * 1e3;
 }
 
-// Clearing the typed text: every filtered row shows again.
+// The seconds `field` takes to clear once `text` was set into it, the setting untimed.
+double clearAfter(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    settle();
+    QElapsedTimer timer;
+    timer.start();
+    field->clear();
+    settle();
+    return secondsSince(timer);
+}
+
+// Clearing the typed text: every filtered row shows again. The bare window's filter box is
+// cleared the same way in each iteration, the two taking turns at going first.
 void clearText(benchmark::State &state, Kind kind, int count)
 {
     Window &window = fixture().window(kind, count);
+    BareWindow &bare = fixture().bareWindow(kind, count);
+    int round = 0;
     Timings timings(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        window.filterText->setText(PlainText);
-        settle();
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        window.filterText->clear();
-        settle();
-        timings.add(secondsSince(timer));
+        const bool bareFirst = round++ % 2 == 1;
+        if (bareFirst)
+            timings.addReference(clearAfter(bare.filterText, PlainText));
+        timings.add(clearAfter(window.filterText, PlainText));
+        if (!bareFirst)
+            timings.addReference(clearAfter(bare.filterText, PlainText));
     }
 }
 
@@ -180,13 +196,14 @@ void pasteText(benchmark::State &state, Kind kind, int count, bool nonAscii, con
                [&] { state.counters["shown_rows"] = window.shownRows(); });
 }
 
-// Assign Attributes: every upper row selected and added at once, or every chosen row removed
-// at once; the other half of each round is not measured.
-void addOrRemoveAll(benchmark::State &state, int count, bool remove)
+// Every upper row selected and added at once, or every chosen row removed at once; the other
+// half of each round is not measured.
+void addOrRemoveAll(benchmark::State &state, Kind kind, int count, bool remove)
 {
     fixture().use(count);
-    Window window(Kind::Feature);
-    BareWindow bare(Kind::Feature);
+    fixture().release();
+    Window window(kind);
+    BareWindow bare(kind);
     const int rows = window.top->rowCount();
     Timings timings(state);
     for (auto _ : state) {
@@ -273,83 +290,85 @@ void readFilters(benchmark::State &state, Kind kind, int count)
     state.counters["filters"] = filters;
 }
 
-// The state of the dialog's one chosen row, that row repeated `copies` times, as a hand-made
-// or damaged settings value may hold it. Empty when the row is not the last of the state.
-QByteArray repeatedState(const OrvQt::AttributesFilterDialog &dialog, const QTableWidget &chosen,
-                         int copies)
+// A state of no chosen rows (`empty`) with the one row that `one` adds to it repeated `copies`
+// times, as a hand-made or damaged settings value may hold it: the count of rows ends what
+// the two share. Empty when `one` is not `empty` with one row more.
+QByteArray repeatedState(const QByteArray &empty, const QByteArray &one, int copies)
 {
-    const QByteArray saved = dialog.saveState();
-    const QByteArray name = chosen.item(0, 1)->data(OrvQt::AttrNameRole).toString().toUtf8();
-    const int rowBytes = 4 + name.size() + 4 + 1; // name, type, no condition
-    if (chosen.rowCount() != 1 || saved.size() < rowBytes + 4
-        || saved.mid(saved.size() - rowBytes + 4, name.size()) != name)
+    const int header = empty.size() - 4;
+    if (header <= 0 || one.size() <= empty.size() || one.left(header) != empty.left(header))
         return QByteArray();
-    QByteArray state = saved.left(saved.size() - rowBytes - 4);
+    const QByteArray row = one.mid(empty.size());
+    QByteArray state = empty.left(header);
     const quint32 count = qToBigEndian(quint32(copies));
     state.append(reinterpret_cast<const char *>(&count), int(sizeof count));
-    const QByteArray row = saved.right(rowBytes);
-    state.reserve(state.size() + copies * rowBytes);
+    state.reserve(state.size() + copies * row.size());
     for (int i = 0; i < copies; ++i)
         state += row;
     return state;
 }
 
-// Restoring a filter state that repeats one attribute: the copies come back without a pass
-// over the upper table for each. Between iterations, restoring an empty choice clears them.
-void restoreRepeats(benchmark::State &state, int count)
+// Restoring a state that repeats one attribute: the copies come back without a pass over the
+// upper table for each (Assign Attributes holds an attribute once, and skips the others).
+// Between iterations, restoring an empty choice clears them.
+void restoreRepeats(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
-    Window window(Kind::Filter);
-    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
-    const QByteArray empty = dialog->saveState();
+    fixture().release();
+    Window window(kind);
+    const QByteArray empty = window.saveState();
     window.choose(1);
-    const QByteArray repeated = repeatedState(*dialog, *window.chosen, Repeats);
+    const QByteArray repeated = repeatedState(empty, window.saveState(), Repeats);
     if (repeated.isEmpty())
         state.SkipWithError("no state of one row to repeat");
+    const int rows = kind == Kind::Filter ? Repeats : 1;
     Timings timings(state);
     for (auto _ : state) {
-        dialog->restoreState(empty);
+        window.restoreState(empty);
         settle();
         QElapsedTimer timer;
         timer.start();
         int skipped = -1;
-        const bool read = dialog->restoreState(repeated, &skipped);
+        const bool read = window.restoreState(repeated, &skipped);
         settle();
         timings.add(secondsSince(timer));
-        if (!read || skipped != 0 || window.chosen->rowCount() != Repeats)
+        if (!read || skipped != Repeats - rows || window.chosen->rowCount() != rows)
             state.SkipWithError("the repeated rows did not come back");
     }
     state.counters["chosen_rows"] = window.chosen->rowCount();
 }
 
-// Restoring a filter state that chooses every attribute, on a dialog that holds none; between
-// iterations, restoring an empty choice clears them.
-void restoreEveryRow(benchmark::State &state, int count)
+// Restoring a state that chooses every attribute, on a dialog just opened, which holds none;
+// in each iteration an open of the same dialog is timed too, with no other window open.
+void restoreEveryRow(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
-    Window window(Kind::Filter);
-    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
-    const QByteArray empty = dialog->saveState();
-    window.choose(window.top->rowCount());
-    const QByteArray every = dialog->saveState();
-    const int rows = window.chosen->rowCount();
+    fixture().release();
+    QByteArray every;
+    int rows = 0;
+    {
+        Window window(kind);
+        window.choose(window.top->rowCount());
+        every = window.saveState();
+        rows = window.chosen->rowCount();
+    }
     Timings timings(state);
     for (auto _ : state) {
         state.PauseTiming();
-        dialog->restoreState(empty);
-        settle();
+        std::unique_ptr<Window> window(new Window(kind));
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        const bool read = dialog->restoreState(every);
+        const bool read = window->restoreState(every);
         settle();
         timings.add(secondsSince(timer));
-        if (!read || window.chosen->rowCount() != rows)
-            state.SkipWithError("the chosen rows did not come back");
         state.PauseTiming();
+        if (!read || window->chosen->rowCount() != rows)
+            state.SkipWithError("the chosen rows did not come back");
+        window.reset();
         QElapsedTimer openTimer;
         openTimer.start();
-        std::unique_ptr<Window> opened(new Window(Kind::Filter));
+        std::unique_ptr<Window> opened(new Window(kind));
         timings.addReference(secondsSince(openTimer));
         opened.reset();
         state.ResumeTiming();
@@ -358,18 +377,18 @@ void restoreEveryRow(benchmark::State &state, int count)
 }
 
 // Restoring a state of three chosen rows on a dialog that shows the widest selection.
-void restoreSmall(benchmark::State &state, int count)
+void restoreSmall(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
-    Window window(Kind::Filter);
-    auto *dialog = static_cast<OrvQt::AttributesFilterDialog *>(window.dialog.get());
+    fixture().release();
+    Window window(kind);
     window.choose(3);
-    const QByteArray small = dialog->saveState();
+    const QByteArray small = window.saveState();
     Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const bool read = dialog->restoreState(small);
+        const bool read = window.restoreState(small);
         settle();
         timings.add(secondsSince(timer));
         if (!read || window.chosen->rowCount() != 3)
@@ -389,28 +408,41 @@ void registerWindowCases(int size)
         addCase(group, "keystroke_wildcard", size, iterationsFor(size, 30), typeText, kind, size,
                 WildcardText);
         addCase(group, "clear", size, iterationsFor(size, 20), clearText, kind, size);
+        // Assign Attributes lists features alone
         if (kind == Kind::Filter)
             addCase(group, "entity", size, iterationsFor(size, 20), changeEntity, kind, size);
         addCase(group, "group", size, iterationsFor(size, 20), changeGroup, kind, size);
         addCase(group, "display_units", size, iterationsFor(size, 10), changeUnits, kind, size);
         addCase(group, "paint", size, iterationsFor(size, 50), paintTables, kind, size);
-        if (kind == Kind::Filter) {
+        // the filter strings are the filter dialog's alone
+        if (kind == Kind::Filter)
             addCase(group, "filter_strings", size, iterationsFor(size, 50), readFilters, kind,
                     size);
-            addCase(group, "restore_10000_repeats", size, iterationsFor(size, 10), restoreRepeats,
-                    size);
-            addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreEveryRow,
-                    size);
-            addCase(group, "restore_small", size, iterationsFor(size, 20), restoreSmall, size);
-        }
+        addCase(group, "restore_10000_repeats", size, iterationsFor(size, 10), restoreRepeats, kind,
+                size);
+        addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreEveryRow, kind,
+                size);
+        addCase(group, "restore_small", size, iterationsFor(size, 20), restoreSmall, kind, size);
+    }
+}
+
+void registerLargeCases(int size)
+{
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        const std::string group = kindName(kind);
+        addCase(group, "keystroke_plain", size, 2, typeText, kind, size, PlainText);
+        addCase(group, "clear", size, 2, clearText, kind, size);
     }
 }
 
 void registerAddRemoveCases(int size)
 {
-    const std::string group = kindName(Kind::Feature);
-    addCase(group, "add_all", size, iterationsFor(size, 10), addOrRemoveAll, size, false);
-    addCase(group, "remove_all", size, iterationsFor(size, 10), addOrRemoveAll, size, true);
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        const std::string group = kindName(kind);
+        addCase(group, "add_all", size, iterationsFor(size, 10), addOrRemoveAll, kind, size, false);
+        addCase(group, "remove_all", size, iterationsFor(size, 10), addOrRemoveAll, kind, size,
+                true);
+    }
 }
 
 void registerPasteCases(int size, bool nonAscii, const PastedText &text)

@@ -11,6 +11,8 @@ namespace OrvBench {
 // Opening, typing, clearing, the lists, the display units, painting, the filter strings and
 // restoring a state, at `size`.
 void registerWindowCases(int size);
+// Typing and clearing at the largest catalogue, the few cases run there.
+void registerLargeCases(int size);
 // Adding and removing every row of Assign Attributes.
 void registerAddRemoveCases(int size);
 // Pasting `text` into each dialog's filter field, over labels in ASCII or with accented

@@ -13,7 +13,7 @@
 
 namespace OrvBench {
 
-Window::Window(Kind kind)
+Window::Window(Kind kind) : kind(kind)
 {
     if (kind == Kind::Filter)
         dialog.reset(new OrvQt::AttributesFilterDialog(0));
@@ -54,6 +54,22 @@ int Window::shownRows() const
     for (int row = 0; row < top->rowCount(); ++row)
         shown += top->isRowHidden(row) ? 0 : 1;
     return shown;
+}
+
+QByteArray Window::saveState() const
+{
+    if (kind == Kind::Filter)
+        return static_cast<const OrvQt::AttributesFilterDialog *>(dialog.get())->saveState();
+    return static_cast<const OrvQt::FeatureAttributesDialog *>(dialog.get())->saveState();
+}
+
+bool Window::restoreState(const QByteArray &state, int *skipped)
+{
+    if (kind == Kind::Filter)
+        return static_cast<OrvQt::AttributesFilterDialog *>(dialog.get())
+            ->restoreState(state, skipped);
+    return static_cast<OrvQt::FeatureAttributesDialog *>(dialog.get())
+        ->restoreState(state, skipped);
 }
 
 } // namespace OrvBench

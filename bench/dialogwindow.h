@@ -7,6 +7,8 @@
 
 #include <host/AttributesSelectionDialog.h>
 
+#include <QByteArray>
+
 #include <memory>
 
 class QComboBox;
@@ -18,6 +20,7 @@ namespace OrvBench {
 
 struct Window
 {
+    Kind kind;
     std::unique_ptr<AttributesSelectionDialog> dialog;
     QComboBox *entities = nullptr;
     QComboBox *groups = nullptr;
@@ -32,6 +35,9 @@ struct Window
     // Chooses `count` rows spread over the upper table, through the add button.
     void choose(int count);
     int shownRows() const;
+    // The dialog's saveState() and restoreState(), of either dialog.
+    QByteArray saveState() const;
+    bool restoreState(const QByteArray &state, int *skipped = nullptr);
 };
 
 } // namespace OrvBench

@@ -8,15 +8,20 @@ void Fixture::use(int count, bool accented)
 {
     if (size == count && nonAscii == accented)
         return;
+    release();
+    BenchCatalogue::fill(count, accented);
+    labels = BenchCatalogue::names(count, accented);
+    size = count;
+    nonAscii = accented;
+}
+
+void Fixture::release()
+{
     windows[0].reset();
     windows[1].reset();
     proxy.reset();
     bareWindows[0].reset();
     bareWindows[1].reset();
-    BenchCatalogue::fill(count, accented);
-    labels = BenchCatalogue::names(count, accented);
-    size = count;
-    nonAscii = accented;
 }
 
 Window &Fixture::window(Kind kind, int count, bool accented)
@@ -34,8 +39,10 @@ BareWindow &Fixture::bareWindow(Kind kind, int count, bool accented)
 {
     use(count, accented);
     std::unique_ptr<BareWindow> &window = bareWindows[kind == Kind::Filter ? 0 : 1];
-    if (!window)
+    if (!window) {
         window.reset(new BareWindow(kind));
+        window->lowerLabels();
+    }
     return *window;
 }
 

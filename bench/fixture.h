@@ -24,8 +24,11 @@ struct Fixture
 
     // Fills the catalogue with `count` attributes, unless it holds them already.
     void use(int count, bool accented = false);
+    // Closes every window it keeps, so that the next one opens alone.
+    void release();
     // The dialog of that catalogue, shown, with its persistent rows chosen.
     Window &window(Kind kind, int count, bool accented = false);
+    // The bare window of that catalogue, shown, with its labels lowered.
     BareWindow &bareWindow(Kind kind, int count, bool accented = false);
     ProxyReference &proxyReference(int count);
 };

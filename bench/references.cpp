@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace OrvBench {
 
 // --- windows --------------------------------------------------------------------------------
@@ -41,6 +43,23 @@ QString valueText(const OrvQt::AttributeDefinition &record)
 }
 
 } // namespace
+
+std::vector<QByteArray> lowered(const QStringList &labels)
+{
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(labels.size()));
+    for (const QString &label : labels)
+        bytes.push_back(label.toLower().toUtf8());
+    return bytes;
+}
+
+bool holds(const QByteArray &label, const QByteArray &needle)
+{
+    return needle.isEmpty()
+        || memmem(label.constData(), size_t(label.size()), needle.constData(),
+                  size_t(needle.size()))
+        != nullptr;
+}
 
 void WildcardProxy::setWildcard(const QRegExp &pattern)
 {
@@ -99,30 +118,59 @@ void BareWindow::fill(Kind kind)
     OrvQt::AttributeDefinition *record = nullptr;
     while (kast__atr_next(0, 1, mask, &cursor, &record) == 0 && record)
         records.push_back(record);
-    top->setRowCount(int(records.size()));
-    for (int row = 0; row < int(records.size()); ++row) {
-        const OrvQt::AttributeDefinition &r = *records[size_t(row)];
-        top->setItem(
-            row, 0,
-            new QTableWidgetItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
-        top->setItem(row, 1,
-                     new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+    const int rows = int(records.size());
+    top->setRowCount(rows);
+    {
+        const QSignalBlocker quiet(top->model());
+        for (int row = 0; row < rows; ++row) {
+            const OrvQt::AttributeDefinition &r = *records[size_t(row)];
+            top->setItem(row, 0,
+                         new QTableWidgetItem(
+                             QString::fromUtf8(r.name, int(qstrnlen(r.name, sizeof r.name)))));
+            top->setItem(row, 1,
+                         new QTableWidgetItem(kind == Kind::Feature ? valueText(r) : QString()));
+        }
     }
+    if (rows > 0) {
+        QAbstractItemModel *model = top->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, 1));
+    }
+    labels.clear();
+    hidden.assign(size_t(rows), 0);
+}
+
+void BareWindow::lowerLabels()
+{
+    labels.clear();
+    labels.reserve(size_t(top->rowCount()));
+    for (int row = 0; row < top->rowCount(); ++row)
+        labels.push_back(top->item(row, 0)->text().toLower().toUtf8());
 }
 
 void BareWindow::filter(const QString &text)
 {
+    if (labels.size() != size_t(top->rowCount()))
+        lowerLabels();
+    const QByteArray needle = text.toLower().toUtf8();
     top->setUpdatesEnabled(false);
     for (int row = 0; row < top->rowCount(); ++row)
-        top->setRowHidden(row, !top->item(row, 0)->text().contains(text, Qt::CaseInsensitive));
+        setHidden(row, !holds(labels[size_t(row)], needle));
     top->setUpdatesEnabled(true);
+}
+
+void BareWindow::setHidden(int row, bool hide)
+{
+    if (bool(hidden[size_t(row)]) == hide)
+        return;
+    hidden[size_t(row)] = hide;
+    top->setRowHidden(row, hide);
 }
 
 void BareWindow::addShown()
 {
     std::vector<int> rows;
     for (int row = 0; row < top->rowCount(); ++row) {
-        if (!top->isRowHidden(row))
+        if (!hidden[size_t(row)])
             rows.push_back(row);
     }
     const int first = chosen->rowCount();
@@ -131,7 +179,7 @@ void BareWindow::addShown()
     for (size_t i = 0; i < rows.size(); ++i) {
         for (int column = 0; column < 2; ++column)
             chosen->setItem(first + int(i), column, top->item(rows[i], column)->clone());
-        top->setRowHidden(rows[i], true);
+        setHidden(rows[i], true);
         chosenFrom.push_back(rows[i]);
     }
     top->setUpdatesEnabled(true);
@@ -141,7 +189,7 @@ void BareWindow::removeAll()
 {
     top->setUpdatesEnabled(false);
     for (const int row : chosenFrom)
-        top->setRowHidden(row, false);
+        setHidden(row, false);
     top->setUpdatesEnabled(true);
     if (!chosenFrom.empty())
         top->setCurrentCell(chosenFrom.back(), 1);
@@ -178,10 +226,11 @@ namespace {
 
 const char *const Group = "reference";
 
-// The bare window opened: constructed, filled, shown and painted.
+// The bare window opened: constructed, filled, shown and painted, with no other window open.
 void bareOpen(benchmark::State &state, Kind kind, int count)
 {
     fixture().use(count);
+    fixture().release();
     Timings timings(state);
     int rows = 0;
     for (auto _ : state) {
@@ -215,6 +264,24 @@ void bareKeystroke(benchmark::State &state, Kind kind, int count, const QString 
     state.counters["worst_ms"] = worst * 1e3;
 }
 
+// The bare window's filter box cleared after the text was typed: the hidden rows show again.
+void bareClear(benchmark::State &state, Kind kind, int count)
+{
+    BareWindow &window = fixture().bareWindow(kind, count);
+    Timings timings(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.filterText->setText(PlainText);
+        settle();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        window.filterText->clear();
+        settle();
+        timings.add(secondsSince(timer));
+    }
+}
+
 // A long text pasted into the bare window's filter box.
 void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, const QString &text)
 {
@@ -223,10 +290,10 @@ void barePaste(benchmark::State &state, Kind kind, int count, bool nonAscii, con
 
 // The bare window's Add of every row, or Remove of every chosen row, each from a selection of
 // every row as the user makes it in the dialog.
-void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
+void bareAddOrRemoveAll(benchmark::State &state, Kind kind, int count, bool remove)
 {
     fixture().use(count);
-    BareWindow window(Kind::Feature);
+    BareWindow window(kind);
     Timings timings(state);
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,7 +303,30 @@ void bareAddOrRemoveAll(benchmark::State &state, int count, bool remove)
     }
 }
 
-void floorReference(benchmark::State &state, int count, const QString &text)
+// A byte search of each typed prefix, lowered, over the labels lowered once.
+void byteFloor(benchmark::State &state, int count, const QString &text)
+{
+    fixture().use(count);
+    const std::vector<QByteArray> labels = lowered(fixture().labels);
+    int found = 0;
+    Timings timings(state);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 1; k <= text.size(); ++k) {
+            const QByteArray typed = text.left(k).toLower().toUtf8();
+            found = 0;
+            for (const QByteArray &label : labels)
+                found += holds(label, typed) ? 1 : 0;
+        }
+        timings.add(secondsSince(timer) / text.size());
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["shown_rows"] = found;
+}
+
+// QString::contains ignoring case, of each typed prefix over the labels.
+void containsFloor(benchmark::State &state, int count, const QString &text)
 {
     fixture().use(count);
     const QStringList &labels = fixture().labels;
@@ -289,8 +379,10 @@ void registerWindowReferences(int size)
 {
     // the slowest reference runs once at the largest size
     const int proxyIterations = size >= 100000 ? 1 : iterationsFor(size, 10);
-    addCase(Group, "floor_plain", size, iterationsFor(size, 50), floorReference, size, PlainText);
-    addCase(Group, "floor_wildcard", size, iterationsFor(size, 50), floorReference, size,
+    addCase(Group, "floor_bytes_plain", size, iterationsFor(size, 50), byteFloor, size, PlainText);
+    addCase(Group, "floor_contains_plain", size, iterationsFor(size, 50), containsFloor, size,
+            PlainText);
+    addCase(Group, "floor_contains_wildcard", size, iterationsFor(size, 50), containsFloor, size,
             WildcardText);
     addCase(Group, "proxy_plain", size, proxyIterations, proxyReference, size, PlainText);
     addCase(Group, "proxy_wildcard", size, proxyIterations, proxyReference, size, WildcardText);
@@ -299,14 +391,29 @@ void registerWindowReferences(int size)
                 size);
         addCase(Group, "bare_keystroke_" + rowsName(kind), size, iterationsFor(size, 30),
                 bareKeystroke, kind, size, PlainText);
+        addCase(Group, "bare_clear_" + rowsName(kind), size, iterationsFor(size, 20), bareClear,
+                kind, size);
+    }
+}
+
+void registerLargeReferences(int size)
+{
+    addCase(Group, "floor_bytes_plain", size, 2, byteFloor, size, PlainText);
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        addCase(Group, "bare_keystroke_" + rowsName(kind), size, 2, bareKeystroke, kind, size,
+                PlainText);
+        addCase(Group, "bare_clear_" + rowsName(kind), size, 2, bareClear, kind, size);
     }
 }
 
 void registerAddRemoveReferences(int size)
 {
-    addCase(Group, "bare_add_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size, false);
-    addCase(Group, "bare_remove_all", size, iterationsFor(size, 10), bareAddOrRemoveAll, size,
-            true);
+    for (const Kind kind : {Kind::Filter, Kind::Feature}) {
+        addCase(Group, "bare_add_all_" + rowsName(kind), size, iterationsFor(size, 10),
+                bareAddOrRemoveAll, kind, size, false);
+        addCase(Group, "bare_remove_all_" + rowsName(kind), size, iterationsFor(size, 10),
+                bareAddOrRemoveAll, kind, size, true);
+    }
 }
 
 void registerPasteReferences(int size, bool nonAscii, const PastedText &text)

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace OrvBench {
@@ -53,8 +55,9 @@ void KeepingReporter::Finalize()
     m_display->Finalize();
 }
 
-void printSummary(const std::map<std::string, Result> &results)
+std::vector<TargetLine> printSummary(const std::map<std::string, Result> &results)
 {
+    std::vector<TargetLine> targets;
     auto find = [&results](const std::string &name) -> const Result * {
         const auto it = results.find(name);
         return it == results.end() ? nullptr : &it->second;
@@ -95,8 +98,18 @@ void printSummary(const std::map<std::string, Result> &results)
         }
 
         std::vector<Check> lines;
-        for (const Check &check : targetsOf(info.group, info.name)) {
-            if (check.size == 0 || check.size == info.size)
+        const std::vector<Check> &checks = targetsOf(info.group, info.name);
+        for (const Check &check : checks) {
+            if (check.size != 0 && check.size != info.size)
+                continue;
+            // a line that only shows the reference gives way to a target over it
+            const bool superseded = check.limit == 0
+                && std::any_of(checks.begin(), checks.end(), [&](const Check &other) {
+                                        return other.limit > 0 && other.size == info.size
+                                            && other.reference == check.reference
+                                            && other.worst == check.worst;
+                                    });
+            if (!superseded)
                 lines.push_back(check);
         }
         if (lines.empty())
@@ -110,11 +123,18 @@ void printSummary(const std::map<std::string, Result> &results)
             if (!check.reference.empty()) {
                 const Result *ref = find(check.reference + "/" + std::to_string(info.size));
                 double refMs = ref ? ref->ms : 0;
-                const auto sideBySide = result->counters.find("ref_median_ms");
+                if (check.worst && ref) {
+                    const auto refWorst = ref->counters.find("worst_ms");
+                    refMs = refWorst != ref->counters.end() ? refWorst->second : 0;
+                }
+                const auto sideBySide =
+                    result->counters.find(check.worst ? "ref_worst_ms" : "ref_median_ms");
                 if (check.paired && sideBySide != result->counters.end()) {
                     refMs = sideBySide->second;
                     reference += " (side by side)";
                 }
+                if (check.worst)
+                    reference += ", worst";
                 if (refMs > 0) {
                     refTime = number(refMs, "%.3f");
                     ratio = number(measured / refMs, "%.2f");
@@ -123,6 +143,10 @@ void printSummary(const std::map<std::string, Result> &results)
                         ++checked;
                         const bool met = measured <= check.limit * refMs;
                         verdict = met ? "met" : "MISSED";
+                        targets.push_back(
+                            {name, info.size,
+                             number(measured, "%.3f") + (check.worst ? " ms worst" : " ms"),
+                             reference, number(refMs, "%.3f") + " ms", ratio, target, met});
                         if (!met)
                             misses += "  " + name + "/" + std::to_string(info.size) + ": " + ratio
                                 + " x " + check.reference + " > " + number(check.limit, "%.1f")
@@ -135,6 +159,9 @@ void printSummary(const std::map<std::string, Result> &results)
                 ++checked;
                 const bool met = measured <= check.limit;
                 verdict = met ? "met" : "MISSED";
+                targets.push_back({name, info.size,
+                                   number(measured, "%.3f") + (check.worst ? " ms worst" : " ms"),
+                                   reference, "", "", target, met});
                 if (!met)
                     misses += "  " + name + "/" + std::to_string(info.size) + ": "
                         + number(measured, "%.1f") + " ms > " + number(check.limit, "%.0f")
@@ -158,9 +185,10 @@ void printSummary(const std::map<std::string, Result> &results)
     std::printf("\nTargets checked: %d, missed: %s\n", checked, misses.empty() ? "none" : "");
     if (!misses.empty())
         std::printf("%s", misses.c_str());
+    return targets;
 }
 
-void printHeap(const char *program)
+void printHeap(const char *program, std::vector<TargetLine> &targets)
 {
     if (qEnvironmentVariableIsSet("ORVBENCH_NO_HEAP"))
         return;
@@ -191,8 +219,8 @@ void printHeap(const char *program)
         "\nHeap per upper-table row, counted in a run of its own: while the window opens (peak)\n"
         "and once it is open (kept), beside the bare window's rows; targets at 100,000: a filter\n"
         "row keeps no more than a bare row and its two condition blocks (%.0f B each, as the\n"
-        "services hold them), and the open's peak adds to that no more than the rows handed to\n"
-        "the selection window, one for the two copies each row keeps (peak <= 1.5 x kept).\n",
+        "services hold them), and the open's peak of either dialog adds to what it keeps no more\n"
+        "than one such block a row (peak <= kept + block).\n",
         block);
     std::printf("%-16s %8s %9s %9s %11s %11s %8s %8s\n", "rows of", "N", "peak B", "kept B",
                 "bare peak", "bare kept", "kept", "peak");
@@ -204,16 +232,63 @@ void printHeap(const char *program)
             if (mine == kept.end() || bare == kept.end())
                 continue;
             const double limit = bare->second.second + (kind == Kind::Filter ? 2 * block : 0);
-            // the target holds where the rows outweigh what every window costs
-            const bool checked = kind == Kind::Filter && size == 100000;
-            const bool peakMet = mine->second.first <= 1.5 * mine->second.second;
+            // the targets hold where the rows outweigh what every window costs
+            const bool checked = size == 100000;
+            const bool keptChecked = checked && kind == Kind::Filter;
+            const double peakLimit = mine->second.second + block;
+            const bool keptMet = mine->second.second <= limit;
+            const bool peakMet = mine->second.first <= peakLimit;
             std::printf("%-16s %8d %9.0f %9.0f %11.0f %11.0f %8s %8s\n", kindName(kind), size,
                         mine->second.first, mine->second.second, bare->second.first,
-                        bare->second.second,
-                        checked ? (mine->second.second <= limit ? "met" : "MISSED") : "",
+                        bare->second.second, keptChecked ? (keptMet ? "met" : "MISSED") : "",
                         checked ? (peakMet ? "met" : "MISSED") : "");
+            const std::string name = std::string(kindName(kind)) + "/heap";
+            if (keptChecked)
+                targets.push_back(
+                    {name + "_kept", size, number(mine->second.second, "%.0f") + " B/row",
+                     "bare row + 2 blocks", number(limit, "%.0f") + " B/row",
+                     number(mine->second.second / limit, "%.2f"), "<= 1.0x", keptMet});
+            if (checked)
+                targets.push_back(
+                    {name + "_peak", size, number(mine->second.first, "%.0f") + " B/row",
+                     "kept + 1 block", number(peakLimit, "%.0f") + " B/row",
+                     number(mine->second.first / peakLimit, "%.2f"), "<= 1.0x", peakMet});
         }
     }
+}
+
+void writeDocs(const std::string &path, const std::vector<TargetLine> &targets)
+{
+    static const QByteArray begin = "<!-- orv-bench targets: begin -->";
+    static const QByteArray end = "<!-- orv-bench targets: end -->";
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::printf("\nDocs: %s cannot be read\n", path.c_str());
+        return;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    const int from = text.indexOf(begin);
+    const int to = text.indexOf(end);
+    if (from < 0 || to < from) {
+        std::printf("\nDocs: %s holds no markers of the table\n", path.c_str());
+        return;
+    }
+    std::string table = "\n| case | N | measured | reference | reference measured | ratio | "
+                        "target | |\n|---|---:|---:|---|---:|---:|---|---|\n";
+    for (const TargetLine &line : targets) {
+        table += "| `" + line.name + "` | " + std::to_string(line.size) + " | " + line.measure
+            + " | " + line.reference + " | " + line.refMeasure + " | " + line.ratio + " | "
+            + line.target + " | " + (line.met ? "met" : "**missed**") + " |\n";
+    }
+    table += "\n";
+    const QByteArray written =
+        text.left(from + begin.size()) + QByteArray::fromStdString(table) + text.mid(to);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(written) < 0) {
+        std::printf("\nDocs: %s cannot be written\n", path.c_str());
+        return;
+    }
+    std::printf("\nDocs: the table of targets written to %s\n", path.c_str());
 }
 
 } // namespace OrvBench

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegExp>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -89,6 +90,10 @@ private Q_SLOTS:
     void filter();
     void filterLeavesForeignRows_data();
     void filterLeavesForeignRows();
+    void typedTextsShowWhatTheyMatch_data();
+    void typedTextsShowWhatTheyMatch();
+    void filterFollowsRowsMovedUnderIt_data();
+    void filterFollowsRowsMovedUnderIt();
     void featureHidesChosenAttributes();
     void removedRowFollowsSelection_data();
     void removedRowFollowsSelection();
@@ -138,6 +143,8 @@ private Q_SLOTS:
     void accessibleNamesAndRoles();
     void booleanValueCheckBox_data();
     void booleanValueCheckBox();
+    void resetEndsHeldRefusal_data();
+    void resetEndsHeldRefusal();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -635,6 +642,100 @@ void tst_Dialogs::filterLeavesForeignRows()
     QVERIFY(!top->isRowHidden(0));
     QVERIFY(!top->isRowHidden(1));
     QVERIFY(top->isRowHidden(2));
+}
+
+void tst_Dialogs::typedTextsShowWhatTheyMatch_data()
+{
+    bothDialogs();
+}
+
+// Each text typed, longer, shorter, with wildcards added and taken away, and a chosen row
+// removed between two keystrokes, shows the rows whose names hold a match of it and no others.
+void tst_Dialogs::typedTextsShowWhatTheyMatch()
+{
+    QFETCH(bool, feature);
+
+    const QStringList names = {"drill", "Drain", "dry_run", "pad_dr", "dRiLl_max", "via", "dr[x"};
+    for (const QString &name : names)
+        Kast::addAttribute(attr(qPrintable(name), "G", FeatureEntity));
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.addByButton(QStringLiteral("dry_run")));
+
+    const auto expected = [&](const QString &text) {
+        const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
+                              QRegExp::Wildcard);
+        QStringList shown;
+        for (const QString &name : window.topNames(false)) {
+            const bool chosen = feature && window.chosenNames().contains(name);
+            if (!chosen && (text.isEmpty() || pattern.indexIn(name) != -1))
+                shown.append(name);
+        }
+        return shown;
+    };
+    const auto check = [&](const char *step) {
+        const QString text = window.filterText->text();
+        QVERIFY2(window.topNames(true) == expected(text), step);
+    };
+
+    window.filterText->setFocus();
+    for (const char *keys : {"d", "r", "i"}) {
+        QTest::keyClicks(window.filterText, QString::fromLatin1(keys));
+        check(keys);
+    }
+    QTest::keyClick(window.filterText, Qt::Key_Backspace);
+    check("backspace");
+    QTest::keyClicks(window.filterText, QStringLiteral("?"));
+    check("dr?");
+    QTest::keyClicks(window.filterText, QStringLiteral("l"));
+    check("dr?l");
+    QTest::keyClick(window.filterText, Qt::Key_Backspace);
+    QTest::keyClick(window.filterText, Qt::Key_Backspace);
+    check("dr");
+    QTest::keyClicks(window.filterText, QStringLiteral("["));
+    check("dr[ matches nothing");
+    QTest::keyClicks(window.filterText, QStringLiteral("x]"));
+    check("dr[x]");
+    window.filterText->setText(QStringLiteral("dr"));
+    check("dr again");
+    // the chosen row comes back where the text shows it, and the next keystroke keeps it
+    QVERIFY(window.removeByButton(QStringLiteral("dry_run")));
+    QTest::keyClicks(window.filterText, QStringLiteral("y"));
+    check("dry");
+    QTest::keyClick(window.filterText, Qt::Key_Backspace);
+    check("dr after the remove");
+}
+
+void tst_Dialogs::filterFollowsRowsMovedUnderIt_data()
+{
+    bothDialogs();
+}
+
+// Rows that change places or go between two keystrokes are filtered where they are then.
+void tst_Dialogs::filterFollowsRowsMovedUnderIt()
+{
+    QFETCH(bool, feature);
+
+    addAll({attr("alpha", "G", FeatureEntity), attr("beta", "G", FeatureEntity),
+            attr("gamma", "G", FeatureEntity), attr("delta", "G", FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QTest::keyClicks(window.filterText, QStringLiteral("a"));
+    QCOMPARE(window.topNames(true), QStringList({"alpha", "beta", "gamma", "delta"}));
+
+    window.top->sortItems(0, Qt::DescendingOrder);
+    QCOMPARE(window.topNames(false), QStringList({"gamma", "delta", "beta", "alpha"}));
+    QTest::keyClicks(window.filterText, QStringLiteral("l"));
+    QCOMPARE(window.topNames(true), QStringList({"alpha"}));
+    window.filterText->setText(QStringLiteral("e"));
+    QCOMPARE(window.topNames(true), QStringList({"delta", "beta"}));
+
+    window.top->removeRow(1); // delta
+    QTest::keyClicks(window.filterText, QStringLiteral("t"));
+    QCOMPARE(window.topNames(false), QStringList({"gamma", "beta", "alpha"}));
+    QCOMPARE(window.topNames(true), QStringList({"beta"}));
+    window.filterText->clear();
+    QCOMPARE(window.topNames(true), QStringList({"gamma", "beta", "alpha"}));
 }
 
 // An added attribute leaves the upper table, stays out of it through every filter and refill,
@@ -2327,6 +2428,43 @@ void tst_Dialogs::booleanValueCheckBox()
     QCOMPARE(row->attrValue(), QVariant(false));
     QCOMPARE(window.chosen->model()->index(row->row(), 1).data(Qt::CheckStateRole).toInt(),
              int(Qt::Unchecked));
+}
+
+void tst_Dialogs::resetEndsHeldRefusal_data()
+{
+    bothDialogs();
+}
+
+// A refusal held on a row's value cell as the focus left its editor says why the typed text
+// was not taken; the context menu's second entry (Clear Condition, Set default value) then
+// changes the row, and the reason, which no longer describes it, goes.
+void tst_Dialogs::resetEndsHeldRefusal()
+{
+    QFETCH(bool, feature);
+
+    Kast::AttributeSpec count = attr("count", "G", AllEntities, "", Integer);
+    count.intDefault = 5;
+    count.maxInt = 100;
+    addAll({count});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    QVERIFY(window.addByButton(QStringLiteral("count")));
+    const int row = window.rowOf(window.chosen, QStringLiteral("count"));
+    QVERIFY(window.openEditor(row));
+    QWidget *box = focused();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("200"));
+    QTest::mouseClick(window.filterText, Qt::LeftButton);
+    QTRY_VERIFY(!window.editor());
+    const QModelIndex value = window.chosen->model()->index(row, 1);
+    const QString reason = QStringLiteral("Above the maximum: 100");
+    QCOMPARE(value.data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0), reason);
+
+    QVERIFY(window.selectChosen({"count"}));
+    QVERIFY(window.trigger(2));
+    QVERIFY(!value.data(Qt::ToolTipRole).toString().contains(reason));
+    QVERIFY(!value.data(Qt::AccessibleDescriptionRole).toString().contains(reason));
 }
 
 void tst_Dialogs::cleanupTestCase()

@@ -143,10 +143,10 @@ struct EditingTable
 
     // Presses a key the editor refuses to end with; answers whether the same editor stays
     // open once the events the key sends (a commit is queued) are handled.
-    bool pressRefused(Qt::Key key)
+    bool pressRefused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *open = editor();
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         QCoreApplication::processEvents();
         return open && editor() == open;
     }
@@ -2271,11 +2271,14 @@ void tst_Editing::refusal_data()
          -100},
         {"not a number", Float, "mm", "Not a number", -100},
         {"integer, not a number", Integer, "-", "Not a number", -100},
+        // one sign: a plus before a minus is no number, never the negative one
+        {"a plus before a minus", Float, "+-1", "Not a number", -100},
+        {"integer, a plus before a minus", Integer, "+-3", "Not a number", -100},
         // a range above zero: a smaller number can be typed, and is refused by the minimum
         {"integer, below the minimum", Integer, "3", "Below the minimum: 5", 5},
     };
     for (const auto &row : refusals) {
-        for (const char *how : {"enter", "tab", "focus"}) {
+        for (const char *how : {"enter", "tab", "focus", "step", "ctrl+enter", "ctrl+tab"}) {
             QTest::addRow("%s, %s", row.row, how)
                 << row.type << row.typed << row.reason << how << row.minInt;
         }
@@ -2315,10 +2318,21 @@ void tst_Editing::refusal()
         QTRY_VERIFY(!table.editor());
         QCOMPARE(QToolTip::text(), reason);
     } else {
-        QVERIFY(table.pressRefused(commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Enter));
+        // Enter and Tab end the edit with Ctrl held too, and refuse the same
+        const Qt::KeyboardModifiers modifiers =
+            commit.startsWith(QLatin1String("ctrl+")) ? Qt::ControlModifier : Qt::NoModifier;
+        QVERIFY(table.pressRefused(
+            commit.endsWith(QLatin1String("tab")) ? Qt::Key_Tab : Qt::Key_Enter, modifiers));
         QCOMPARE(stateOf(box).text, shown);
         QCOMPARE(stateOf(box).description, reason);
         QCOMPARE(QToolTip::text(), reason);
+        if (commit == QLatin1String("step")) {
+            // Up puts a number in place of the refused text: the reason goes with the text
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QVERIFY(box->text() != shown);
+            QCOMPARE(stateOf(box).description, QString());
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
         QVERIFY(table.press(Qt::Key_Escape));
     }
     QVERIFY(sameValue(item->attrValue(), before));
@@ -2399,20 +2413,40 @@ void tst_Editing::backtabKeepsRefusedTo_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
 
-    QTest::newRow("integer") << int(Integer) << QStringLiteral("-")
-                             << QStringLiteral("Not a number");
-    QTest::newRow("float") << int(Float) << QStringLiteral("0.1 mm")
-                           << QStringLiteral("Above the maximum: 3 mil");
+    const struct
+    {
+        const char *row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Backtab", Qt::Key_Backtab, Qt::NoModifier},
+        // with Ctrl, Tab and Enter leave the whole editor from either box
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+        {"Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier},
+    };
+    for (const auto &key : keys) {
+        QTest::addRow("integer, %s", key.row)
+            << int(Integer) << QStringLiteral("-") << QStringLiteral("Not a number") << int(key.key)
+            << int(key.modifiers);
+        QTest::addRow("float, %s", key.row)
+            << int(Float) << QStringLiteral("0.1 mm") << QStringLiteral("Above the maximum: 3 mil")
+            << int(key.key) << int(key.modifiers);
+    }
 }
 
-// Backtab leaves the editor from the From box: with a refused text in the To box (reached
-// back by mouse) the editor stays open, the focus goes to To, and its text stays as typed.
+// A key that leaves the editor from the From box (Backtab, Ctrl+Tab, Ctrl+Enter): with a
+// refused text in the To box (reached back by mouse) the editor stays open, the focus goes to
+// To, and its text stays as typed.
 void tst_Editing::backtabKeepsRefusedTo()
 {
     QFETCH(int, type);
     QFETCH(QString, typed);
     QFETCH(QString, reason);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
 
     RangeEditor range(type);
     QVERIFY(range.open());
@@ -2426,7 +2460,7 @@ void tst_Editing::backtabKeepsRefusedTo()
 
     from->setFocus(Qt::MouseFocusReason);
     QCOMPARE(QApplication::focusWidget(), from);
-    QVERIFY(table.pressRefused(Qt::Key_Backtab));
+    QVERIFY(table.pressRefused(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
     QCOMPARE(QApplication::focusWidget(), to);
     QCOMPARE(stateOf(to).text, shown);
     QCOMPARE(stateOf(to).description, reason);

@@ -22,6 +22,14 @@ using namespace TestSupport;
 
 namespace {
 
+// The answer for `label` as the upper rows hold it: in UTF-8, its ASCII letters lowered once.
+bool matchesLowered(const WildcardSearch &search, const QString &label)
+{
+    QByteArray utf8 = label.toUtf8();
+    const bool ascii = WildcardSearch::lowerAscii(utf8.data(), utf8.size());
+    return search.matchesLoweredUtf8(utf8.constData(), utf8.size(), ascii);
+}
+
 bool referenceMatch(const QString &text, const QString &label)
 {
     const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive,
@@ -189,6 +197,7 @@ private slots:
     void invalidPatternsMatchNothing();
     void randomTextsAgreeWithQRegExp();
     void utf8LabelsReadAsTheirText();
+    void loweringTouchesAsciiLettersOnly();
     void everyCharacterAboveAscii_data();
     void everyCharacterAboveAscii();
     void groupListReadsEachFieldAsItsText_data();
@@ -369,6 +378,7 @@ void tst_FilterMatch::sameAnswerAsQRegExp()
             QFAIL(qPrintable(QStringLiteral("label \"%1\": expected %2").arg(label).arg(expected)));
         const QByteArray utf8 = label.toUtf8();
         QCOMPARE(search.matchesUtf8(utf8.constData(), utf8.size()), expected);
+        QCOMPARE(matchesLowered(search, label), expected);
     }
 }
 
@@ -417,7 +427,8 @@ void tst_FilterMatch::randomTextsAgreeWithQRegExp()
         const WildcardSearch search(text);
         for (int k = 0; k < 8; ++k) {
             const QString label = draw(labelAlphabet, 10);
-            if (search.matches(label) != referenceMatch(text, label))
+            const bool expected = referenceMatch(text, label);
+            if (search.matches(label) != expected || matchesLowered(search, label) != expected)
                 QFAIL(qPrintable(QStringLiteral("text \"%1\", label \"%2\"").arg(text, label)));
         }
     }
@@ -431,6 +442,26 @@ void tst_FilterMatch::utf8LabelsReadAsTheirText()
         const WildcardSearch search(text);
         QCOMPARE(search.matchesUtf8(broken.constData(), broken.size()),
                  referenceMatch(text, QString::fromUtf8(broken)));
+    }
+}
+
+// Every byte value at every place of labels long and short: an ASCII capital becomes its small
+// letter, every other byte stays, and a label is ASCII exactly where it holds no byte from 0x80.
+void tst_FilterMatch::loweringTouchesAsciiLettersOnly()
+{
+    for (const int length : {1, 7, 8, 9, 17, 24}) {
+        for (int at = 0; at < length; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                QByteArray bytes(length, 'Q');
+                bytes[at] = char(value);
+                QByteArray expected(length, 'q');
+                expected[at] = char(value >= 'A' && value <= 'Z' ? value + 32 : value);
+                const bool ascii = WildcardSearch::lowerAscii(bytes.data(), bytes.size());
+                if (bytes != expected || ascii != (value < 0x80))
+                    QFAIL(qPrintable(
+                        QStringLiteral("byte %1 at %2 of %3").arg(value).arg(at).arg(length)));
+            }
+        }
     }
 }
 
@@ -487,7 +518,9 @@ void tst_FilterMatch::everyCharacterAgainstItsCasePartners()
                                     QStringLiteral("[^") + c + QStringLiteral("]")}) {
             const WildcardSearch search(text);
             for (const QString &label : partners) {
-                if (search.matches(label) != referenceMatch(text, label))
+                const bool expected = referenceMatch(text, label);
+                if (search.matches(label) != expected
+                    || (!label.at(0).isSurrogate() && matchesLowered(search, label) != expected))
                     QFAIL(qPrintable(QStringLiteral("text U+%1 \"%2\", label U+%3")
                                          .arg(code, 4, 16, QLatin1Char('0'))
                                          .arg(text)

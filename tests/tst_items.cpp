@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include <orv/items/rowprototype.h>
+
 #include <QLocale>
 #include <QPoint>
 #include <QPointF>
@@ -221,6 +223,9 @@ private slots:
     void featureValueFromString();
     void featureClone_data();
     void featureClone();
+
+    void prototypeCopiesAsNewRows_data();
+    void prototypeCopiesAsNewRows();
 
     void numbersIgnoreLocale();
     void floatTextReadsBack_data();
@@ -1448,6 +1453,92 @@ void tst_Items::featureClone()
     QCOMPARE(copy->displayUnits(), int(Millimetre));
     QVERIFY(!copy->QTableWidgetItem::data(Qt::DisplayRole).isValid());
     QCOMPARE(copy->flags(), FeatureAttrLWI().flags());
+}
+
+// ---- rows handed to the selection window ---------------------------------------------------
+
+void tst_Items::prototypeCopiesAsNewRows_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<Kast::AttributeSpec>("attribute");
+    QTest::addColumn<bool>("byPrompt");
+    QTest::addColumn<int>("units");
+    const QVector<QPair<const char *, Kast::AttributeSpec>> attributes = {
+        {"Boolean", boolAttribute(true)},
+        {"Text", textAttribute(QStringLiteral("default"))},
+        {"Text without default", textAttribute(QString(), false)},
+        {"Option", optionAttribute(1)},
+        {"Option without default", optionAttribute(7)},
+        {"Integer", integerAttribute(5, -3, 7)},
+        {"Float", floatAttribute(0.25f, 0.0, 10.0, Millimetre)},
+    };
+    for (const char *kind : {"filter", "feature"}) {
+        for (const auto &attribute : attributes) {
+            QTest::addRow("%s, %s", kind, attribute.first)
+                << QByteArray(kind) << attribute.second << false << int(NoUnits);
+            QTest::addRow("%s, %s, by prompt, in mil", kind, attribute.first)
+                << QByteArray(kind) << attribute.second << true << int(Mil);
+        }
+    }
+}
+
+// The copy the selection window makes of a handed prototype is the copy it would make of a
+// new row of the dialog's class given the same record and settings: every field, role and
+// flag alike, a filter row's condition block byte for byte.
+void tst_Items::prototypeCopiesAsNewRows()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(Kast::AttributeSpec, attribute);
+    QFETCH(bool, byPrompt);
+    QFETCH(int, units);
+
+    const AttributeDefinition *record = Kast::addAttribute(attribute);
+    const QVariant pointer = attributeOf(record);
+    std::unique_ptr<KastAttrLWI> row;
+    if (kind == "filter") {
+        row.reset(new AttrFilterLWI(pointer));
+    } else {
+        row.reset(new FeatureAttrLWI);
+        row->setKastAttribute(pointer);
+    }
+    row->setDisplayPrompt(byPrompt);
+    row->setDisplayUnits(units);
+    const RowPrototype prototype(kind == "filter" ? RowPrototype::FilterRow
+                                                  : RowPrototype::FeatureRow,
+                                 pointer, byPrompt, units);
+
+    std::unique_ptr<QTableWidgetItem> expected(row->clone());
+    std::unique_ptr<QTableWidgetItem> copied(prototype.clone());
+    auto *want = dynamic_cast<KastAttrLWI *>(expected.get());
+    auto *got = dynamic_cast<KastAttrLWI *>(copied.get());
+    QVERIFY(want);
+    QVERIFY(got);
+    QCOMPARE(got->type(), want->type());
+    QCOMPARE(got->itemType(), want->itemType());
+    QCOMPARE(bool(dynamic_cast<AttrFilterLWI *>(got)), kind == "filter");
+    QCOMPARE(bool(dynamic_cast<FeatureAttrLWI *>(got)), kind == "feature");
+    QCOMPARE(got->flags(), want->flags());
+    QCOMPARE(KastAttrLWI::recordOf(got->kastAttribute()), record);
+    QCOMPARE(got->displayValue(), want->displayValue());
+    QCOMPARE(got->displayPrompt(), want->displayPrompt());
+    QCOMPARE(got->displayUnits(), want->displayUnits());
+    QCOMPARE(got->toString(), want->toString());
+    QCOMPARE(got->valueAsString(), want->valueAsString());
+    for (const int role :
+         {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole),
+          int(Qt::AccessibleDescriptionRole), int(AttrNameRole), int(AttrPromptRole),
+          int(AttrTypeRole), int(AttrValueRole), int(AttrFilterRole)})
+        QCOMPARE(got->data(role), want->data(role));
+    if (kind == "filter") {
+        const FilterCondition *wantBlock = AttrFilterLWI::conditionOf(want->attrValue());
+        const FilterCondition *gotBlock = AttrFilterLWI::conditionOf(got->attrValue());
+        QVERIFY(wantBlock && gotBlock && gotBlock != wantBlock);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(gotBlock), sizeof(FilterCondition)),
+                 QByteArray(reinterpret_cast<const char *>(wantBlock), sizeof(FilterCondition)));
+    } else {
+        QCOMPARE(got->attrValue(), want->attrValue());
+        QCOMPARE(got->attrValue().isNull(), want->attrValue().isNull());
+    }
 }
 
 // ---- numbers -------------------------------------------------------------------------------

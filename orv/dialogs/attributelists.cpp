@@ -104,7 +104,7 @@ void setDisplayUnits(DialogParts &parts, int units)
 void offerEveryAttribute(DialogParts &parts)
 {
     UpperRows &rows = parts.upperRows;
-    if (rows.isWide() && rows.holds(parts.dialog.getTopListItems(false)))
+    if (rows.isWide() && rows.holdsTopItems(parts.dialog))
         return;
     if (!rows.fill(parts.dialog, parts.kind, widestSelection(parts.kind)))
         rows.follow(parts.dialog, parts.kind);

@@ -3,6 +3,7 @@
 // List filling and filtering shared by both attribute dialogs. What differs between the
 // dialogs is data: an AttributeListKind each.
 
+#include <orv/items/rowprototype.h>
 #include <orv/orv_global.h>
 
 #include <QByteArray>
@@ -36,12 +37,11 @@ struct AttributeListKind
     const char *allGroupsForFill;
     const char *allGroupsForFilter;
     KastAttrLWI *(*createItem)(); // a new row of the dialog's class, owned by the caller
-    // a new row of the dialog's class on the record `attribute` points to, owned by the caller
-    KastAttrLWI *(*createItemFor)(const QVariant &attribute);
     bool (*isRowItem)(QTableWidgetItem *item);
-    bool hideChosen;         // chosen attributes are hidden in the upper table
-    bool showsUnits;         // rows show their values in the display units
-    unsigned char stateKind; // names the dialog in its saved states
+    bool hideChosen;                   // chosen attributes are hidden in the upper table
+    bool showsUnits;                   // rows show their values in the display units
+    unsigned char stateKind;           // names the dialog in its saved states
+    RowPrototype::RowClass handedRows; // the rows a fill hands the base, to be copied
 };
 
 struct DialogParts;

@@ -7,6 +7,7 @@
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/attrfilterlwi.h>
 #include <orv/items/filtercondition.h>
+#include <orv/items/heldrefusal_p.h>
 
 #include <QAction>
 #include <QMenu>
@@ -26,11 +27,6 @@ KastAttrLWI *newFilterRow()
 }
 
 // the block is reset from the record as the row is made, not zeroed first
-KastAttrLWI *newFilterRowFor(const QVariant &attribute)
-{
-    return new AttrFilterLWI(attribute);
-}
-
 bool isFilterRow(QTableWidgetItem *item)
 {
     return dynamic_cast<AttrFilterLWI *>(item) != nullptr;
@@ -57,11 +53,11 @@ const AttributeListKind filterLists = {
     "@$@#orv_qt@$@#GENERAL@$@#1055@$@#All Groups",
     "@$@#orv_qt@$@#GENERAL@$@#1233@$@#All Groups",
     newFilterRow,
-    newFilterRowFor,
     isFilterRow,
     false,
     false,
     1,
+    RowPrototype::FilterRow,
 };
 
 } // namespace
@@ -162,8 +158,11 @@ void AttributesFilterDialog::contextMenu_triggered(QAction *action)
                 continue;
             const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
             FilterCondition *condition = AttrFilterLWI::conditionOf(row->attrValue());
-            if (record && condition)
+            if (record && condition) {
                 resetCondition(*condition, *record);
+                // a reason held from a refused edit no longer describes the row
+                forgetRefusal(*row);
+            }
         }
         break;
     }

@@ -7,6 +7,7 @@
 #include <orv/dialogs/dialogstate.h>
 #include <orv/editing/attritemdelegate.h>
 #include <orv/items/featureattrlwi.h>
+#include <orv/items/heldrefusal_p.h>
 
 #include <QAction>
 #include <QMenu>
@@ -30,13 +31,6 @@ KastAttrLWI *newFeatureRow()
     return new FeatureAttrLWI;
 }
 
-KastAttrLWI *newFeatureRowFor(const QVariant &attribute)
-{
-    KastAttrLWI *row = new FeatureAttrLWI;
-    row->setKastAttribute(attribute);
-    return row;
-}
-
 bool isFeatureRow(QTableWidgetItem *item)
 {
     return dynamic_cast<FeatureAttrLWI *>(item) != nullptr;
@@ -54,11 +48,11 @@ const AttributeListKind featureLists = {
     "@$@#orv_qt@$@#GENERAL@$@#1358@$@#All Groups",
     "@$@#orv_qt@$@#GENERAL@$@#1524@$@#All Groups",
     newFeatureRow,
-    newFeatureRowFor,
     isFeatureRow,
     true,
     true,
     2,
+    RowPrototype::FeatureRow,
 };
 
 } // namespace
@@ -164,8 +158,11 @@ void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
                 continue;
             const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
             QVariant value;
-            if (record && FeatureAttrLWI::defaultValue(*record, &value))
+            if (record && FeatureAttrLWI::defaultValue(*record, &value)) {
                 row->setAttrValue(value);
+                // a reason held from a refused edit no longer describes the row
+                forgetRefusal(*row);
+            }
         }
         break;
     }

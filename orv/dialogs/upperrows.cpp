@@ -7,6 +7,7 @@
 #include <orv/dialogs/basewindow_p.h>
 #include <orv/dialogs/namekeys_p.h>
 #include <orv/items/kastattrlwi.h>
+#include <orv/items/rowprototype.h>
 #include <orv/logging.h>
 
 #include <host/AttributesSelectionDialog.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -40,6 +42,33 @@ void prefetchRecord(const AttributeDefinition *record)
 #endif
 }
 
+// Appends a label's bytes to `labels` with their ASCII letters lowered, as the searches
+// compare them; answers whether the label is ASCII.
+bool appendLabel(QByteArray &labels, const LabelField &label)
+{
+    const int at = labels.size();
+    labels.append(label.bytes, label.length);
+    return WildcardSearch::lowerAscii(labels.data() + at, label.length);
+}
+
+// A hash of `length` bytes from their length and their first and last eight, which is cheap
+// for a pass over every row and tells the catalogue's names apart, which mostly differ in
+// their last characters; equal bytes always hash alike.
+quint32 bytesHash(const char *bytes, int length)
+{
+    quint64 first = 0;
+    quint64 last = 0;
+    if (length >= 8) {
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + length - 8, 8);
+    } else {
+        std::memcpy(&first, bytes, size_t(length));
+    }
+    const quint64 mixed =
+        (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ quint64(length);
+    return quint32(mixed >> 32) ^ quint32(mixed);
+}
+
 } // namespace
 
 // The rows a fill hands the base, described from their records.
@@ -57,8 +86,7 @@ struct RowsBuild
         const LabelField label = labelField(record, labelsByPrompt);
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint32(label.length);
-        labels.append(label.bytes, label.length);
-        row.nameHash = nameKeyHash(record);
+        row.asciiLabel = appendLabel(labels, label) ? 1 : 0;
         // the records outlive the build: their group fields key the group numbers as they are
         const std::string_view group = groupField(record);
         const auto found = groupIds.find(group);
@@ -91,7 +119,51 @@ struct Place
 };
 
 UpperRows::UpperRows() = default;
-UpperRows::~UpperRows() = default;
+
+UpperRows::~UpperRows()
+{
+    unwatch();
+}
+
+void UpperRows::unwatch()
+{
+    for (const QMetaObject::Connection &connection : m_watches)
+        QObject::disconnect(connection);
+    m_watches.clear();
+    m_watched = nullptr;
+    m_itemsChanged = true;
+}
+
+// Watches the model of the table that holds the items for every signal by which a model
+// announces rows or items that change, move or go, a sort and a reset included.
+void UpperRows::watch()
+{
+    unwatch();
+    QTableWidget *table = nullptr;
+    for (QTableWidgetItem *item : qAsConst(m_items)) {
+        if (item && (table = item->tableWidget()))
+            break;
+    }
+    if (!table)
+        return;
+    const QAbstractItemModel *model = table->model();
+    const auto changed = [this] { m_itemsChanged = true; };
+    m_watches = {
+        QObject::connect(model, &QAbstractItemModel::dataChanged, changed),
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, changed),
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, changed),
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, changed),
+        QObject::connect(model, &QAbstractItemModel::columnsInserted, changed),
+        QObject::connect(model, &QAbstractItemModel::columnsRemoved, changed),
+        QObject::connect(model, &QAbstractItemModel::columnsMoved, changed),
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, changed),
+        QObject::connect(model, &QAbstractItemModel::modelReset, changed),
+        // a model that goes takes its items along
+        QObject::connect(model, &QObject::destroyed, changed),
+    };
+    m_watched = model;
+    m_itemsChanged = false;
+}
 
 bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
 {
@@ -104,11 +176,22 @@ bool UpperRows::holds(const QList<QTableWidgetItem *> &items) const
     return true;
 }
 
+bool UpperRows::holdsTopItems(AttributesSelectionDialog &dialog)
+{
+    if (m_built && m_watched && !m_itemsChanged)
+        return true;
+    return holds(dialog.getTopListItems(false));
+}
+
 void UpperRows::follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
 {
+    if (m_built && m_watched && !m_itemsChanged)
+        return;
     const QList<QTableWidgetItem *> items = dialog.getTopListItems(false);
     if (!holds(items))
         rebuild(items, kind, m_labelsByPrompt);
+    else
+        watch();
 }
 
 void UpperRows::forgetIndexes()
@@ -116,10 +199,15 @@ void UpperRows::forgetIndexes()
     m_entryOfRow.clear();
     m_nameIndex.clear();
     m_nextSameName.clear();
+    m_nameHashes.clear();
+    m_chosenMarks.clear();
+    m_marksFor.clear();
+    m_marksValid = false;
     m_recordIndex.clear();
     m_lastFound = -1;
     m_ruleValid = false;
     m_settled = false;
+    m_pass.valid = false;
 }
 
 // Takes over what the fill described when the base's items are its copies in fill order, as
@@ -155,6 +243,7 @@ void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
     m_groupNames.swap(build.groupNames);
     m_labelsByPrompt = build.labelsByPrompt;
     m_built = true;
+    watch();
 }
 
 // Reads the base's items: for rows the library did not make, or a table changed under it.
@@ -198,10 +287,11 @@ void UpperRows::relabel(bool byPrompt)
         const LabelField label = labelField(*row.record, byPrompt);
         row.labelOffset = quint32(labels.size());
         row.labelLength = quint32(label.length);
-        labels.append(label.bytes, label.length);
+        row.asciiLabel = appendLabel(labels, label) ? 1 : 0;
     }
     m_labels.swap(labels);
     m_labelsByPrompt = byPrompt;
+    m_pass.valid = false;
 }
 
 int UpperRows::entryAtRow(int row) const
@@ -225,15 +315,100 @@ void UpperRows::buildNameIndex()
     m_nameIndex.reset(count);
     m_nextSameName.assign(count, -1);
     std::vector<qint32> lastOfName(count, -1);
-    // the hashes were taken with the rows: only names whose hashes agree are read
+    // built when a name is first asked for, not with the rows: only names whose hashes agree
+    // are read again
+    const std::vector<quint32> &hashes = nameHashes();
     for (size_t e = 0; e < count; ++e) {
-        const qint32 first = m_nameIndex.insert(m_rows[e].nameHash, qint32(e), [&](qint32 held) {
+        const qint32 first = m_nameIndex.insert(hashes[e], qint32(e), [&](qint32 held) {
             return hasNameKey(*m_rows[size_t(held)].record, nameKey(*m_rows[e].record));
         });
         if (first != qint32(e))
             m_nextSameName[size_t(lastOfName[size_t(first)])] = qint32(e);
         lastOfName[size_t(first)] = qint32(e);
     }
+}
+
+// Taken in one pass when first asked for, the records asked for ahead of their turn.
+const std::vector<quint32> &UpperRows::nameHashes()
+{
+    const size_t count = m_rows.size();
+    if (m_nameHashes.size() == count)
+        return m_nameHashes;
+    m_nameHashes.resize(count);
+    constexpr size_t ahead = 8;
+    for (size_t e = 0; e < count; ++e) {
+        if (e + ahead < count)
+            prefetchRecord(m_rows[e + ahead].record);
+        m_nameHashes[e] = nameKeyHash(*m_rows[e].record);
+    }
+    return m_nameHashes;
+}
+
+// Marks every entry whose name is one of `chosenNames`, in one pass, kept while the chosen
+// names stay the same. Where the labels are the names, an ASCII row is ruled in or out by its
+// label's bytes, which lie in order in one buffer, and its record is read only where the
+// lowered bytes agree; other rows are ruled out by their names' hashes first.
+const std::vector<char> &UpperRows::chosenMarks(const QVector<QByteArray> &chosenNames)
+{
+    if (m_marksValid && chosenNames == m_marksFor && m_chosenMarks.size() == m_rows.size())
+        return m_chosenMarks;
+    // a small table of bits by hash rules out nearly every other row before any name is read
+    constexpr quint32 TableBits = 1 << 16;
+    const auto bitOf = [](quint32 hash) { return quint64(1) << (hash % 64); };
+    const auto wordOf = [](quint32 hash) { return (hash % TableBits) / 64; };
+    std::vector<quint64> byLabel(TableBits / 64, 0);
+    std::vector<quint64> byName(TableBits / 64, 0);
+    std::unordered_multimap<quint32, int> labelled; // by the lowered name's byte hash
+    std::unordered_multimap<quint32, int> named;    // by the name's hash
+    std::vector<QByteArray> lowered;
+    lowered.reserve(size_t(chosenNames.size()));
+    for (int i = 0; i < chosenNames.size(); ++i) {
+        QByteArray bytes = chosenNames.at(i);
+        WildcardSearch::lowerAscii(bytes.data(), bytes.size());
+        const quint32 labelHash = bytesHash(bytes.constData(), bytes.size());
+        byLabel[wordOf(labelHash)] |= bitOf(labelHash);
+        labelled.emplace(labelHash, i);
+        const quint32 nameHash = nameKeyHash(chosenNames.at(i));
+        byName[wordOf(nameHash)] |= bitOf(nameHash);
+        named.emplace(nameHash, i);
+        lowered.push_back(std::move(bytes));
+    }
+    const bool byLabels = !m_labelsByPrompt;
+    m_chosenMarks.assign(m_rows.size(), 0);
+    for (size_t e = 0; e < m_rows.size(); ++e) {
+        const UpperRow &row = m_rows[e];
+        if (byLabels && row.asciiLabel) {
+            const char *label = m_labels.constData() + row.labelOffset;
+            const int length = int(row.labelLength);
+            const quint32 hash = bytesHash(label, length);
+            if (!(byLabel[wordOf(hash)] & bitOf(hash)))
+                continue;
+            const auto candidates = labelled.equal_range(hash);
+            for (auto it = candidates.first; it != candidates.second; ++it) {
+                const QByteArray &bytes = lowered[size_t(it->second)];
+                if (bytes.size() == length
+                    && std::memcmp(bytes.constData(), label, size_t(length)) == 0
+                    && hasNameKey(*row.record, chosenNames.at(it->second))) {
+                    m_chosenMarks[e] = 1;
+                    break;
+                }
+            }
+            continue;
+        }
+        const quint32 hash = nameKeyHash(*row.record);
+        if (!(byName[wordOf(hash)] & bitOf(hash)))
+            continue;
+        const auto candidates = named.equal_range(hash);
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            if (hasNameKey(*row.record, chosenNames.at(it->second))) {
+                m_chosenMarks[e] = 1;
+                break;
+            }
+        }
+    }
+    m_marksFor = chosenNames;
+    m_marksValid = true;
+    return m_chosenMarks;
 }
 
 int UpperRows::rowNamed(const QByteArray &name)
@@ -403,7 +578,6 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
 
     const FillRule rule(selection, byPrompt, showObsolete);
     const int units = dialog.displayUnits();
-    QList<QTableWidgetItem *> rows;
     std::vector<const AttributeDefinition *> listed;
     CatalogueIteration iteration(AllEntities);
     for (;;) {
@@ -414,7 +588,6 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
                     "attribute list: the catalogue iteration of entity %d failed; the "
                     "list is left as it was",
                     dialog.getEntityDID());
-            qDeleteAll(rows);
             return false;
         }
         if (step == CatalogueIteration::Complete)
@@ -423,12 +596,20 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         const AttributeDefinition &record = *iteration.record();
         if (!rule.lists(record))
             continue;
-        KastAttrLWI *row = kind.createItemFor(
-            QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(&record)));
-        row->setDisplayPrompt(byPrompt);
-        row->setDisplayUnits(units);
-        rows.append(row);
         listed.push_back(&record);
+    }
+
+    // the base keeps copies of the rows it is given and reads nothing else of them: each is a
+    // prototype that holds what its copies need, all in one block, given back together
+    std::vector<RowPrototype> prototypes;
+    prototypes.reserve(listed.size());
+    QList<QTableWidgetItem *> rows;
+    rows.reserve(int(listed.size()));
+    for (const AttributeDefinition *record : listed) {
+        prototypes.emplace_back(
+            kind.handedRows, QVariant::fromValue<void *>(const_cast<AttributeDefinition *>(record)),
+            byPrompt, units);
+        rows.append(&prototypes.back());
     }
 
     const Place kept = place();
@@ -437,8 +618,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     m_filling = true;
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
-    qDeleteAll(rows);
     rows.clear();
+    prototypes = std::vector<RowPrototype>();
     // the table that describes the rows is built once the rows handed to the base are gone, in
     // the memory they gave back, so that it adds nothing to the fill's peak
     RowsBuild build(byPrompt);
@@ -487,19 +668,17 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
         && fill(dialog, kind, widestSelection(kind)))
         return;
 
-    std::vector<char> chosen;
-    if (!chosenNames.isEmpty()) {
-        chosen.assign(m_rows.size(), 0);
-        for (const QByteArray &name : qAsConst(chosenNames)) {
-            for (int entry = rowNamed(name); entry >= 0; entry = m_nextSameName[size_t(entry)])
-                chosen[size_t(entry)] = 1;
-        }
-    }
+    static const std::vector<char> noneChosen;
+    const std::vector<char> &chosen = chosenNames.isEmpty() ? noneChosen : chosenMarks(chosenNames);
 
-    // only the rows whose visibility changes are handed to the base
+    // only the rows whose visibility changes are handed to the base; a narrower text tests
+    // only the rows that showed
     const bool settled = m_settled;
+    const bool narrower = settled && narrows(*rule, chosenNames);
     for (size_t e = 0; e < m_rows.size(); ++e) {
         UpperRow &row = m_rows[e];
+        if (narrower && !row.shown)
+            continue;
         const bool visible = shows(*rule, row) && (chosen.empty() || !chosen[e]);
         if (settled && visible == row.shown)
             continue;
@@ -507,7 +686,24 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
         dialog.setTopViewRowsVisiblity(row.row, visible);
     }
     m_settled = true;
+    m_pass.valid = true;
+    m_pass.mask = rule->mask;
+    m_pass.group = rule->group;
+    m_pass.byPrompt = rule->byPrompt;
+    m_pass.plain = rule->search->isPlainText();
+    m_pass.plainText = m_pass.plain ? rule->text : QString();
+    m_pass.chosenNames = chosenNames;
     dialog.setFirstVisibleItemAsCurrent();
+}
+
+// Whether `rule` shows no row that the last pass hid: the same entity, group, label setting
+// and chosen names, and a text that starts with the last pass's plain text. A label that
+// holds a match of the longer text holds the plain one, whatever the rest of the text is.
+bool UpperRows::narrows(const ShowRule &rule, const QVector<QByteArray> &chosenNames) const
+{
+    return m_pass.valid && m_pass.plain && rule.mask == m_pass.mask
+        && rule.byPrompt == m_pass.byPrompt && rule.group == m_pass.group
+        && rule.text.startsWith(m_pass.plainText) && chosenNames == m_pass.chosenNames;
 }
 
 void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +19,7 @@
 
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
+class QAbstractItemModel;
 class QTableWidgetItem;
 QT_END_NAMESPACE
 
@@ -38,14 +40,14 @@ struct UpperRow
     const AttributeDefinition *record;
     quint32 entityMask;
     qint32 row;              // in the upper table
-    quint32 labelOffset;     // into the label buffer
-    quint32 group : 24;      // index into the group names
+    quint32 labelOffset;     // into the label buffer, its ASCII letters lowered
+    quint32 group : 23;      // index into the group names
+    quint32 asciiLabel : 1;  // the label is ASCII
     quint32 labelLength : 7; // a label field holds at most 65 bytes
     quint32 shown : 1;
-    qint32 item;      // index into the upper items
-    quint32 nameHash; // of the name index's key, taken while the record is at hand
+    qint32 item; // index into the upper items
 };
-static_assert(sizeof(UpperRow) == 32, "a row of the per-row table stays compact");
+static_assert(sizeof(UpperRow) <= 32, "a row of the per-row table stays compact");
 static_assert(AttributeDefinition::NameWidth < 128 && AttributeDefinition::PromptWidth < 128,
               "a label's length fits its field");
 
@@ -68,6 +70,9 @@ public:
                 const QList<QTableWidgetItem *> *topItems = nullptr);
     bool isWide() const { return m_built && !m_narrowed; }
     bool holds(const QList<QTableWidgetItem *> &items) const;
+    // Whether the rows describe the base's upper items, read again only where the upper
+    // table's model announced a change since they were last read.
+    bool holdsTopItems(AttributesSelectionDialog &dialog);
     // Reads the base's items again where they are not those the rows describe.
     void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
     QTableWidgetItem *itemNamed(const QByteArray &name);
@@ -81,9 +86,14 @@ private:
     void rebuild(const QList<QTableWidgetItem *> &items, const AttributeListKind &kind,
                  bool byPrompt);
     void take(RowsBuild &build, const QList<QTableWidgetItem *> &items);
+    void watch();
+    void unwatch();
     void relabel(bool byPrompt);
+    bool narrows(const ShowRule &rule, const QVector<QByteArray> &chosenNames) const;
     void forgetIndexes();
     void buildNameIndex();
+    const std::vector<quint32> &nameHashes();
+    const std::vector<char> &chosenMarks(const QVector<QByteArray> &chosenNames);
     int rowNamed(const QByteArray &name);
     int rowOf(QTableWidgetItem *chosenItem);
     int entryOf(QTableWidgetItem *item) const;
@@ -98,7 +108,8 @@ private:
         if (rule.groupFilter && !rule.groupShown[row.group])
             return false;
         return !rule.textFilter
-            || rule.search->matchesUtf8(m_labels.constData() + row.labelOffset, row.labelLength);
+            || rule.search->matchesLoweredUtf8(m_labels.constData() + row.labelOffset,
+                                               row.labelLength, row.asciiLabel);
     }
     // Whether the selection would show an attribute of the catalogue that an earlier, narrower
     // fill left out.
@@ -113,20 +124,45 @@ private:
     bool m_narrowed = false; // the last fill listed less than the widest selection
     bool m_labelsByPrompt = false;
     QVector<QTableWidgetItem *> m_items; // the upper items, as getTopListItems(false) answered
-    std::vector<UpperRow> m_rows;        // the rows of the dialog's class that carry a record
-    std::vector<qint32> m_entryOfRow;    // by table row, where rows and entries differ
+    // The model of the table the items are in, watched for any change of its rows or items:
+    // until it announces one, the items are those of m_items, and the base's list of them
+    // need not be read again.
+    const QAbstractItemModel *m_watched = nullptr;
+    std::vector<QMetaObject::Connection> m_watches;
+    bool m_itemsChanged = true;
+    std::vector<UpperRow> m_rows;     // the rows of the dialog's class that carry a record
+    std::vector<qint32> m_entryOfRow; // by table row, where rows and entries differ
     QByteArray m_labels;
     QVector<QString> m_groupNames;
     // first entry of each name, by the name's hash, so that a probe reads a record only where
     // the hashes agree; and the next entry of the same name
     OpenIndex m_nameIndex;
     std::vector<qint32> m_nextSameName;
+    // each entry's name hash, taken when first asked for
+    std::vector<quint32> m_nameHashes;
+    // the entries whose names are among m_marksFor, the chosen names of the last filter pass
+    std::vector<char> m_chosenMarks;
+    QVector<QByteArray> m_marksFor;
+    bool m_marksValid = false;
     // the entry of each record, and the entry found last
     RecordIndex m_recordIndex;
     qint32 m_lastFound = -1;
 
     ShowRule m_rule;
     bool m_ruleValid = false;
+    // what the last filter pass showed the rows by, while the shown bits still follow it: a
+    // pass whose text only adds to a plain text of that pass, all else alike, can show no row
+    // that pass hid
+    struct Pass
+    {
+        bool valid = false;
+        int mask = 0;
+        QString group;
+        bool byPrompt = false;
+        QString plainText; // the text, where plain
+        bool plain = false;
+        QVector<QByteArray> chosenNames;
+    } m_pass;
     QString m_searchText;
     std::unique_ptr<WildcardSearch> m_search;
 };

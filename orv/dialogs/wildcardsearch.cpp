@@ -6,6 +6,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace OrvQt {
 
@@ -66,6 +68,13 @@ WildcardSearch::WildcardSearch(const QString &filterText)
         for (const QChar c : filterText)
             m_plain.append(lowerOf(ushort(c.unicode())));
         m_minLength = m_plain.size();
+        m_plainAscii =
+            std::all_of(m_plain.cbegin(), m_plain.cend(), [](ushort c) { return c < 0x80; });
+        if (m_plainAscii) {
+            m_plainBytes.reserve(m_plain.size());
+            for (const ushort c : qAsConst(m_plain))
+                m_plainBytes.append(char(c));
+        }
         return;
     }
     compile(QLatin1Char('*') + filterText + QLatin1Char('*'));
@@ -379,6 +388,51 @@ bool WildcardSearch::matchesUtf8(const char *label, int length) const
         return matches(QString::fromUtf8(label, length));
     // ASCII reads the same in UTF-8 and UTF-16
     return search(bytes, length);
+}
+
+bool WildcardSearch::matchesLoweredUtf8(const char *label, int length, bool ascii) const
+{
+    if (!ascii)
+        return matchesUtf8(label, length);
+    if (length < m_minLength)
+        return false;
+    if (m_kind != PlainText)
+        return search(reinterpret_cast<const uchar *>(label), length);
+    // an ASCII letter lowers to ASCII: a text that lowers to another character is in no ASCII
+    // label
+    if (!m_plainAscii)
+        return false;
+    const std::string_view needle(m_plainBytes.constData(), size_t(m_plainBytes.size()));
+    return std::string_view(label, size_t(length)).find(needle) != std::string_view::npos;
+}
+
+bool WildcardSearch::lowerAscii(char *bytes, int length)
+{
+    // eight bytes at a time: a byte below 0x80 between 'A' and 'Z' gains 0x20, the others
+    // stay; no sum carries into the next byte
+    constexpr quint64 Ones = 0x0101010101010101ull;
+    constexpr quint64 High = 0x8080808080808080ull;
+    quint64 highBits = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        const quint64 low = word & ~High;
+        const quint64 fromA = low + Ones * (0x80 - 'A');
+        const quint64 pastZ = low + Ones * (0x80 - 'Z' - 1);
+        word ^= ((fromA ^ pastZ) & High & ~word) >> 2;
+        highBits |= word & High;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    bool ascii = highBits == 0;
+    for (; i < length; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80)
+            bytes[i] = char(asciiLower.table[c]);
+        else
+            ascii = false;
+    }
+    return ascii;
 }
 
 } // namespace OrvQt

@@ -33,6 +33,12 @@ public:
     bool matches(const QChar *label, int length) const;
     // A label in UTF-8, as the catalogue's fields hold it (decoded as QString::fromUtf8 does).
     bool matchesUtf8(const char *label, int length) const;
+    // The same answer for a UTF-8 label whose ASCII letters are lowered already (lowerAscii):
+    // `ascii` says that it holds no other bytes, and a plain text is then searched as bytes.
+    bool matchesLoweredUtf8(const char *label, int length, bool ascii) const;
+    // Lowers the ASCII letters of `length` bytes at `bytes`, as every search compares them;
+    // answers whether all of them are ASCII.
+    static bool lowerAscii(char *bytes, int length);
 
 private:
     enum Kind {
@@ -87,6 +93,10 @@ private:
 
     Kind m_kind = Invalid;
     QVector<ushort> m_plain; // PlainText: the text in lower case
+    // PlainText: m_plain as bytes, where every character is ASCII (m_plainAscii); else no
+    // ASCII label holds it
+    QByteArray m_plainBytes;
+    bool m_plainAscii = false;
     QVector<Token> m_tokens; // Pattern: the pattern, runs of '*' folded into one
     QVector<CharSet> m_sets;
     int m_words = 0;            // 64-bit words of one set of automaton states

@@ -62,6 +62,12 @@ int IntSpinBox::valueFromText(const QString &text) const
     return reading.refused == Refused::No ? reading.value : value();
 }
 
+void IntSpinBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    forgetShownRefusal(this);
+}
+
 QString IntSpinBox::refusal() const
 {
     return refusalText(read(lineEdit()->text()).refused, QString::number(minimum()),

@@ -27,6 +27,8 @@ public:
 
     QValidator::State validate(QString &text, int &pos) const override;
     int valueFromText(const QString &text) const override;
+    // A step puts a number in place of the text, and the reason the text had goes with it.
+    void stepBy(int steps) override;
 
 private:
     struct Reading

@@ -72,7 +72,8 @@ SpinBox *addSpinBox(QWidget *editor, QHBoxLayout *layout, const char *name)
 
 // A key that ends the edit of a box whose text cannot be taken stays with it, and the reason
 // shows there. A key that leaves the editor (Enter, Tab from the To box, Backtab from the
-// From box) checks the other box too, and goes to the one that refuses.
+// From box, and Tab and Backtab with Ctrl or Alt, which the boxes leave to the view) checks
+// the other box too, and goes to the one that refuses.
 bool refuseEndingKey(QWidget *fromBox, QWidget *toBox, QObject *watched, QEvent *event)
 {
     if (!isEndingKey(event))
@@ -80,9 +81,11 @@ bool refuseEndingKey(QWidget *fromBox, QWidget *toBox, QObject *watched, QEvent 
     auto *box = static_cast<QWidget *>(watched);
     if (showRefusal(box))
         return true;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    const bool movesInside =
-        (key == Qt::Key_Tab && box == fromBox) || (key == Qt::Key_Backtab && box == toBox);
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int key = keyEvent->key();
+    const bool plain = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool movesInside = plain
+        && ((key == Qt::Key_Tab && box == fromBox) || (key == Qt::Key_Backtab && box == toBox));
     if (movesInside)
         return false;
     QWidget *other = box == fromBox ? toBox : fromBox;

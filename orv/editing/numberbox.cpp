@@ -16,11 +16,12 @@ namespace OrvQt {
 namespace {
 
 // Signs as people type them: a leading U+2212 MINUS SIGN is "-", a leading "+" is nothing.
+// A number has one sign: a "+" before another stays, and the text reads as no number.
 QString withPlainSign(QString text)
 {
     if (text.startsWith(MinusSign))
         text[0] = QLatin1Char('-');
-    else if (text.startsWith(QLatin1Char('+')))
+    else if (text.startsWith(QLatin1Char('+')) && !(text.size() > 1 && isSign(text.at(1))))
         text.remove(0, 1);
     return text;
 }
@@ -35,14 +36,17 @@ QString typedText(const QString &text, const QString &suffix)
     return withPlainSign(typed.trimmed());
 }
 
+void forgetShownRefusal(QAbstractSpinBox *box)
+{
+    if (box->accessibleDescription().isEmpty())
+        return;
+    box->setAccessibleDescription(QString());
+    QToolTip::hideText();
+}
+
 void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, box, [box] {
-        if (box->accessibleDescription().isEmpty())
-            return;
-        box->setAccessibleDescription(QString());
-        QToolTip::hideText();
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box] { forgetShownRefusal(box); });
 }
 
 bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
@@ -94,10 +98,8 @@ bool isEndingKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (key->key()) {
+    // with any modifier: an item view's delegate ends the edit on Ctrl+Enter or Ctrl+Tab too
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
     case Qt::Key_Tab:

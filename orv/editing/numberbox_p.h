@@ -35,6 +35,9 @@ inline bool isSign(QChar c)
 QString typedText(const QString &text, const QString &suffix);
 // The reason shown for a refused text goes as soon as the user types again.
 void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit);
+// The reason shown at the box goes: its text was replaced, by typing or by a step (the box
+// writes a step's number with its line edit's signals blocked).
+void forgetShownRefusal(QAbstractSpinBox *box);
 // A refused text is kept as typed when the focus leaves the box: only its line edit hears of
 // the focus going, the box reads nothing and rewrites nothing. False when the text is taken.
 bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event);
@@ -58,7 +61,8 @@ QString refusalOf(QWidget *box);
 // Shows why the box's text is refused, as a tool tip at the box and as its accessible
 // description; answers false, showing nothing, when the text is taken.
 bool showRefusal(QWidget *box);
-// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab.
+// Whether `event` is a key that ends the edit of a box: Enter, Return, Tab or Backtab, with
+// or without modifiers.
 bool isEndingKey(const QEvent *event);
 
 // What both number boxes do beyond their spin box: numbers read as the cells write them, a text

@@ -388,6 +388,8 @@ void UnitsSpinBox::stepBy(int steps)
         return;
     showNumber(to, reading.kept);
     selectAll();
+    // the reason the text had goes with it
+    forgetShownRefusal(this);
 }
 
 QAbstractSpinBox::StepEnabled UnitsSpinBox::stepEnabled() const
