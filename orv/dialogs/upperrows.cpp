@@ -235,7 +235,7 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
 
 void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
 {
-    m_items = items.toVector();
+    m_items = items; // shared with the list the base answered, not copied
     m_rows.swap(build.rows);
     m_rows.shrink_to_fit();
     m_labels.swap(build.labels);

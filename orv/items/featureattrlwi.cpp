@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace OrvQt {
 
@@ -119,7 +120,7 @@ bool FeatureAttrLWI::defaultValue(const AttributeDefinition &record, QVariant *v
         return false;
     }
     if (value)
-        *value = withoutNullText(result);
+        *value = withoutNullText(std::move(result));
     return true;
 }
 
