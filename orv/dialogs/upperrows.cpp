@@ -764,6 +764,9 @@ void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *u
     const int entry = entryOf(upperItem);
     if (entry >= 0)
         m_rows[size_t(entry)].shown = 0;
+    // A row hidden for being chosen is no row the last pass hid: the next pass tests it again,
+    // whatever happens to the chosen table in between (the base or the host may empty it).
+    m_pass.valid = false;
     dialog.setTopViewRowsVisiblity(upperItem->row(), false);
     makeCurrent(dialog, nullptr);
 }
