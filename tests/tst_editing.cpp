@@ -2800,13 +2800,17 @@ void tst_Editing::refusalOnFocusLeaving()
 void tst_Editing::booleanCheckBox_data()
 {
     QTest::addColumn<bool>("boolDefault");
+    QTest::addColumn<bool>("noValue");
     QTest::addColumn<QString>("how");
 
     for (const bool boolDefault : {true, false}) {
         const char *state = boolDefault ? "default true" : "default false";
         for (const char *how : {"click", "space", "space on the name"})
-            QTest::addRow("%s, %s", state, how) << boolDefault << QString::fromLatin1(how);
+            QTest::addRow("%s, %s", state, how) << boolDefault << false << QString::fromLatin1(how);
     }
+    // a row the host left without a value shows "no value", and the first toggle sets true
+    for (const char *how : {"click", "space", "space on the name"})
+        QTest::addRow("no value, %s", how) << true << true << QString::fromLatin1(how);
 }
 
 // A Boolean value shows as a check box in the value cell, from the record's default, named
@@ -2815,6 +2819,7 @@ void tst_Editing::booleanCheckBox_data()
 void tst_Editing::booleanCheckBox()
 {
     QFETCH(bool, boolDefault);
+    QFETCH(bool, noValue);
     QFETCH(QString, how);
 
     Kast::AttributeSpec attribute = described(Boolean);
@@ -2822,12 +2827,17 @@ void tst_Editing::booleanCheckBox()
     EditingTable table;
     auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
     item->setDisplayValue(true);
+    if (noValue)
+        item->setAttrValue(QVariant());
     QVERIFY(table.show());
 
     const QModelIndex cell = table.index(1);
     const auto stateOfValue = [](bool on) { return int(on ? Qt::Checked : Qt::Unchecked); };
     QVERIFY(cell.flags() & Qt::ItemIsUserCheckable);
-    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(boolDefault));
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(),
+             noValue ? int(Qt::PartiallyChecked) : stateOfValue(boolDefault));
+    if (noValue)
+        boolDefault = false;
     QVERIFY(!table.index(0).data(Qt::CheckStateRole).isValid());
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
     QVERIFY(view && view->tableInterface());

@@ -44,12 +44,13 @@ bool showsValue(const FeatureAttrLWI &row)
         && (row.displayValue() || row.isSelected());
 }
 
-// A Boolean value shows as a check box in the value cell, where and when a value shows, in a
-// table that edits values. The list to choose from edits nothing: there a click and Space
-// select and mark rows, which Qt's delegate would take for toggling the box instead.
+// A Boolean value shows as a check box in the value cell, where and when a value would show,
+// in a table that edits values. The list to choose from edits nothing: there a click and Space
+// select and mark rows, which Qt's delegate would take for toggling the box instead. A row
+// without a value shows its box as "no value", so that the first click or Space sets one.
 bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
 {
-    if (record.type != Boolean || !showsValue(row))
+    if (record.type != Boolean || row.column() != 1 || !(row.displayValue() || row.isSelected()))
         return false;
     const QTableWidget *table = row.tableWidget();
     return table && table->editTriggers() != QAbstractItemView::NoEditTriggers;
@@ -212,8 +213,11 @@ QVariant FeatureAttrLWI::data(int role) const
     case Qt::ToolTipRole:
         return withHeldRefusal(*this, toolTip(*definition));
     case Qt::CheckStateRole:
-        if (showsCheckBox(*this, *definition))
+        if (showsCheckBox(*this, *definition)) {
+            if (hasNoValue(attrValue()))
+                return int(Qt::PartiallyChecked);
             return int(attrValue().toBool() ? Qt::Checked : Qt::Unchecked);
+        }
         return QTableWidgetItem::data(role);
     case Qt::AccessibleTextRole:
         // a screen reader names the check box after the attribute, as the Name column shows it
