@@ -258,6 +258,8 @@ private Q_SLOTS:
     void lastDigitChange();
     void oneBoundEdited_data();
     void oneBoundEdited();
+    void heldBeyondRange_data();
+    void heldBeyondRange();
     void unitsChangeUnderEditor_data();
     void unitsChangeUnderEditor();
     void minusSign_data();
@@ -2168,6 +2170,94 @@ void tst_Editing::oneBoundEdited()
     } else {
         QCOMPARE(condition.floatRange.lowFloat, editFrom ? 7.0 : before.floatRange.lowFloat);
         QCOMPARE(condition.floatRange.highFloat, editTo ? 9.0 : before.floatRange.highFloat);
+    }
+}
+
+void tst_Editing::heldBeyondRange_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("held"); // a feature value, or a condition's From and To
+    QTest::addColumn<int>("box");       // the box typed into: 0 the value or From, 1 To
+    QTest::addColumn<QString>("shown"); // what the box opens on
+    QTest::addColumn<QString>("typed"); // the range's end
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("commit");
+
+    for (const char *how : {"enter", "focus"}) {
+        QTest::addRow("feature integer above, %s", how)
+            << false << int(Integer) << QVariant(500) << 0 << "500"
+            << "100" << QVariant(100) << how;
+        QTest::addRow("feature integer below, %s", how)
+            << false << int(Integer) << QVariant(-500) << 0 << "-500"
+            << "-100" << QVariant(-100) << how;
+        QTest::addRow("feature integer far above, %s", how)
+            << false << int(Integer) << QVariant(123456) << 0 << "123456"
+            << "100" << QVariant(100) << how;
+        QTest::addRow("feature float above, %s", how)
+            << false << int(Float) << QVariant(500.0) << 0 << "500.000"
+            << "100" << QVariant(100.0) << how;
+        QTest::addRow("filter integer To above, %s", how)
+            << true << int(Integer) << QVariant(QPoint(-500, 500)) << 1 << "500"
+            << "100" << QVariant(QPoint(-500, 100)) << how;
+        QTest::addRow("filter integer From below, %s", how)
+            << true << int(Integer) << QVariant(QPoint(-500, 500)) << 0 << "-500"
+            << "-100" << QVariant(QPoint(-100, 500)) << how;
+        QTest::addRow("filter float To above, %s", how)
+            << true << int(Float) << QVariant(QPointF(-500, 500)) << 1 << "500.000"
+            << "100" << QVariant(QPointF(-500, 100)) << how;
+    }
+}
+
+// A value or bound held beyond the attribute's range opens as it is held; typing the range's
+// end stores that end, and the other bound stays as held.
+void tst_Editing::heldBeyondRange()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QVariant, held);
+    QFETCH(int, box);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, commit);
+
+    EditingTable table;
+    KastAttrLWI *item = nullptr;
+    if (filter) {
+        item = table.placeRow<AttrFilterLWI>(record(type));
+        FilterCondition &condition = blockOf(item);
+        condition.isSet = 1;
+        condition.intRange = {held.toPoint().x(), held.toPoint().y()};
+        if (type == Float)
+            condition.floatRange = {held.toPointF().x(), held.toPointF().y()};
+    } else {
+        item = table.placeRow<FeatureAttrLWI>(record(type));
+        item->setAttrValue(held);
+    }
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    if (box == 1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *focused = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+    if (!focused)
+        focused = QApplication::focusWidget()->findChild<QAbstractSpinBox *>();
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), shown);
+    typeText(typed);
+    QVERIFY(commitBy(table, commit));
+
+    if (!filter) {
+        QVERIFY2(sameValue(item->attrValue(), stored), qPrintable(item->valueAsString()));
+        return;
+    }
+    const FilterCondition &condition = blockOf(item);
+    if (type == Integer) {
+        QCOMPARE(QPoint(condition.intRange.lowInt, condition.intRange.highInt), stored.toPoint());
+    } else {
+        QCOMPARE(condition.floatRange.lowFloat, stored.toPointF().x());
+        QCOMPARE(condition.floatRange.highFloat, stored.toPointF().y());
     }
 }
 
