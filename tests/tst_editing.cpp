@@ -280,6 +280,8 @@ private Q_SLOTS:
     void refusalOnFocusLeaving();
     void booleanCheckBox_data();
     void booleanCheckBox();
+    void checkBoxFollowsDelegate_data();
+    void checkBoxFollowsDelegate();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -2970,6 +2972,51 @@ void tst_Editing::booleanCheckBox()
     QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
     QCOMPARE(item->toString(), QString(QLatin1String("")));
     QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
+}
+
+void tst_Editing::checkBoxFollowsDelegate_data()
+{
+    QTest::addColumn<bool>("libraryDelegate");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("checkBox");
+
+    QTest::newRow("the library's delegate, editable") << true << true << true;
+    QTest::newRow("the library's delegate, read-only") << true << false << true;
+    QTest::newRow("Qt's delegate, editable") << false << true << false;
+    QTest::newRow("Qt's delegate, read-only") << false << false << false;
+}
+
+// A Boolean value shows as a check box, which a click toggles, in a table the library's
+// delegate edits, whatever its edit triggers; in another table (a list to choose from) a click
+// selects the row, and the value shows as nothing.
+void tst_Editing::checkBoxFollowsDelegate()
+{
+    QFETCH(bool, libraryDelegate);
+    QFETCH(bool, editable);
+    QFETCH(bool, checkBox);
+
+    QStyledItemDelegate plain;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(record(Boolean));
+    item->setDisplayValue(true);
+    if (!libraryDelegate)
+        table.table->setItemDelegate(&plain);
+    if (!editable)
+        table.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QVERIFY(table.show());
+
+    const QModelIndex cell = table.index(1);
+    QCOMPARE(cell.data(Qt::CheckStateRole).isValid(), checkBox);
+    const QVariant before = item->attrValue();
+    QStyleOptionViewItem option;
+    option.initFrom(table.table->viewport());
+    option.rect = table.table->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = table.table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                             &option, table.table);
+    QTest::mouseClick(table.table->viewport(), Qt::LeftButton, {}, check.center());
+    QCOMPARE(item->attrValue() != before, checkBox);
+    QVERIFY(!table.editor());
 }
 
 QTEST_MAIN(tst_Editing)
