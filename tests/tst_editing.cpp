@@ -2881,6 +2881,11 @@ void tst_Editing::refusalOnFocusLeaving()
     QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
     QVERIFY(cellInterface);
     QCOMPARE(firstLine(cellInterface->text(QAccessible::Description)), reason);
+    // the Name cell, where the current cell stays, says it too
+    QCOMPARE(firstLine(table.index(0).data(Qt::AccessibleDescriptionRole)), reason);
+    QAccessibleInterface *nameInterface = view->tableInterface()->cellAt(0, 0);
+    QVERIFY(nameInterface);
+    QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)), reason);
 
     // the next edit of the row starts afresh
     QVERIFY(table.openEditor());
@@ -2938,6 +2943,14 @@ void tst_Editing::booleanCheckBox()
     QCOMPARE(cellInterface->text(QAccessible::Name), QStringLiteral("att_name"));
     QVERIFY(cellInterface->state().checkable);
     QCOMPARE(bool(cellInterface->state().checked), boolDefault);
+    // the Name cell, where the current cell stays, describes the value's state first
+    QAccessibleInterface *nameInterface = view->tableInterface()->cellAt(0, 0);
+    QVERIFY(nameInterface);
+    const auto stateWord = [](bool on) {
+        return on ? QStringLiteral("Checked") : QStringLiteral("Not checked");
+    };
+    QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)),
+             noValue ? QStringLiteral("No value") : stateWord(boolDefault));
 
     const auto toggle = [&] {
         if (how == QLatin1String("click")) {
@@ -2961,6 +2974,7 @@ void tst_Editing::booleanCheckBox()
         QCOMPARE(item->data(AttrValueRole), QVariant(expected));
         QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(expected));
         QCOMPARE(bool(cellInterface->state().checked), expected);
+        QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)), stateWord(expected));
         QVERIFY(!table.editor());
     }
     // Ctrl+Space is the table's, to mark the row: the value stays
