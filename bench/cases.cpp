@@ -376,6 +376,40 @@ void restoreEveryRow(benchmark::State &state, Kind kind, int count)
     state.counters["chosen_rows"] = rows;
 }
 
+// Restoring a state of no chosen rows on a dialog that holds every attribute chosen; in each
+// iteration an open of the same dialog is timed too, with no other window open.
+void restoreEmptyOverEveryRow(benchmark::State &state, Kind kind, int count)
+{
+    fixture().use(count);
+    fixture().release();
+    Timings timings(state);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Window> window(new Window(kind));
+        const QByteArray empty = window->saveState();
+        window->choose(window->top->rowCount());
+        rows = window->chosen->rowCount();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = window->restoreState(empty);
+        settle();
+        timings.add(secondsSince(timer));
+        state.PauseTiming();
+        if (!read || window->chosen->rowCount() != 0)
+            state.SkipWithError("the chosen rows were not all removed");
+        window.reset();
+        QElapsedTimer openTimer;
+        openTimer.start();
+        std::unique_ptr<Window> opened(new Window(kind));
+        timings.addReference(secondsSince(openTimer));
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chosen_rows"] = rows;
+}
+
 // Restoring a state of three chosen rows on a dialog that shows the widest selection.
 void restoreSmall(benchmark::State &state, Kind kind, int count)
 {
@@ -422,6 +456,8 @@ void registerWindowCases(int size)
                 size);
         addCase(group, "restore_every_row", size, iterationsFor(size, 10), restoreEveryRow, kind,
                 size);
+        addCase(group, "restore_empty_over_every_row", size, iterationsFor(size, 10),
+                restoreEmptyOverEveryRow, kind, size);
         addCase(group, "restore_small", size, iterationsFor(size, 20), restoreSmall, kind, size);
     }
 }

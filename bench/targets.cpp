@@ -50,6 +50,8 @@ Targets dialogTargets()
         of("restore_10000_repeats") = {{group + "/open", 0, 0}};
         of("restore_every_row") = {{group + "/open_alone", 1.2, 100000, false, true},
                                    {group + "/open_alone", 0, 0, false, true}};
+        of("restore_empty_over_every_row") = {{group + "/open_alone", 1.5, 100000, false, true},
+                                              {group + "/open_alone", 0, 0, false, true}};
         of("restore_small") = {{group + "/keystroke_plain", 2.0, 100000}};
         for (const std::string name : {"add_all", "remove_all"}) {
             const std::string bare = "reference/bare_" + name + "_" + rows;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,6 +111,12 @@ private Q_SLOTS:
     void refillLosesNoAttribute();
     void refillKeepsSelectedRuns_data();
     void refillKeepsSelectedRuns();
+    void refillKeepsWhatShows_data();
+    void refillKeepsWhatShows();
+    void rowsOnAnyBase_data();
+    void rowsOnAnyBase();
+    void filterWalkFailures_data();
+    void filterWalkFailures();
     void failedGroupIteration_data();
     void failedGroupIteration();
     void chosenRowsFollowDisplayUnits_data();
@@ -319,7 +326,12 @@ void tst_Dialogs::fill_data()
     QTest::newRow("whole name against the pattern")
         << names << false << false << "All Entities"
         << "All Groups"
-        << "drill*" << QStringList{"drill_count", "DRILL_size"};
+        << "drill_*" << QStringList{"drill_count", "DRILL_size"};
+    // the filter shows rout_drill, which the fill leaves out: every attribute is listed again
+    QTest::newRow("whole name, and the text anywhere")
+        << names << false << false << "All Entities"
+        << "All Groups"
+        << "drill*" << QStringList{"drill_count", "DRILL_size", "rout_drill", "x"};
     QTest::newRow("empty text lists all")
         << names << false << false << "All Entities"
         << "All Groups"
@@ -328,7 +340,7 @@ void tst_Dialogs::fill_data()
     // when the prompt is empty
     QTest::newRow("display name by prompt") << names << true << false << "All Entities"
                                             << "All Groups"
-                                            << "drill*" << QStringList{"DRILL_size", "x"};
+                                            << "drill_*" << QStringList{"DRILL_size", "x"};
     QTest::newRow("all four tests")
         << Specs{attr("k1", "Drill", LayerEntity), attr("k2", "drill", JobEntity),
                  attr("k3", "Obsolete", LayerEntity), attr("q4", "DRILL", LayerEntity),
@@ -1005,10 +1017,12 @@ void tst_Dialogs::refillLosesNoAttribute_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("shown");
 
-    // the refill's text is matched against the whole name, the filter's anywhere in it
+    // the refill's text is matched against the whole name, the filter's anywhere in it: where
+    // the filter shows a name the refill left out, every attribute is listed again
+    const QStringList all = {"drill", "drill_size", "pad", "net", "via"};
     QTest::newRow("filter: text") << false << ""
                                   << ""
-                                  << "drill" << QStringList{"drill"} << QStringList{"drill"};
+                                  << "drill" << all << QStringList{"drill", "drill_size"};
     QTest::newRow("filter: wildcard text")
         << false << ""
         << ""
@@ -1028,7 +1042,7 @@ void tst_Dialogs::refillLosesNoAttribute_data()
     // the chosen attribute (net) stays out of the upper table throughout
     QTest::newRow("feature: text") << true << ""
                                    << ""
-                                   << "drill" << QStringList{"drill"} << QStringList{"drill"};
+                                   << "drill" << all << QStringList{"drill", "drill_size"};
     QTest::newRow("feature: group")
         << true << ""
         << "Drill"
@@ -1038,9 +1052,10 @@ void tst_Dialogs::refillLosesNoAttribute_data()
                                              << "n" << QStringList{} << QStringList{};
 }
 
-// A refill by setDisplayUnits lists what the fill lists for the selection of the moment; a
-// later change that would show an attribute left out fills the table again, so that every
-// change shows what a dialog just opened with that selection shows. The current row, the
+// A refill by setDisplayUnits lists what the fill lists for the selection of the moment, and
+// every attribute again where the selection shows one it left out; a later change that would
+// show an attribute left out fills the table again, so that every change shows what a dialog
+// just opened with that selection shows. The current row, the
 // selection and the chosen rows stay as they were.
 void tst_Dialogs::refillLosesNoAttribute()
 {
@@ -1091,7 +1106,9 @@ void tst_Dialogs::refillLosesNoAttribute()
     QCOMPARE(window.topNames(true), offered);
     QCOMPARE(window.topNames(false), all);
     QCOMPARE(window.chosenNames(), chosen);
-    if (!shown.isEmpty()) {
+    // where the widening filled the table again, the place is kept through it (a filter alone
+    // makes the base's first shown row current)
+    if (!shown.isEmpty() && listed != all) {
         QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), shown.last());
         QList<int> selectedRows;
         for (const QModelIndex &index : window.top->selectionModel()->selectedRows())
@@ -1150,6 +1167,186 @@ void tst_Dialogs::refillKeepsSelectedRuns()
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, selected);
     QCOMPARE(window.top->currentRow(), 1);
+}
+
+void tst_Dialogs::refillKeepsWhatShows_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("filter: text typed") << false << false;
+    QTest::newRow("filter: text restored") << false << true;
+    QTest::newRow("feature: text typed") << true << false;
+    QTest::newRow("feature: text restored") << true << true;
+}
+
+// A refill lists by the whole name, the filter by the text anywhere in it: what the text
+// shows before a refill still shows after it, the current row, the selection and the chosen
+// rows as they were.
+void tst_Dialogs::refillKeepsWhatShows()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, restored);
+
+    addAll({attr("pad_size", "Pad", FeatureEntity), attr("pad_shape", "Pad", FeatureEntity),
+            attr("pad", "Pad", FeatureEntity), attr("via", "Via", FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    QVERIFY(window.addByButton(QStringLiteral("via")));
+    window.type(QStringLiteral("pad"));
+    // in any order: a base may sort its rows
+    const auto shownNames = [&window] {
+        QStringList names = window.topNames(true);
+        names.sort();
+        return names;
+    };
+    const QStringList shown = {"pad", "pad_shape", "pad_size"};
+    QCOMPARE(shownNames(), shown);
+    if (restored) {
+        auto *dialog = window.dialog.get();
+        const QByteArray state = feature
+            ? static_cast<FeatureAttributesDialog *>(dialog)->saveState()
+            : static_cast<AttributesFilterDialog *>(dialog)->saveState();
+        window.filterText->clear();
+        QVERIFY(feature ? static_cast<FeatureAttributesDialog *>(dialog)->restoreState(state)
+                        : static_cast<AttributesFilterDialog *>(dialog)->restoreState(state));
+        QCOMPARE(window.filterText->text(), QStringLiteral("pad"));
+        QCOMPARE(shownNames(), shown);
+    }
+    const QStringList chosen = window.chosenNames();
+    const int row = Window::rowOf(window.top, QStringLiteral("pad_shape"));
+    window.top->setCurrentCell(row, 0);
+    window.top->selectRow(row);
+
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(shownNames(), shown);
+    QCOMPARE(window.chosenNames(), chosen);
+    QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("pad_shape"));
+    const QModelIndexList selected = window.top->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(Window::nameOf(window.top, selected.first().row()), QStringLiteral("pad_shape"));
+}
+
+void tst_Dialogs::rowsOnAnyBase_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("shown");
+
+    // the base sorts its upper table by name and keeps it sorted through a fill
+    QTest::newRow("sorted: entity") << false << true << "entity" << QStringList{"a", "b", "z"};
+    QTest::newRow("sorted: add and remove")
+        << true << true << "add and remove" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("sorted: entity, then the text")
+        << false << true << "entity and text" << QStringList{"b"};
+    // the host hides a row through the base; the next filter that shows it shows it
+    QTest::newRow("filter: hidden by the host")
+        << false << false << "hidden" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("feature: hidden by the host")
+        << true << false << "hidden" << QStringList{"a", "b", "c", "z"};
+    QTest::newRow("sorted: hidden by the host")
+        << false << true << "hidden" << QStringList{"a", "b", "c", "z"};
+    // a base may hide the upper row it adds; the filter dialog's rows show all the same
+    QTest::newRow("filter: added") << false << false << "added" << QStringList{"a", "b", "c", "z"};
+}
+
+// The rows shown are those the entity, group and text show, whatever order the base keeps its
+// upper table in and whoever hid a row last.
+void tst_Dialogs::rowsOnAnyBase()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, sorted);
+    QFETCH(QString, change);
+    QFETCH(QStringList, shown);
+
+    addAll({attr("a", "G", LayerEntity | FeatureEntity), attr("c", "G", JobEntity | FeatureEntity),
+            attr("b", "G", LayerEntity | FeatureEntity),
+            attr("z", "G", LayerEntity | FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    if (sorted) {
+        window.top->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        window.top->setSortingEnabled(true);
+        window.dialog->setDisplayUnits(2);
+        QCOMPARE(window.topNames(false), QStringList({"a", "b", "c", "z"}));
+    }
+    const auto shownNames = [&window] {
+        QStringList names = window.topNames(true);
+        names.sort();
+        return names;
+    };
+
+    if (change.startsWith(QLatin1String("entity"))) {
+        QVERIFY(Window::selectText(window.entities, QStringLiteral("Layer")));
+        QCOMPARE(shownNames(), QStringList({"a", "b", "z"}));
+        if (change.endsWith(QLatin1String("text")))
+            window.type(QStringLiteral("b"));
+    } else if (change == QLatin1String("add and remove")) {
+        QVERIFY(window.addByButton(QStringLiteral("c")));
+        QCOMPARE(shownNames(), QStringList({"a", "b", "z"}));
+        QVERIFY(window.removeByButton(QStringLiteral("c")));
+        QCOMPARE(Window::nameOf(window.top, window.top->currentRow()), QStringLiteral("c"));
+    } else if (change == QLatin1String("hidden")) {
+        window.dialog->setTopViewRowsVisiblity(Window::rowOf(window.top, QStringLiteral("b")),
+                                               false);
+        QCOMPARE(shownNames(), QStringList({"a", "c", "z"}));
+        window.type(QStringLiteral("b"));
+        QCOMPARE(shownNames(), QStringList({"b"}));
+        window.filterText->clear();
+    } else if (change == QLatin1String("added")) {
+        QVERIFY(window.addByButton(QStringLiteral("b")));
+        window.type(QStringLiteral("b"));
+        QCOMPARE(shownNames(), QStringList({"b"}));
+        window.filterText->clear();
+    }
+    QCOMPARE(shownNames(), shown);
+}
+
+void tst_Dialogs::filterWalkFailures_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("site");
+
+    QTest::newRow("filter: show-obsolete switch") << false << "switch";
+    QTest::newRow("filter: catalogue") << false << "catalogue";
+    QTest::newRow("feature: show-obsolete switch") << true << "switch";
+    QTest::newRow("feature: catalogue") << true << "catalogue";
+}
+
+// After a refill that left attributes out, a filter asks the catalogue whether the selection
+// would show one of them; a failure of that walk is reported as every other failure is, and
+// the rows are filtered as they stand.
+void tst_Dialogs::filterWalkFailures()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, site);
+
+    addAll({attr("a1", "A", FeatureEntity), attr("a2", "A", FeatureEntity),
+            attr("b1", "B", FeatureEntity)});
+    Window window(feature, 0);
+    QVERIFY(window.complete());
+    window.filterText->setText(QStringLiteral("a*"));
+    window.dialog->setDisplayUnits(2);
+    QCOMPARE(window.topNames(false), QStringList({"a1", "a2"}));
+    QCOMPARE(pim__log_count(), 0);
+
+    if (site == QLatin1String("switch"))
+        pim__cfg_set_failure(ShowObsolete, true);
+    else
+        kast__cat_fail_next_iteration(0);
+    window.filterText->clear();
+    QCOMPARE(pim__log_count(), 1);
+    QCOMPARE(QString::fromLatin1(pim__log_file(0)), QStringLiteral("orv_qt"));
+    QVERIFY(pim__log_line(0) > 0);
+    QCOMPARE(window.topNames(false), QStringList({"a1", "a2"}));
+    QCOMPARE(window.topNames(true), QStringList({"a1", "a2"}));
+
+    // once the walk succeeds, the next change lists what it left out
+    pim__cfg_set_failure(ShowObsolete, false);
+    window.type(QStringLiteral("b"));
+    QCOMPARE(window.topNames(true), QStringList({"b1"}));
+    QCOMPARE(pim__log_count(), 1);
 }
 
 void tst_Dialogs::failedGroupIteration_data()

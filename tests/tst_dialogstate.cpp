@@ -249,6 +249,8 @@ private Q_SLOTS:
     void featureRoundTrip();
     void orderAndRepeats_data();
     void orderAndRepeats();
+    void restoreLeavesUpperTable_data();
+    void restoreLeavesUpperTable();
     void anyBaseWindow_data();
     void anyBaseWindow();
     void manyRepeats_data();
@@ -331,8 +333,8 @@ void tst_DialogState::filterRoundTrip()
 
     Window restored(false);
     QVERIFY(restored.addByButton(QStringLiteral("flag")));
-    restored.type(QStringLiteral("fl"));
-    restored.dialog->setDisplayUnits(2); // refills the upper table with "fl" alone
+    restored.type(QStringLiteral("fl*"));
+    restored.dialog->setDisplayUnits(2); // refills the upper table with "flag" alone
     int skipped = -1;
     QVERIFY(restore(restored, before.state, &skipped));
     QCOMPARE(skipped, 0);
@@ -461,6 +463,47 @@ void tst_DialogState::orderAndRepeats()
     QCOMPARE(restored.chosenNames(), names);
     QCOMPARE(::results(restored), before.results);
     QCOMPARE(stateOf(restored), before.state);
+}
+
+void tst_DialogState::restoreLeavesUpperTable_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<bool>("toEmpty");
+    QTest::newRow("filter: rows restored") << false << false;
+    QTest::newRow("filter: emptied") << false << true;
+    QTest::newRow("feature: rows restored") << true << false;
+    QTest::newRow("feature: emptied") << true << true;
+}
+
+// A restore adds and removes its rows as one: the upper table is left drawing, with a shown
+// row current, the one that the last row added or removed leaves current.
+void tst_DialogState::restoreLeavesUpperTable()
+{
+    QFETCH(bool, feature);
+    QFETCH(bool, toEmpty);
+
+    buildCatalogue();
+    Window window(feature);
+    QVERIFY(window.complete());
+    const QByteArray empty = stateOf(window);
+    for (const QString &name :
+         {QStringLiteral("flag"), QStringLiteral("note"), QStringLiteral("memo")})
+        QVERIFY(window.addByButton(name));
+    const QByteArray chosen = stateOf(window);
+    if (!toEmpty)
+        QVERIFY(restore(window, empty, nullptr));
+    QVERIFY(restore(window, toEmpty ? empty : chosen, nullptr));
+    QCOMPARE(window.chosenNames().size(), toEmpty ? 0 : 3);
+
+    QVERIFY(window.top->updatesEnabled());
+    const int current = window.top->currentRow();
+    QVERIFY(current >= 0);
+    QVERIFY(!window.top->isRowHidden(current));
+    // Assign Attributes: the last removed row comes back current; after the adds, the first
+    // row still shown
+    if (feature)
+        QCOMPARE(Window::nameOf(window.top, current),
+                 toEmpty ? QStringLiteral("memo") : QStringLiteral("status"));
 }
 
 void tst_DialogState::anyBaseWindow_data()

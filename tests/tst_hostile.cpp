@@ -212,9 +212,14 @@ void tst_Hostile::filterText()
     QCOMPARE(window.filterText->text(), text);
     QCOMPARE(window.topNames(true), visible);
 
-    // filled anew with the text as the catalogue's pattern, then filtered again
+    // filled anew with the text as the catalogue's pattern, then filtered again: what the
+    // text showed still shows, where the pattern left a row of it out by every attribute
     window.dialog->setDisplayUnits(Millimetre);
-    QCOMPARE(window.topNames(true), refilled);
+    QCOMPARE(window.topNames(true), visible);
+    bool listedByPattern = true;
+    for (const QString &name : qAsConst(visible))
+        listedByPattern = listedByPattern && refilled.contains(name);
+    QCOMPARE(window.topNames(false), listedByPattern ? refilled : names);
     window.filterText->clear();
     QCOMPARE(window.topNames(true), window.topNames(false));
 }

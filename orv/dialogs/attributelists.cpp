@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMenu>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTableWidgetItem>
 
 #include <string_view>
@@ -110,9 +111,10 @@ void offerEveryAttribute(DialogParts &parts)
         rows.follow(parts.dialog, parts.kind);
 }
 
-QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name)
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,
+                                const AttributeDefinition **record)
 {
-    return parts.upperRows.itemNamed(name);
+    return parts.upperRows.itemNamed(name, record);
 }
 
 void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem)
@@ -125,6 +127,24 @@ void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem)
 {
     if (parts.kind.isRowItem(chosenItem))
         parts.upperRows.showRemoved(parts.dialog, parts.kind, chosenItem);
+}
+
+// With the upper table's updates off, each row shown or hidden costs no relayout of the rows
+// below it; the table lays itself out once, at the end.
+RowBatch::RowBatch(DialogParts &parts, QTableWidget *upperTable) : m_parts(parts)
+{
+    if (upperTable && upperTable->updatesEnabled()) {
+        m_quietTable = upperTable;
+        upperTable->setUpdatesEnabled(false);
+    }
+    m_parts.upperRows.beginBatch();
+}
+
+RowBatch::~RowBatch()
+{
+    if (m_quietTable)
+        m_quietTable->setUpdatesEnabled(true);
+    m_parts.upperRows.endBatch(m_parts.dialog);
 }
 
 } // namespace AttributeLists

@@ -7,12 +7,14 @@
 #include <orv/orv_global.h>
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
 class QMenu;
+class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
 QT_END_NAMESPACE
@@ -65,14 +67,31 @@ void setDisplayUnits(DialogParts &parts, int units);
 // Makes sure that the upper table holds every attribute of the catalogue that any entity and
 // group would list, filling it again only where it does not.
 void offerEveryAttribute(DialogParts &parts);
-// The first upper row whose attribute's name is `name` (UTF-8), else null; as the upper table
-// stood at the last fill, filter or offerEveryAttribute.
-QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name);
+// The first upper row whose attribute's name is `name` (UTF-8), else null, and its record in
+// `record`; as the upper table stood at the last fill, filter or offerEveryAttribute.
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,
+                                const AttributeDefinition **record);
 
 // The feature dialog's add and remove handlers: the added attribute leaves the upper table;
 // a removed one comes back, current, where the entity, group and filter text would show it.
 void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem);
 void showRemovedRow(DialogParts &parts, QTableWidgetItem *chosenItem);
+
+// Adds or removes many rows as one: for its lifetime, the handlers above do only each row's
+// own work, the updates of `upperTable` (the base's upper table as found, or null) are off,
+// and the current upper row is set once, when it ends.
+class RowBatch
+{
+    Q_DISABLE_COPY(RowBatch)
+
+public:
+    RowBatch(DialogParts &parts, QTableWidget *upperTable);
+    ~RowBatch();
+
+private:
+    DialogParts &m_parts;
+    QPointer<QTableWidget> m_quietTable;
+};
 
 // A context menu, child of `dialog`, of two actions whose data are 1 and 2, titled by the
 // message-catalogue keys.

@@ -156,6 +156,7 @@ private:
     std::vector<int> m_rowsOf;
     std::vector<int> m_nextRow;
     QVector<QTableWidgetItem *> m_firsts; // the upper rows to add
+    std::vector<int> m_firstStateRows;    // the state's first row of each of them
     int m_before = 0;                     // the chosen rows before the restore's own
     // the state's row of each chosen row from m_before on, the added rows' and then the copies'
     QVector<int> m_order;
@@ -166,7 +167,10 @@ private:
 // every attribute of the catalogue is on offer.
 void Restore::startOver()
 {
-    m_base.clearChoice(m_controls);
+    {
+        const AttributeLists::RowBatch batch(m_parts, m_controls.top);
+        m_base.clearChoice(m_controls);
+    }
     AttributeLists::offerEveryAttribute(m_parts);
     m_controls.top = m_base.upperTable();
 }
@@ -176,8 +180,8 @@ void Restore::findOfferedRows()
     for (int i = 0; i < m_rowCount; ++i) {
         const Row &row = m_state.rows.at(i);
         // the first upper row of a name is the one offered
-        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_parts, row.name);
-        const AttributeDefinition *record = recordOfRow(m_kind, item);
+        const AttributeDefinition *record = nullptr;
+        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_parts, row.name, &record);
         if (!record || record->type != row.type || !m_controls.top) {
             ++m_notRestored;
             continue;
@@ -197,8 +201,10 @@ void Restore::groupByAttribute()
         const int first = firstRowOf(m_records[size_t(i)]);
         if (first == i) {
             // a hidden upper row is not on offer to the add path
-            if (!m_controls.top->isRowHidden(m_offered[size_t(i)]->row()))
+            if (!m_controls.top->isRowHidden(m_offered[size_t(i)]->row())) {
                 m_firsts.append(m_offered[size_t(i)]);
+                m_firstStateRows.push_back(i);
+            }
         } else {
             m_nextRow[size_t(lastRow[size_t(first)])] = i;
         }
@@ -210,6 +216,7 @@ void Restore::groupByAttribute()
 void Restore::addFirstRows()
 {
     m_before = m_controls.chosen->rowCount();
+    const AttributeLists::RowBatch batch(m_parts, m_controls.top);
     m_base.addRows(m_controls, m_firsts);
 }
 
@@ -219,10 +226,13 @@ void Restore::appendRepeats()
     m_order.reserve(added - m_before);
     QList<QTableWidgetItem *> copied; // a cell of the chosen row each copy repeats
     QVector<int> copyOrder;
+    // where the add path left the rows as they were added, each is known by its place
+    const bool asAdded = added - m_before == m_firsts.size();
     for (int chosenRow = m_before; chosenRow < added; ++chosenRow) {
         // every cell of a chosen row is a copy of the upper row's item
-        QTableWidgetItem *cell = m_controls.chosen->item(chosenRow, 0);
-        const int first = firstRowOf(recordOfRow(m_kind, cell));
+        QTableWidgetItem *cell = asAdded ? nullptr : m_controls.chosen->item(chosenRow, 0);
+        const int first = asAdded ? m_firstStateRows[size_t(chosenRow - m_before)]
+                                  : firstRowOf(recordOfRow(m_kind, cell));
         const int rows = first >= 0 ? m_rowsOf[size_t(first)] : 0;
         if (rows == 0) {
             m_order.append(INT_MAX); // not asked for
@@ -235,6 +245,8 @@ void Restore::appendRepeats()
             m_notRestored += rows - 1;
             continue;
         }
+        if (!cell && m_nextRow[size_t(first)] >= 0)
+            cell = m_controls.chosen->item(chosenRow, 0);
         for (int i = m_nextRow[size_t(first)]; i >= 0; i = m_nextRow[size_t(i)]) {
             copied.append(cell);
             copyOrder.append(i);
@@ -253,16 +265,24 @@ void Restore::applyValues()
         if (m_order.at(i) == INT_MAX)
             continue;
         const Row &row = m_state.rows.at(m_order.at(i));
-        // both cells of the row are row items; each carries the condition or value
+        // both cells of the row are row items; each carries the condition or value, the
+        // value read from the state once for the row's cells of one attribute
+        const AttributeDefinition *valueRecord = nullptr;
+        QVariant value;
         for (int column = 0; column < m_controls.chosen->columnCount(); ++column) {
             QTableWidgetItem *cell = m_controls.chosen->item(m_before + i, column);
             const AttributeDefinition *record = recordOfRow(m_kind, cell);
             if (!record)
                 continue;
-            if (m_kind.stateKind == FilterDialog)
+            if (m_kind.stateKind == FilterDialog) {
                 applyFilterRow(*static_cast<AttrFilterLWI *>(cell), *record, row);
-            else
-                static_cast<FeatureAttrLWI *>(cell)->setAttrValue(featureValue(*record, row));
+                continue;
+            }
+            if (record != valueRecord) {
+                value = featureValue(*record, row);
+                valueRecord = record;
+            }
+            static_cast<FeatureAttrLWI *>(cell)->setAttrValue(value);
         }
     }
 }

@@ -210,20 +210,20 @@ void UpperRows::forgetIndexes()
     m_pass.valid = false;
 }
 
-// Takes over what the fill described when the base's items are its copies in fill order, as
-// a base fills them; else reads the items.
+// Takes over what the fill described when the base's items are its copies in fill order, each
+// in the row of its place, as a base fills them; else (a base that sorts its table, or lays it
+// out otherwise) reads the items.
 void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
                       const AttributeListKind &kind)
 {
     const int count = int(build.rows.size());
     bool inOrder = items.size() == count;
-    if (inOrder && count > 0) {
-        QTableWidgetItem *first = items.first();
-        QTableWidgetItem *last = items.last();
-        inOrder = kind.isRowItem(first) && kind.isRowItem(last)
-            && KastAttrLWI::recordOf(first->data(AttrDefinitionRole)) == build.rows.front().record
-            && KastAttrLWI::recordOf(last->data(AttrDefinitionRole)) == build.rows.back().record
-            && first->row() == 0 && last->row() == count - 1;
+    for (int i = 0; inOrder && i < count; ++i) {
+        QTableWidgetItem *item = items.at(i);
+        inOrder = kind.isRowItem(item)
+            && KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute())
+                == build.rows[size_t(i)].record
+            && item->row() == i;
     }
     if (!inOrder) {
         rebuild(items, kind, build.labelsByPrompt);
@@ -447,9 +447,10 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
     return rowNamed(chosenKey(chosenItem));
 }
 
-QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name)
+QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name, const AttributeDefinition **record)
 {
     const int entry = rowNamed(name);
+    *record = entry < 0 ? nullptr : m_rows[size_t(entry)].record;
     return entry < 0 ? nullptr : m_items.at(m_rows[size_t(entry)].item);
 }
 
@@ -494,8 +495,9 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
                           const ShowRule &rule, const QVector<QByteArray> &chosenNames)
 {
     bool showObsolete = false;
-    // a switch that cannot be read leaves the table as it is; the next fill reports it
-    if (!readSwitch(ShowObsoleteKey, &showObsolete))
+    // a walk that fails leaves the table as it is, filtered as it stands
+    if (!readSwitchOrReport(ShowObsoleteKey, &showObsolete, __LINE__, "filtering",
+                            "the rows are filtered as they stand"))
         return false;
     const FillRule widest(widestSelection(kind), rule.byPrompt, showObsolete);
     QSet<const AttributeDefinition *> held;
@@ -506,7 +508,15 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
     CatalogueIteration iteration(AllEntities);
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
-        if (step != CatalogueIteration::NextRecord)
+        if (step == CatalogueIteration::Failed) {
+            pim__log_status_check(SourceFile, __LINE__);
+            qCDebug(lcOrvQt,
+                    "filtering: the catalogue iteration of entity %d failed; the rows are "
+                    "filtered as they stand",
+                    dialog.getEntityDID());
+            return false;
+        }
+        if (step == CatalogueIteration::Complete)
             return false;
         const AttributeDefinition &record = *iteration.record();
         if (held.contains(&record) || !rule.shows(record) || !widest.lists(record))
@@ -612,12 +622,18 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
         rows.append(&prototypes.back());
     }
 
+    // the base may have sorted or moved the rows since they were last read
+    if (m_built)
+        follow(dialog, kind);
     const Place kept = place();
     // a base that filters after its fill reaches filterAttributeList from inside the call:
     // the rows are filtered once the library knows them, below
     m_filling = true;
     dialog.fillAttributeList(rows); // the base keeps copies
     m_filling = false;
+    // the fill puts the current row back itself; an item made current before is gone
+    m_pending = NoPending;
+    m_pendingItem = nullptr;
     rows.clear();
     prototypes = std::vector<RowPrototype>();
     // the table that describes the rows is built once the rows handed to the base are gone, in
@@ -635,7 +651,9 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     const QList<QTableWidgetItem *> topItems = dialog.getTopListItems(false);
     adopt(build, topItems, kind);
     m_narrowed = !isWidest(selection, kind);
-    filter(dialog, kind, false, &topItems);
+    // the fill lists by whole names, the filter by the text anywhere: where the selection
+    // shows an attribute the fill left out, the filter fills again with every attribute
+    filter(dialog, kind, true, &topItems);
     restore(dialog, kept);
     return true;
 }
@@ -671,18 +689,20 @@ void UpperRows::filter(AttributesSelectionDialog &dialog, const AttributeListKin
     static const std::vector<char> noneChosen;
     const std::vector<char> &chosen = chosenNames.isEmpty() ? noneChosen : chosenMarks(chosenNames);
 
-    // only the rows whose visibility changes are handed to the base; a narrower text tests
-    // only the rows that showed
+    // Only the rows the view shows otherwise are handed to the base: the base or the host may
+    // have hidden or shown any row since the last pass. Without the view every row is. A
+    // narrower text tests only the rows that showed, and those the view still shows.
+    const QTableWidget *view = BaseWindow::tableOf(m_items);
     const bool settled = m_settled;
     const bool narrower = settled && narrows(*rule, chosenNames);
     for (size_t e = 0; e < m_rows.size(); ++e) {
         UpperRow &row = m_rows[e];
-        if (narrower && !row.shown)
+        if (narrower && !row.shown && (!view || view->isRowHidden(row.row)))
             continue;
         const bool visible = shows(*rule, row) && (chosen.empty() || !chosen[e]);
-        if (settled && visible == row.shown)
-            continue;
         row.shown = visible ? 1 : 0;
+        if (view && visible != view->isRowHidden(row.row))
+            continue;
         dialog.setTopViewRowsVisiblity(row.row, visible);
     }
     m_settled = true;
@@ -706,13 +726,46 @@ bool UpperRows::narrows(const ShowRule &rule, const QVector<QByteArray> &chosenN
         && rule.text.startsWith(m_pass.plainText) && chosenNames == m_pass.chosenNames;
 }
 
+void UpperRows::beginBatch()
+{
+    m_batch = true;
+    m_pending = NoPending;
+    m_pendingItem = nullptr;
+}
+
+void UpperRows::endBatch(AttributesSelectionDialog &dialog)
+{
+    m_batch = false;
+    const Pending pending = m_pending;
+    m_pending = NoPending;
+    if (pending == PendingFirstVisible)
+        dialog.setFirstVisibleItemAsCurrent();
+    else if (pending == PendingItem)
+        dialog.setTopViewCurrentItem(m_pendingItem);
+    m_pendingItem = nullptr;
+}
+
+// The current row after a hook: at once, or, within a batch, once at its end, where the last
+// hook's wins as it would one call at a time.
+void UpperRows::makeCurrent(AttributesSelectionDialog &dialog, QTableWidgetItem *item)
+{
+    if (m_batch) {
+        m_pending = item ? PendingItem : PendingFirstVisible;
+        m_pendingItem = item;
+    } else if (item) {
+        dialog.setTopViewCurrentItem(item);
+    } else {
+        dialog.setFirstVisibleItemAsCurrent();
+    }
+}
+
 void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)
 {
     const int entry = entryOf(upperItem);
     if (entry >= 0)
         m_rows[size_t(entry)].shown = 0;
     dialog.setTopViewRowsVisiblity(upperItem->row(), false);
-    dialog.setFirstVisibleItemAsCurrent();
+    makeCurrent(dialog, nullptr);
 }
 
 void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
@@ -729,7 +782,7 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
         if (record && rule && !rule->shows(*record))
             return;
         dialog.setTopViewRowsVisiblity(top->row(), true);
-        dialog.setTopViewCurrentItem(top);
+        makeCurrent(dialog, top);
         return;
     }
     const int entry = rowOf(chosenItem);
@@ -743,8 +796,10 @@ void UpperRows::showRemoved(AttributesSelectionDialog &dialog, const AttributeLi
     if (rule && !shows(*rule, row))
         return;
     row.shown = 1;
-    dialog.setTopViewRowsVisiblity(row.row, true);
-    dialog.setTopViewCurrentItem(m_items.at(row.item));
+    // the item's own row: the base may have sorted or moved the rows since they were read
+    QTableWidgetItem *top = m_items.at(row.item);
+    dialog.setTopViewRowsVisiblity(top->row(), true);
+    makeCurrent(dialog, top);
 }
 
 } // namespace AttributeLists

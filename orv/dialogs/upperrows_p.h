@@ -75,10 +75,15 @@ public:
     bool holdsTopItems(AttributesSelectionDialog &dialog);
     // Reads the base's items again where they are not those the rows describe.
     void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
-    QTableWidgetItem *itemNamed(const QByteArray &name);
+    // The first row of the name, and its record in `record`; null where there is none.
+    QTableWidgetItem *itemNamed(const QByteArray &name, const AttributeDefinition **record);
     void hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem);
     void showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
                      QTableWidgetItem *chosenItem);
+    // Between the two, the add and remove hooks do only their row's work: the current row that
+    // the base sets from the whole table is set once, at the end.
+    void beginBatch();
+    void endBatch(AttributesSelectionDialog &dialog);
 
 private:
     void adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
@@ -115,11 +120,12 @@ private:
     // fill left out.
     bool leavesOut(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
                    const ShowRule &rule, const QVector<QByteArray> &chosenNames);
+    void makeCurrent(AttributesSelectionDialog &dialog, QTableWidgetItem *item);
     Place place() const;
     void restore(AttributesSelectionDialog &dialog, const Place &place);
 
     bool m_built = false;    // the rows describe the upper table
-    bool m_settled = false;  // the shown bits are what the base shows
+    bool m_settled = false;  // the shown bits are what the last pass found
     bool m_filling = false;  // inside the base's fillAttributeList
     bool m_narrowed = false; // the last fill listed less than the widest selection
     bool m_labelsByPrompt = false;
@@ -147,6 +153,15 @@ private:
     // the entry of each record, and the entry found last
     RecordIndex m_recordIndex;
     qint32 m_lastFound = -1;
+
+    enum Pending {
+        NoPending,
+        PendingFirstVisible,
+        PendingItem
+    };
+    bool m_batch = false;
+    Pending m_pending = NoPending; // the current row a batch sets at its end
+    QTableWidgetItem *m_pendingItem = nullptr;
 
     ShowRule m_rule;
     bool m_ruleValid = false;

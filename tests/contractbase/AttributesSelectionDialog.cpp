@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -69,6 +70,14 @@ QList<QTableWidgetItem *> selectedItems(const QTableWidget *table)
     return items;
 }
 
+// Bases differ where the contract leaves them free; a test run picks one of these ways through
+// CONTRACT_BASE_UPPER_TABLE: "sorted" keeps the upper table sorted by its first column,
+// through every fill, and "hiding" hides each upper row that Add copies to the chosen table.
+bool upperTableOption(const char *option)
+{
+    return qgetenv("CONTRACT_BASE_UPPER_TABLE") == option;
+}
+
 } // namespace
 
 DataItem::DataItem(const QString &text, QVariant data, int) : m_text(text), m_data(std::move(data))
@@ -87,6 +96,10 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     m_filterText->setObjectName(QStringLiteral("filterText"));
     m_top = newTable(this, QStringLiteral("topTable"));
     m_top->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (upperTableOption("sorted")) {
+        m_top->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        m_top->setSortingEnabled(true);
+    }
     m_add = new QPushButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("addButton"));
     m_remove = new QPushButton(QStringLiteral("Remove"), this);
@@ -114,7 +127,8 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     // Add: a clone of each selected shown top item joins the chosen table, then the hook
-    auto add = [this] {
+    const bool hidesAdded = upperTableOption("hiding");
+    auto add = [this, hidesAdded] {
         QList<QTableWidgetItem *> items;
         for (QTableWidgetItem *item : selectedItems(m_top)) {
             if (!m_top->isRowHidden(item->row()))
@@ -124,6 +138,8 @@ AttributesSelectionDialog::AttributesSelectionDialog(int entityDID, QWidget *par
             const int row = m_chosen->rowCount();
             m_chosen->insertRow(row);
             setRow(m_chosen, row, item);
+            if (hidesAdded)
+                m_top->setRowHidden(item->row(), true);
             addButtonClickedCB(item);
         }
     };
@@ -187,12 +203,16 @@ QString AttributesSelectionDialog::getUserFilterText()
 
 void AttributesSelectionDialog::fillAttributeList(const QList<QTableWidgetItem *> &items)
 {
+    // a sorted table sorts once it is filled, not a row's cells apart
+    const bool sorting = m_top->isSortingEnabled();
+    m_top->setSortingEnabled(false);
     m_top->setRowCount(0);
     for (const QTableWidgetItem *item : items) {
         const int row = m_top->rowCount();
         m_top->insertRow(row);
         setRow(m_top, row, item);
     }
+    m_top->setSortingEnabled(sorting);
 }
 
 QList<QTableWidgetItem *> AttributesSelectionDialog::getTopListItems(bool visibleOnly)
