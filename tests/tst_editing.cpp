@@ -1322,8 +1322,14 @@ void tst_Editing::noChangeCommit_data()
                 << false << int(Float) << row.floatUnits << row.displayUnits << row.value << how;
         }
     }
-    QTest::newRow("feature integer beyond the range")
-        << false << int(Integer) << -1 << -1 << QVariant(500) << "enter";
+    for (const char *how : {"enter", "tab", "focus"}) {
+        QTest::addRow("feature integer beyond the range, %s", how)
+            << false << int(Integer) << -1 << -1 << QVariant(500) << how;
+        QTest::addRow("filter integer range beyond the record's, %s", how)
+            << true << int(Integer) << -1 << -1 << QVariant(QPoint(-500, 500)) << how;
+        QTest::addRow("filter float range beyond the record's, %s", how)
+            << true << int(Float) << int(Millimetre) << -1 << QVariant(QPointF(-5e6, 5e6)) << how;
+    }
     QTest::newRow("feature integer, tab")
         << false << int(Integer) << -1 << -1 << QVariant(-42) << "tab";
     QTest::newRow("feature text") << false << int(Text) << -1 << -1
@@ -2186,7 +2192,7 @@ void tst_Editing::heldBeyondRange_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("commit");
 
-    for (const char *how : {"enter", "focus"}) {
+    for (const char *how : {"enter", "tab", "focus"}) {
         QTest::addRow("feature integer above, %s", how)
             << false << int(Integer) << QVariant(500) << 0 << "500"
             << "100" << QVariant(100) << how;
