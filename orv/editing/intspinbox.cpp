@@ -70,6 +70,7 @@ void IntSpinBox::stepBy(int steps)
 
 void IntSpinBox::showKeptValue(int value)
 {
+    forgetHeldText();
     setValue(value);
     // a value held beyond the range shows as it is held
     if (value < minimum() || value > maximum())

@@ -95,6 +95,9 @@ public:
         this->lineEdit()->setText(text);
     }
 
+    // The box shows its own number from here on.
+    void forgetHeldText() { m_heldText.clear(); }
+
     // Whether the box shows the text of a held value as it opened on it.
     bool showsHeldText() const
     {

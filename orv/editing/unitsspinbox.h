@@ -93,6 +93,7 @@ private:
     // the kept value of the number the box shows; valueFromText() sets it as Qt reads a text
     mutable QVariant m_current;
     mutable double m_currentShown = 0.0; // the number m_current was shown as
+    double m_held = 0.0;                 // the value held beyond the range while its text shows
 };
 
 } // namespace OrvQt
