@@ -1666,7 +1666,10 @@ void AttributesSelectionDialogPrivate::moveToTopTable()
     const QModelIndex current = m_topTable->currentIndex();
     if (current.isValid() && !m_topTable->isRowHidden(current.row())
         && !m_topTable->selectionModel()->hasSelection())
-        m_topTable->selectRow(current.row());
+        // selectRow() would clear the selection in a right-to-left table whose last column
+        // stretches to the view's edge, where it finds no column
+        m_topTable->selectionModel()->select(
+            current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // An editor open in the chosen table keeps its own keys: Delete there edits the text, and

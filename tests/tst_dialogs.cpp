@@ -1249,6 +1249,9 @@ void tst_Dialogs::rowsOnAnyBase_data()
         << false << true << "hidden" << QStringList{"a", "b", "c", "z"};
     // a base may hide the upper row it adds; the filter dialog's rows show all the same
     QTest::newRow("filter: added") << false << false << "added" << QStringList{"a", "b", "c", "z"};
+    // the host empties the chosen table without Remove; the next filter shows the row again
+    QTest::newRow("feature: chosen emptied by the host")
+        << true << false << "chosen emptied" << QStringList{"a", "b", "c", "z"};
 }
 
 // The rows shown are those the entity, group and text show, whatever order the base keeps its
@@ -1294,6 +1297,11 @@ void tst_Dialogs::rowsOnAnyBase()
         window.type(QStringLiteral("b"));
         QCOMPARE(shownNames(), QStringList({"b"}));
         window.filterText->clear();
+    } else if (change == QLatin1String("chosen emptied")) {
+        QVERIFY(window.addByButton(QStringLiteral("c")));
+        QCOMPARE(shownNames(), QStringList({"a", "b", "z"}));
+        window.chosen->setRowCount(0);
+        window.dialog->filterAttributeList();
     } else if (change == QLatin1String("added")) {
         QVERIFY(window.addByButton(QStringLiteral("b")));
         window.type(QStringLiteral("b"));

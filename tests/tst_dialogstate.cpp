@@ -9,8 +9,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 using namespace OrvQt;
 using namespace TestSupport;
@@ -200,9 +202,10 @@ struct StoredRow
     QByteArray payload;
 };
 
-// A state written field by field, as a hand-made settings value may be: the widest entity
-// and group, no filter text, then the rows.
-QByteArray storedState(bool feature, const QVector<StoredRow> &rows)
+// A state written field by field, as a hand-made settings value may be: the widest entity,
+// the group (the widest unless told), no filter text, then the rows.
+QByteArray storedState(bool feature, const QVector<StoredRow> &rows,
+                       const QByteArray &group = "All Groups")
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -212,7 +215,7 @@ QByteArray storedState(bool feature, const QVector<StoredRow> &rows)
     };
     out << quint32(0x4F525653) << quint16(1) << quint8(feature ? 2 : 1)
         << quint32(feature ? FeatureEntity : AllEntities);
-    text("All Groups");
+    text(group);
     text("");
     out << quint32(rows.size());
     for (const StoredRow &row : rows) {
@@ -230,6 +233,42 @@ QByteArray bigEndian(std::initializer_list<qint32> numbers)
     for (qint32 number : numbers)
         out << number;
     return bytes;
+}
+
+QByteArray bigEndianDoubles(std::initializer_list<double> numbers)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (double number : numbers)
+        out << number;
+    return bytes;
+}
+
+// A text of the state with each of its bytes, a NUL too.
+QString textOf(const char *utf8, int size)
+{
+    return QString::fromUtf8(utf8, size);
+}
+
+// Adds an attribute of `type` in group G whose name field holds exactly the bytes `name`
+// (an 8-bit name, or a full field without terminator), with the ranges and options of the
+// catalogue's own attributes; answers the name as the rows answer it.
+QString addNamedAttribute(AttributeType type, const QByteArray &name)
+{
+    Kast::AttributeSpec described;
+    described.type = type;
+    described.name = QStringLiteral("placeholder");
+    described.group = QStringLiteral("G");
+    described.options = QStringList{"Open", "Approved", "Rejected"};
+    described.minInt = -100;
+    described.maxInt = 100;
+    described.minFloat = -5.0;
+    described.maxFloat = 5.0;
+    described.floatUnits = 1;
+    AttributeDefinition *record = Kast::addAttribute(described);
+    std::memset(record->name, 0, sizeof record->name);
+    std::memcpy(record->name, name.constData(), std::min(sizeof record->name, size_t(name.size())));
+    return recordName(*record);
 }
 
 } // namespace
@@ -265,6 +304,12 @@ private Q_SLOTS:
     void fullWidthName();
     void hostFilledTextBlock_data();
     void hostFilledTextBlock();
+    void everyValueKind_data();
+    void everyValueKind();
+    void outsideEdits_data();
+    void outsideEdits();
+    void hostFilledRange_data();
+    void hostFilledRange();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -297,15 +342,12 @@ void tst_DialogState::filterRoundTrip_data()
     QTest::newRow("option") << "status" << QVariant(2) << true;
     QTest::newRow("option unset") << "status" << QVariant() << false;
     QTest::newRow("integer negative") << "count" << QVariant(QPoint(-30, -3)) << true;
-    QTest::newRow("integer reversed") << "count" << QVariant(QPoint(7, -3)) << true;
     QTest::newRow("integer extremes") << "count" << QVariant(QPoint(INT_MIN, INT_MAX)) << true;
     QTest::newRow("integer unset") << "count" << QVariant() << false;
     for (int units : UnitsCodes) {
         const QByteArray name = floatName(units).toLatin1();
         QTest::newRow(name + " negative")
             << floatName(units) << QVariant(QPointF(-2.5, 0.1)) << true;
-        QTest::newRow(name + " reversed")
-            << floatName(units) << QVariant(QPointF(3.125, -1e-9)) << true;
     }
     QTest::newRow("float large") << floatName(1) << QVariant(QPointF(-1e300, 4.9e-324)) << true;
     QTest::newRow("float unset") << floatName(2) << QVariant() << false;
@@ -1026,9 +1068,12 @@ void tst_DialogState::fullWidthName()
 void tst_DialogState::hostFilledTextBlock_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("ASCII") << QByteArray(FilterCondition::TextWidth, 'a');
+    QTest::addColumn<int>("shownBytes");
+    QTest::newRow("ASCII") << QByteArray(FilterCondition::TextWidth, 'a') << 199;
     QTest::newRow("two-byte characters")
-        << QByteArray("\xc3\xa9").repeated(FilterCondition::TextWidth / 2);
+        << QByteArray("\xc3\xa9").repeated(FilterCondition::TextWidth / 2) << 198;
+    QTest::newRow("three-byte characters, one cut at the end")
+        << QByteArray("ab") + QByteArray("\xe2\x82\xac").repeated(66) << 197;
 }
 
 // A host that fills a Text condition's whole block, without a terminator, saves a state that
@@ -1036,6 +1081,7 @@ void tst_DialogState::hostFilledTextBlock_data()
 void tst_DialogState::hostFilledTextBlock()
 {
     QFETCH(QByteArray, text);
+    QFETCH(int, shownBytes);
 
     buildCatalogue();
     Window saved(false);
@@ -1054,11 +1100,282 @@ void tst_DialogState::hostFilledTextBlock()
     QCOMPARE(skipped, 0);
     QCOMPARE(restored.chosenNames(), QStringList{"note"});
     QCOMPARE(stateOf(restored), before.state);
-    QEXPECT_FAIL("",
-                 "the dialog that holds the block reads all of its bytes as the condition, "
-                 "while the state keeps the 199 a block's text may hold",
-                 Continue);
     QCOMPARE(Snapshot(restored).results, before.results);
+    // what the row shows is what the state keeps: the bytes a block's text may hold, whole
+    // characters only
+    const QString shown = conditionText(blockOf(chosenCells(saved, "note").constFirst()));
+    QCOMPARE(shown.toUtf8(), text.left(shownBytes));
+    QCOMPARE(before.results, QStringList{QStringLiteral("note = ") + shown});
+}
+
+void tst_DialogState::everyValueKind_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QVariant>("value"); // a condition as setCondition() sets it, or a value
+    QTest::addColumn<QString>("filterText");
+
+    const QByteArray latin("gr\xf6\xdf"
+                           "e");
+    // a full field without terminator, its last character cut after its first byte
+    const QByteArray cut = QByteArray(AttributeDefinition::NameWidth - 1, 'w') + '\xc3';
+    const QByteArray wide(AttributeDefinition::NameWidth, 'w');
+    const float floatMax = std::numeric_limits<float>::max();
+    const float floatMin = std::numeric_limits<float>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double doubleMax = std::numeric_limits<double>::max();
+    const QString nulText = textOf("before\0after", 12);
+
+    // the feature dialog: every type, and the edges of each
+    QTest::newRow("feature: Boolean")
+        << true << int(Boolean) << QByteArray("b") << QVariant(true) << QString();
+    QTest::newRow("feature: text with a NUL")
+        << true << int(Text) << QByteArray("t") << QVariant(nulText) << QString();
+    QTest::newRow("feature: text of a NUL alone")
+        << true << int(Text) << QByteArray("t") << QVariant(textOf("\0", 1)) << QString();
+    QTest::newRow("feature: text of invalid UTF-8")
+        << true << int(Text) << QByteArray("t") << QVariant(textOf("\xff\xc3", 2)) << QString();
+    QTest::newRow("feature: option") << true << int(Option) << QByteArray("o")
+                                     << QVariant(QStringLiteral("Rejected")) << QString();
+    QTest::newRow("feature: integer, least")
+        << true << int(Integer) << QByteArray("i") << QVariant(INT_MIN) << QString();
+    QTest::newRow("feature: integer, greatest")
+        << true << int(Integer) << QByteArray("i") << QVariant(INT_MAX) << QString();
+    QTest::newRow("feature: float, greatest as float")
+        << true << int(Float) << QByteArray("f") << QVariant(floatMax) << QString();
+    QTest::newRow("feature: float, least subnormal as float")
+        << true << int(Float) << QByteArray("f") << QVariant(floatMin) << QString();
+    QTest::newRow("feature: float, -0 as float")
+        << true << int(Float) << QByteArray("f") << QVariant(-0.0f) << QString();
+    QTest::newRow("feature: float, NaN as float")
+        << true << int(Float) << QByteArray("f")
+        << QVariant(std::numeric_limits<float>::quiet_NaN()) << QString();
+    QTest::newRow("feature: float, infinite as float")
+        << true << int(Float) << QByteArray("f")
+        << QVariant(-std::numeric_limits<float>::infinity()) << QString();
+    QTest::newRow("feature: float, 0.1 as double")
+        << true << int(Float) << QByteArray("f") << QVariant(0.1) << QString();
+    QTest::newRow("feature: float, greatest double")
+        << true << int(Float) << QByteArray("f") << QVariant(doubleMax) << QString();
+    QTest::newRow("feature: 8-bit name")
+        << true << int(Integer) << latin << QVariant(7) << QString();
+    QTest::newRow("feature: 8-bit name, text")
+        << true << int(Text) << latin << QVariant(nulText) << QString();
+    QTest::newRow("feature: full-width name")
+        << true << int(Float) << wide << QVariant(2.5f) << QString();
+    QTest::newRow("feature: full-width name cut inside a character")
+        << true << int(Option) << cut << QVariant(QStringLiteral("Open")) << QString();
+    QTest::newRow("feature: filter text with a NUL")
+        << true << int(Integer) << QByteArray("i") << QVariant(3) << textOf("i\0x", 3);
+
+    // the filter dialog
+    QTest::newRow("filter: Boolean")
+        << false << int(Boolean) << QByteArray("b") << QVariant() << QString();
+    QTest::newRow("filter: text of 199 bytes")
+        << false << int(Text) << QByteArray("t") << QVariant(multiByteText()) << QString();
+    QTest::newRow("filter: option")
+        << false << int(Option) << QByteArray("o") << QVariant(2) << QString();
+    QTest::newRow("filter: integer, widest") << false << int(Integer) << QByteArray("i")
+                                             << QVariant(QPoint(INT_MIN, INT_MAX)) << QString();
+    QTest::newRow("filter: integer, one value") << false << int(Integer) << QByteArray("i")
+                                                << QVariant(QPoint(INT_MAX, INT_MAX)) << QString();
+    QTest::newRow("filter: float, widest finite")
+        << false << int(Float) << QByteArray("f") << QVariant(QPointF(-doubleMax, doubleMax))
+        << QString();
+    QTest::newRow("filter: float, infinite")
+        << false << int(Float) << QByteArray("f") << QVariant(QPointF(-inf, inf)) << QString();
+    QTest::newRow("filter: float, subnormal")
+        << false << int(Float) << QByteArray("f")
+        << QVariant(QPointF(-0.0, std::numeric_limits<double>::denorm_min())) << QString();
+    QTest::newRow("filter: 8-bit name")
+        << false << int(Integer) << latin << QVariant(QPoint(-1, 1)) << QString();
+    QTest::newRow("filter: 8-bit name, option")
+        << false << int(Option) << latin << QVariant(0) << QString();
+    QTest::newRow("filter: full-width name")
+        << false << int(Text) << wide << QVariant(QStringLiteral("x*")) << QString();
+    QTest::newRow("filter: full-width name cut inside a character")
+        << false << int(Float) << cut << QVariant(QPointF(0.25, 0.5)) << QString();
+    QTest::newRow("filter: filter text with a NUL")
+        << false << int(Boolean) << QByteArray("b") << QVariant() << textOf("b\0x", 3);
+}
+
+// Whatever the library saves reads back to the same choice and the same bytes: every type in
+// both dialogs, at the edges of its values, under names of any bytes the catalogue holds.
+void tst_DialogState::everyValueKind()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, type);
+    QFETCH(QByteArray, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, filterText);
+
+    const QString shownName = addNamedAttribute(AttributeType(type), name);
+    Window saved(feature);
+    QVERIFY(saved.complete());
+    QVERIFY(saved.addByButton(shownName));
+    if (feature)
+        setValue(saved, shownName, value);
+    else
+        setCondition(saved, shownName, value);
+    if (!filterText.isNull())
+        saved.type(filterText);
+    const Snapshot before(saved);
+    QVERIFY(before.state.contains(name));
+
+    Window restored(feature);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), QStringList{shownName});
+    QCOMPARE(restored.filterText->text(), saved.filterText->text());
+    const Snapshot after(restored);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.shownTop, before.shownTop);
+    QCOMPARE(after.state.toHex(), before.state.toHex());
+    const QList<KastAttrLWI *> savedCells = chosenCells(saved, shownName);
+    const QList<KastAttrLWI *> restoredCells = chosenCells(restored, shownName);
+    QCOMPARE(restoredCells.size(), savedCells.size());
+    for (int i = 0; i < restoredCells.size(); ++i) {
+        if (feature) {
+            const QVariant back = restoredCells.at(i)->attrValue();
+            QCOMPARE(back.userType(), value.userType());
+            QCOMPARE(back.toString(), value.toString());
+        } else {
+            QCOMPARE(blockBytes(blockOf(restoredCells.at(i))),
+                     blockBytes(blockOf(savedCells.at(i))));
+        }
+    }
+}
+
+void tst_DialogState::outsideEdits_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("payload"); // the row's condition or value
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("shownGroup");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QByteArray all("All Groups");
+    // bounds are stored as an edit stores them
+    QTest::newRow("filter: integer bounds reversed")
+        << false << QByteArray("count") << int(Integer) << bigEndian({10, 2}) << all << true
+        << QStringList{"2 <= count <= 10"} << "All Groups";
+    QTest::newRow("filter: integer bounds reversed, the widest")
+        << false << QByteArray("count") << int(Integer) << bigEndian({INT_MAX, INT_MIN}) << all
+        << true << QStringList{"-2147483648 <= count <= 2147483647"} << "All Groups";
+    QTest::newRow("filter: float bounds reversed")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({3.0, -1.0}) << all
+        << true << QStringList{"-1.000 <= width_none <= 3.000"} << "All Groups";
+    QTest::newRow("filter: float bounds NaN")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({nan, -nan}) << all
+        << true << QStringList{"-5.000 <= width_none <= 5.000"} << "All Groups";
+    QTest::newRow("filter: float lower bound NaN, upper below the range")
+        << false << QByteArray("width_none") << int(Float) << bigEndianDoubles({nan, -7.0}) << all
+        << true << QStringList{"-7.000 <= width_none <= -5.000"} << "All Groups";
+    // a value held as float is a float widened; any other double is a broken field
+    QTest::newRow("feature: held as float, a double no float is")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + bigEndianDoubles({0.1}) << all << false << QStringList()
+        << QString();
+    QTest::newRow("feature: held as float, a NaN no float is")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + QByteArray::fromHex("7ff8000000000001") << all << false
+        << QStringList() << QString();
+    QTest::newRow("feature: held as float, a float widened")
+        << true << QByteArray("width_none") << int(Float)
+        << QByteArray(1, '\0') + bigEndianDoubles({double(0.1f)}) << all << true
+        << QStringList{"width_none float 0.100"} << "All Groups";
+    // a NUL is a byte of a text like any other
+    QTest::newRow("filter: option label with a NUL")
+        << false << QByteArray("status") << int(Option)
+        << bigEndian({0}) + bigEndian({6}) + QByteArray("Open\0X", 6) << all << true
+        << QStringList{"status"} << "All Groups";
+    QTest::newRow("feature: option label with a NUL")
+        << true << QByteArray("status") << int(Option) << bigEndian({6}) + QByteArray("Open\0X", 6)
+        << all << true << QStringList{"status  "} << "All Groups";
+    QTest::newRow("filter: group with a NUL")
+        << false << QByteArray("flag") << int(Boolean) << QByteArray() << QByteArray("G\0X", 3)
+        << true << QStringList{"flag"} << "All Groups";
+    QTest::newRow("feature: group with a NUL")
+        << true << QByteArray("flag") << int(Boolean) << QByteArray(1, '\1')
+        << QByteArray("G\0X", 3) << true << QStringList{"flag bool "} << "All Groups";
+}
+
+// A state no edit makes is refused whole, or read as an edit would have stored it: saved
+// again, it gives bytes that read back to the same choice.
+void tst_DialogState::outsideEdits()
+{
+    QFETCH(bool, feature);
+    QFETCH(QByteArray, name);
+    QFETCH(int, type);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, group);
+    QFETCH(bool, read);
+    QFETCH(QStringList, results);
+    QFETCH(QString, shownGroup);
+
+    buildCatalogue();
+    Window window(feature);
+    QVERIFY(window.addByButton(QStringLiteral("note")));
+    const Snapshot before(window);
+    const QByteArray state = storedState(feature, {{name, type, true, payload}}, group);
+    int skipped = -1;
+    QCOMPARE(restore(window, state, &skipped), read);
+    QCOMPARE(skipped, 0);
+    if (!read) {
+        QVERIFY(Snapshot(window) == before);
+        return;
+    }
+    QCOMPARE(::results(window), results);
+    QCOMPARE(window.groups->currentText(), shownGroup);
+    const QByteArray again = stateOf(window);
+    Window restored(feature);
+    QVERIFY(restore(restored, again, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(::results(restored), results);
+    QCOMPARE(stateOf(restored).toHex(), again.toHex());
+}
+
+void tst_DialogState::hostFilledRange_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("bounds");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("integer") << "count" << QVariant(QPoint(7, -3))
+                             << QStringLiteral("-3 <= count <= 7");
+    for (int units : UnitsCodes) {
+        const QString name = floatName(units);
+        QTest::newRow(name.toLatin1()) << name << QVariant(QPointF(3.125, -1e-9))
+                                       << QStringLiteral("-0.000000001 <= %1 <= 3.125").arg(name);
+    }
+}
+
+// A block a host filled with bounds in reverse order is saved as an edit would store them, in
+// order, so that the state reads back to its own bytes.
+void tst_DialogState::hostFilledRange()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, bounds);
+    QFETCH(QString, stored);
+
+    buildCatalogue();
+    Window saved(false);
+    QVERIFY(saved.addByButton(name));
+    setCondition(saved, name, bounds);
+    const QByteArray state = stateOf(saved);
+
+    Window restored(false);
+    int skipped = -1;
+    QVERIFY(restore(restored, state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(::results(restored), QStringList{stored});
+    QCOMPARE(stateOf(restored).toHex(), state.toHex());
 }
 
 void tst_DialogState::cleanupTestCase()

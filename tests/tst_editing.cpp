@@ -258,6 +258,8 @@ private Q_SLOTS:
     void lastDigitChange();
     void oneBoundEdited_data();
     void oneBoundEdited();
+    void heldBeyondRange_data();
+    void heldBeyondRange();
     void unitsChangeUnderEditor_data();
     void unitsChangeUnderEditor();
     void minusSign_data();
@@ -278,6 +280,8 @@ private Q_SLOTS:
     void refusalOnFocusLeaving();
     void booleanCheckBox_data();
     void booleanCheckBox();
+    void checkBoxFollowsDelegate_data();
+    void checkBoxFollowsDelegate();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1318,8 +1322,14 @@ void tst_Editing::noChangeCommit_data()
                 << false << int(Float) << row.floatUnits << row.displayUnits << row.value << how;
         }
     }
-    QTest::newRow("feature integer beyond the range")
-        << false << int(Integer) << -1 << -1 << QVariant(500) << "enter";
+    for (const char *how : {"enter", "tab", "focus"}) {
+        QTest::addRow("feature integer beyond the range, %s", how)
+            << false << int(Integer) << -1 << -1 << QVariant(500) << how;
+        QTest::addRow("filter integer range beyond the record's, %s", how)
+            << true << int(Integer) << -1 << -1 << QVariant(QPoint(-500, 500)) << how;
+        QTest::addRow("filter float range beyond the record's, %s", how)
+            << true << int(Float) << int(Millimetre) << -1 << QVariant(QPointF(-5e6, 5e6)) << how;
+    }
     QTest::newRow("feature integer, tab")
         << false << int(Integer) << -1 << -1 << QVariant(-42) << "tab";
     QTest::newRow("feature text") << false << int(Text) << -1 << -1
@@ -2171,6 +2181,94 @@ void tst_Editing::oneBoundEdited()
     }
 }
 
+void tst_Editing::heldBeyondRange_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("held"); // a feature value, or a condition's From and To
+    QTest::addColumn<int>("box");       // the box typed into: 0 the value or From, 1 To
+    QTest::addColumn<QString>("shown"); // what the box opens on
+    QTest::addColumn<QString>("typed"); // the range's end
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("commit");
+
+    for (const char *how : {"enter", "tab", "focus"}) {
+        QTest::addRow("feature integer above, %s", how)
+            << false << int(Integer) << QVariant(500) << 0 << "500"
+            << "100" << QVariant(100) << how;
+        QTest::addRow("feature integer below, %s", how)
+            << false << int(Integer) << QVariant(-500) << 0 << "-500"
+            << "-100" << QVariant(-100) << how;
+        QTest::addRow("feature integer far above, %s", how)
+            << false << int(Integer) << QVariant(123456) << 0 << "123456"
+            << "100" << QVariant(100) << how;
+        QTest::addRow("feature float above, %s", how)
+            << false << int(Float) << QVariant(500.0) << 0 << "500.000"
+            << "100" << QVariant(100.0) << how;
+        QTest::addRow("filter integer To above, %s", how)
+            << true << int(Integer) << QVariant(QPoint(-500, 500)) << 1 << "500"
+            << "100" << QVariant(QPoint(-500, 100)) << how;
+        QTest::addRow("filter integer From below, %s", how)
+            << true << int(Integer) << QVariant(QPoint(-500, 500)) << 0 << "-500"
+            << "-100" << QVariant(QPoint(-100, 500)) << how;
+        QTest::addRow("filter float To above, %s", how)
+            << true << int(Float) << QVariant(QPointF(-500, 500)) << 1 << "500.000"
+            << "100" << QVariant(QPointF(-500, 100)) << how;
+    }
+}
+
+// A value or bound held beyond the attribute's range opens as it is held; typing the range's
+// end stores that end, and the other bound stays as held.
+void tst_Editing::heldBeyondRange()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QVariant, held);
+    QFETCH(int, box);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, commit);
+
+    EditingTable table;
+    KastAttrLWI *item = nullptr;
+    if (filter) {
+        item = table.placeRow<AttrFilterLWI>(record(type));
+        FilterCondition &condition = blockOf(item);
+        condition.isSet = 1;
+        condition.intRange = {held.toPoint().x(), held.toPoint().y()};
+        if (type == Float)
+            condition.floatRange = {held.toPointF().x(), held.toPointF().y()};
+    } else {
+        item = table.placeRow<FeatureAttrLWI>(record(type));
+        item->setAttrValue(held);
+    }
+    QVERIFY(table.show());
+
+    QVERIFY(table.openEditor());
+    if (box == 1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *focused = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+    if (!focused)
+        focused = QApplication::focusWidget()->findChild<QAbstractSpinBox *>();
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), shown);
+    typeText(typed);
+    QVERIFY(commitBy(table, commit));
+
+    if (!filter) {
+        QVERIFY2(sameValue(item->attrValue(), stored), qPrintable(item->valueAsString()));
+        return;
+    }
+    const FilterCondition &condition = blockOf(item);
+    if (type == Integer) {
+        QCOMPARE(QPoint(condition.intRange.lowInt, condition.intRange.highInt), stored.toPoint());
+    } else {
+        QCOMPARE(condition.floatRange.lowFloat, stored.toPointF().x());
+        QCOMPARE(condition.floatRange.highFloat, stored.toPointF().y());
+    }
+}
+
 void tst_Editing::unitsChangeUnderEditor_data()
 {
     QTest::addColumn<QString>("typed");
@@ -2789,6 +2887,11 @@ void tst_Editing::refusalOnFocusLeaving()
     QAccessibleInterface *cellInterface = view->tableInterface()->cellAt(0, 1);
     QVERIFY(cellInterface);
     QCOMPARE(firstLine(cellInterface->text(QAccessible::Description)), reason);
+    // the Name cell, where the current cell stays, says it too
+    QCOMPARE(firstLine(table.index(0).data(Qt::AccessibleDescriptionRole)), reason);
+    QAccessibleInterface *nameInterface = view->tableInterface()->cellAt(0, 0);
+    QVERIFY(nameInterface);
+    QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)), reason);
 
     // the next edit of the row starts afresh
     QVERIFY(table.openEditor());
@@ -2800,13 +2903,17 @@ void tst_Editing::refusalOnFocusLeaving()
 void tst_Editing::booleanCheckBox_data()
 {
     QTest::addColumn<bool>("boolDefault");
+    QTest::addColumn<bool>("noValue");
     QTest::addColumn<QString>("how");
 
     for (const bool boolDefault : {true, false}) {
         const char *state = boolDefault ? "default true" : "default false";
         for (const char *how : {"click", "space", "space on the name"})
-            QTest::addRow("%s, %s", state, how) << boolDefault << QString::fromLatin1(how);
+            QTest::addRow("%s, %s", state, how) << boolDefault << false << QString::fromLatin1(how);
     }
+    // a row the host left without a value shows "no value", and the first toggle sets true
+    for (const char *how : {"click", "space", "space on the name"})
+        QTest::addRow("no value, %s", how) << true << true << QString::fromLatin1(how);
 }
 
 // A Boolean value shows as a check box in the value cell, from the record's default, named
@@ -2815,6 +2922,7 @@ void tst_Editing::booleanCheckBox_data()
 void tst_Editing::booleanCheckBox()
 {
     QFETCH(bool, boolDefault);
+    QFETCH(bool, noValue);
     QFETCH(QString, how);
 
     Kast::AttributeSpec attribute = described(Boolean);
@@ -2822,12 +2930,17 @@ void tst_Editing::booleanCheckBox()
     EditingTable table;
     auto *item = table.placeRow<FeatureAttrLWI>(Kast::addAttribute(attribute));
     item->setDisplayValue(true);
+    if (noValue)
+        item->setAttrValue(QVariant());
     QVERIFY(table.show());
 
     const QModelIndex cell = table.index(1);
     const auto stateOfValue = [](bool on) { return int(on ? Qt::Checked : Qt::Unchecked); };
     QVERIFY(cell.flags() & Qt::ItemIsUserCheckable);
-    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(boolDefault));
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(),
+             noValue ? int(Qt::PartiallyChecked) : stateOfValue(boolDefault));
+    if (noValue)
+        boolDefault = false;
     QVERIFY(!table.index(0).data(Qt::CheckStateRole).isValid());
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.table);
     QVERIFY(view && view->tableInterface());
@@ -2836,6 +2949,14 @@ void tst_Editing::booleanCheckBox()
     QCOMPARE(cellInterface->text(QAccessible::Name), QStringLiteral("att_name"));
     QVERIFY(cellInterface->state().checkable);
     QCOMPARE(bool(cellInterface->state().checked), boolDefault);
+    // the Name cell, where the current cell stays, describes the value's state first
+    QAccessibleInterface *nameInterface = view->tableInterface()->cellAt(0, 0);
+    QVERIFY(nameInterface);
+    const auto stateWord = [](bool on) {
+        return on ? QStringLiteral("Checked") : QStringLiteral("Not checked");
+    };
+    QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)),
+             noValue ? QStringLiteral("No value") : stateWord(boolDefault));
 
     const auto toggle = [&] {
         if (how == QLatin1String("click")) {
@@ -2859,6 +2980,7 @@ void tst_Editing::booleanCheckBox()
         QCOMPARE(item->data(AttrValueRole), QVariant(expected));
         QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), stateOfValue(expected));
         QCOMPARE(bool(cellInterface->state().checked), expected);
+        QCOMPARE(firstLine(nameInterface->text(QAccessible::Description)), stateWord(expected));
         QVERIFY(!table.editor());
     }
     // Ctrl+Space is the table's, to mark the row: the value stays
@@ -2870,6 +2992,51 @@ void tst_Editing::booleanCheckBox()
     QCOMPARE(item->valueAsString(), QString(QLatin1String("")));
     QCOMPARE(item->toString(), QString(QLatin1String("")));
     QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
+}
+
+void tst_Editing::checkBoxFollowsDelegate_data()
+{
+    QTest::addColumn<bool>("libraryDelegate");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("checkBox");
+
+    QTest::newRow("the library's delegate, editable") << true << true << true;
+    QTest::newRow("the library's delegate, read-only") << true << false << true;
+    QTest::newRow("Qt's delegate, editable") << false << true << false;
+    QTest::newRow("Qt's delegate, read-only") << false << false << false;
+}
+
+// A Boolean value shows as a check box, which a click toggles, in a table the library's
+// delegate edits, whatever its edit triggers; in another table (a list to choose from) a click
+// selects the row, and the value shows as nothing.
+void tst_Editing::checkBoxFollowsDelegate()
+{
+    QFETCH(bool, libraryDelegate);
+    QFETCH(bool, editable);
+    QFETCH(bool, checkBox);
+
+    QStyledItemDelegate plain;
+    EditingTable table;
+    auto *item = table.placeRow<FeatureAttrLWI>(record(Boolean));
+    item->setDisplayValue(true);
+    if (!libraryDelegate)
+        table.table->setItemDelegate(&plain);
+    if (!editable)
+        table.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QVERIFY(table.show());
+
+    const QModelIndex cell = table.index(1);
+    QCOMPARE(cell.data(Qt::CheckStateRole).isValid(), checkBox);
+    const QVariant before = item->attrValue();
+    QStyleOptionViewItem option;
+    option.initFrom(table.table->viewport());
+    option.rect = table.table->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = table.table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                             &option, table.table);
+    QTest::mouseClick(table.table->viewport(), Qt::LeftButton, {}, check.center());
+    QCOMPARE(item->attrValue() != before, checkBox);
+    QVERIFY(!table.editor());
 }
 
 QTEST_MAIN(tst_Editing)

@@ -985,7 +985,8 @@ void tst_Items::conditionTextCutAtWholeCharacter()
 
 void tst_Items::conditionTextUnterminated()
 {
-    // a block copied in without a terminator is never read past its 200 bytes
+    // a block copied in without a terminator is read as the 199 bytes its text may hold,
+    // never up to the byte where the terminator belongs, nor past the block
     const AttributeDefinition *record = Kast::addAttribute(textAttribute(QString()));
     QTableWidget table(1, 2);
     auto *item = shownRow<AttrFilterLWI>(table, record);
@@ -994,7 +995,7 @@ void tst_Items::conditionTextUnterminated()
     std::memset(block.textValue, 'x', sizeof block.textValue);
     std::memset(block.reserved3, 'y', sizeof block.reserved3);
 
-    const QString text(200, QLatin1Char('x'));
+    const QString text(FilterCondition::TextWidth - 1, QLatin1Char('x'));
     QCOMPARE(conditionText(block), text);
     QCOMPARE(item->data(Qt::DisplayRole).toString(), text);
     QCOMPARE(item->data(AttrValueRole).toString(), text);

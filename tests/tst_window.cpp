@@ -236,6 +236,8 @@ private Q_SLOTS:
     void emptyReasonAfterRestore_data();
     void emptyReasonAfterRestore();
     void contextMenuNamed();
+    void addInBothDirections_data();
+    void addInBothDirections();
     void focusFrameContrast_data();
     void focusFrameContrast();
 
@@ -938,6 +940,31 @@ void tst_Window::contextMenuNamed()
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Chosen attribute actions"));
         menu->hide();
     }
+}
+
+void tst_Window::addInBothDirections_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// Enter in the filter text marks the upper table's current row, and the add button adds the
+// row marked, in either layout direction: the last column stretched to the view's edge is no
+// column at that edge.
+void tst_Window::addInBothDirections()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+
+    Window window(true, 0);
+    window.dialog->setLayoutDirection(direction);
+    QVERIFY(window.activate());
+    window.type(QStringLiteral("drill"));
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), window.top);
+    QCOMPARE(selectedRows(window.top), QList<int>{window.top->currentRow()});
+    QVERIFY(window.addByButton(QStringLiteral("drill_type")));
+    QCOMPARE(window.chosen->rowCount(), 1);
 }
 
 void tst_Window::focusFrameContrast_data()

@@ -30,7 +30,7 @@ namespace {
 // same, else the first option of that label; -1 when there is none.
 int optionIndexOf(const AttributeDefinition &record, const Row &row)
 {
-    const QString label = QString::fromUtf8(row.text);
+    const QString label = decodedText(row.text);
     if (hasOption(record, row.index) && optionLabel(record, row.index) == label)
         return row.index;
     for (int i = 0; i < record.option.optionCount; ++i) {
@@ -61,10 +61,12 @@ void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, cons
     case Integer:
         condition->intRange.lowInt = row.low;
         condition->intRange.highInt = row.high;
+        storeRange(condition->intRange.lowInt, condition->intRange.highInt);
         break;
     case Float:
         condition->floatRange.lowFloat = row.lowFloat;
         condition->floatRange.highFloat = row.highFloat;
+        storeRange(condition->floatRange.lowFloat, condition->floatRange.highFloat, record);
         break;
     default:
         break;
@@ -80,7 +82,7 @@ QVariant featureValue(const AttributeDefinition &record, const Row &row)
         return QVariant(row.truth);
     case Text:
         // an empty text is a value, unlike the null text of a missing default
-        return QVariant(row.text.isEmpty() ? emptyText() : QString::fromUtf8(row.text));
+        return QVariant(row.text.isEmpty() ? emptyText() : decodedText(row.text));
     case Option: {
         const int index = optionIndexOf(record, row);
         return index < 0 ? QVariant() : QVariant(optionLabel(record, index));

@@ -13,17 +13,13 @@ namespace AttributeLists {
 QByteArray nameKey(const AttributeDefinition &record)
 {
     const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
-    if (isAscii(record.name, length))
-        return QByteArray::fromRawData(record.name, length);
-    return recordName(record).toUtf8();
+    return QByteArray::fromRawData(record.name, length);
 }
 
 quint32 nameKeyHash(const AttributeDefinition &record)
 {
     const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
-    if (isAscii(record.name, length))
-        return quint32(qHashBits(record.name, size_t(length)));
-    return nameKeyHash(recordName(record).toUtf8());
+    return quint32(qHashBits(record.name, size_t(length)));
 }
 
 quint32 nameKeyHash(const QByteArray &key)
@@ -34,10 +30,7 @@ quint32 nameKeyHash(const QByteArray &key)
 bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
 {
     const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
-    if (isAscii(record.name, length))
-        return length == key.size()
-            && std::memcmp(record.name, key.constData(), size_t(length)) == 0;
-    return recordName(record).toUtf8() == key;
+    return length == key.size() && std::memcmp(record.name, key.constData(), size_t(length)) == 0;
 }
 
 QByteArray chosenKey(QTableWidgetItem *item)

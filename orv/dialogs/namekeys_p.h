@@ -1,7 +1,7 @@
 #pragma once
 
 // The keys by which the upper rows are found by name: a record's name field as bytes, and
-// their hashes, taken without copying an ASCII name.
+// their hashes, taken without copying the name.
 
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
@@ -18,17 +18,17 @@ QT_END_NAMESPACE
 namespace OrvQt {
 namespace AttributeLists {
 
-// The name field's bytes as the name index keys them: the bytes themselves where they are
-// ASCII, else the UTF-8 of the decoded name, which is what a name read through AttrNameRole
-// encodes back to.
+// The name field's bytes as the name index keys them: the bytes themselves, up to the
+// terminator. A catalogue may hold 8-bit names, or a full field cut inside a character, and a
+// saved state names a row by these same bytes.
 QByteArray nameKey(const AttributeDefinition &record);
-// The hash of nameKey(record), taken without copying an ASCII name.
+// The hash of nameKey(record), taken without copying the name.
 quint32 nameKeyHash(const AttributeDefinition &record);
 quint32 nameKeyHash(const QByteArray &key);
-// nameKey(record) == key, without copying an ASCII name.
+// nameKey(record) == key, without copying the name.
 bool hasNameKey(const AttributeDefinition &record, const QByteArray &key);
 // The name index's key of a chosen row of the dialog's class: its record's name, or where it
-// has no record, the name it answers.
+// has no record, the UTF-8 of the name it answers.
 QByteArray chosenKey(QTableWidgetItem *item);
 
 // The record's group field, without its padding. It points into the record.

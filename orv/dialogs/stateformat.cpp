@@ -5,12 +5,15 @@
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
 #include <orv/items/attrfilterlwi.h>
+#include <orv/items/conditiontext_p.h>
 #include <orv/items/featureattrlwi.h>
 #include <orv/items/filtercondition.h>
 
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -115,6 +118,14 @@ bool readFilterPayload(Reader &in, Row &row)
     }
 }
 
+// Whether `value` is a float widened, bit for bit: what the writer puts for a value held as
+// float, and what a restore narrows back without loss.
+bool isWidenedFloat(double value)
+{
+    const double again = double(float(value));
+    return std::memcmp(&again, &value, sizeof value) == 0;
+}
+
 bool readFeaturePayload(Reader &in, Row &row)
 {
     switch (row.type) {
@@ -126,7 +137,8 @@ bool readFeaturePayload(Reader &in, Row &row)
     case Integer:
         return in.read(row.low);
     case Float:
-        return in.readFlag(row.isDouble) && in.read(row.lowFloat);
+        return in.readFlag(row.isDouble) && in.read(row.lowFloat)
+            && (row.isDouble || isWidenedFloat(row.lowFloat));
     default:
         return true;
     }
@@ -151,8 +163,8 @@ bool parse(const QByteArray &bytes, quint8 kind, State &state)
         || !in.readText(filterText, in.remaining()) || !in.read(count)
         || qint64(count) > in.remaining() / MinRowBytes)
         return false;
-    state.group = QString::fromUtf8(group);
-    state.filterText = QString::fromUtf8(filterText);
+    state.group = decodedText(group);
+    state.filterText = decodedText(filterText);
 
     state.rows.resize(int(count));
     for (Row &row : state.rows) {
@@ -185,20 +197,28 @@ void writeFilterRow(QDataStream &out, const AttributeDefinition &record, const Q
         return;
     switch (record.type) {
     case Text:
-        writeText(
-            out,
-            QByteArray(condition->textValue, fieldLength(condition->textValue, MaxConditionText)));
+        // the bytes the row reads as its text
+        writeText(out, QByteArray(condition->textValue, conditionTextLength(*condition)));
         break;
     case Option:
         out << qint32(condition->optionIndex);
         writeText(out, optionLabel(record, condition->optionIndex).toUtf8());
         break;
-    case Integer:
-        out << qint32(condition->intRange.lowInt) << qint32(condition->intRange.highInt);
+    case Integer: {
+        // a block a host filled holds any bounds: the state holds what a restore stores
+        qint32 low = condition->intRange.lowInt;
+        qint32 high = condition->intRange.highInt;
+        storeRange(low, high);
+        out << low << high;
         break;
-    case Float:
-        out << condition->floatRange.lowFloat << condition->floatRange.highFloat;
+    }
+    case Float: {
+        double low = condition->floatRange.lowFloat;
+        double high = condition->floatRange.highFloat;
+        storeRange(low, high, record);
+        out << low << high;
         break;
+    }
     default:
         break;
     }
@@ -231,6 +251,22 @@ void writeFeatureRow(QDataStream &out, const AttributeDefinition &record, const 
 }
 
 } // namespace
+
+void storeRange(qint32 &low, qint32 &high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+void storeRange(double &low, double &high, const AttributeDefinition &record)
+{
+    if (std::isnan(low))
+        low = record.floating.minFloat;
+    if (std::isnan(high))
+        high = record.floating.maxFloat;
+    if (low > high)
+        std::swap(low, high);
+}
 
 Writer::Writer(QByteArray *bytes, quint8 kind, quint32 entityMask, const QString &group,
                const QString &filterText, int rowCount)

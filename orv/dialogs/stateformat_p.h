@@ -45,6 +45,18 @@ struct State
     QVector<Row> rows;
 };
 
+// A text of the state as the dialogs hold it: every one of its bytes decoded, a NUL byte too.
+inline QString decodedText(const QByteArray &utf8)
+{
+    return QString::fromUtf8(utf8.constData(), utf8.size());
+}
+
+// A filter range as the state holds it and a restore stores it: as an edit stores bounds. A
+// bound that is no number is taken as left as it opened, the attribute's own; bounds in
+// reverse order are put the right way round.
+void storeRange(qint32 &low, qint32 &high);
+void storeRange(double &low, double &high, const AttributeDefinition &record);
+
 // Reads `bytes` as a state of the dialog `kind` into `state`; false for bytes that cannot be
 // read whole.
 bool parse(const QByteArray &bytes, quint8 kind, State &state);

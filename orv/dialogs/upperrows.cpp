@@ -235,7 +235,7 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
 
 void UpperRows::take(RowsBuild &build, const QList<QTableWidgetItem *> &items)
 {
-    m_items = items.toVector();
+    m_items = items; // shared with the list the base answered, not copied
     m_rows.swap(build.rows);
     m_rows.shrink_to_fit();
     m_labels.swap(build.labels);
@@ -766,6 +766,9 @@ void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *u
     const int entry = entryAtRow(tableRow);
     if (entry >= 0 && m_items.at(m_rows[size_t(entry)].item) == upperItem)
         m_rows[size_t(entry)].shown = 0;
+    // A row hidden for being chosen is no row the last pass hid: the next pass tests it again,
+    // whatever happens to the chosen table in between (the base or the host may empty it).
+    m_pass.valid = false;
     dialog.setTopViewRowsVisiblity(tableRow, false);
     makeCurrent(dialog, nullptr);
 }

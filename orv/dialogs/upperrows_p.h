@@ -129,7 +129,7 @@ private:
     bool m_filling = false;  // inside the base's fillAttributeList
     bool m_narrowed = false; // the last fill listed less than the widest selection
     bool m_labelsByPrompt = false;
-    QVector<QTableWidgetItem *> m_items; // the upper items, as getTopListItems(false) answered
+    QList<QTableWidgetItem *> m_items; // the upper items, as getTopListItems(false) answered
     // The model of the table the items are in, watched for any change of its rows or items:
     // until it announces one, the items are those of m_items, and the base's list of them
     // need not be read again.

@@ -337,10 +337,10 @@ void fillValueOption(QWidget *editor, const EditedRow &row)
 
 void fillValueInteger(QWidget *editor, const EditedRow &row)
 {
-    auto *box = static_cast<QSpinBox *>(editor);
+    auto *box = static_cast<IntSpinBox *>(editor);
     box->setMinimum(row.record.integer.minInt);
     box->setMaximum(row.record.integer.maxInt);
-    box->setValue(row.item.attrValue().toInt());
+    box->showKeptValue(row.item.attrValue().toInt());
 }
 
 void fillValueFloat(QWidget *editor, const EditedRow &row)

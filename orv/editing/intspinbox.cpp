@@ -68,14 +68,28 @@ void IntSpinBox::stepBy(int steps)
     forgetShownRefusal(this);
 }
 
+void IntSpinBox::showKeptValue(int value)
+{
+    forgetHeldText();
+    setValue(value);
+    // a value held beyond the range shows as it is held
+    if (value < minimum() || value > maximum())
+        showHeldText(QString::number(value));
+}
+
 QString IntSpinBox::refusal() const
 {
+    // the text of a held value is refused only once the user edits it
+    if (showsHeldText())
+        return QString();
     return refusalText(read(lineEdit()->text()).refused, QString::number(minimum()),
                        QString::number(maximum()));
 }
 
 QString IntSpinBox::shownState() const
 {
+    if (showsHeldText())
+        return QLatin1String("held ") + lineEdit()->text();
     const Reading reading = read(lineEdit()->text());
     if (reading.refused != Refused::No)
         return QLatin1String("refused ") + lineEdit()->text();

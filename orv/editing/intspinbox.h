@@ -20,7 +20,9 @@ public:
     explicit IntSpinBox(QWidget *parent);
     ~IntSpinBox() override;
 
-    // Why the text cannot be taken; empty when it can.
+    // Shows `value`: a value beyond the range as it is held, the box's own number clamped.
+    void showKeptValue(int value);
+    // Why the text cannot be taken; empty when it can, and for a held value's text as shown.
     QString refusal() const;
     // The number the text stands for, or the text itself when it is refused.
     QString shownState() const;

@@ -213,7 +213,7 @@ void MinMaxIntEditor::setRange(int minimum, int maximum)
 
 void MinMaxIntEditor::setFromValue(int value)
 {
-    d->fromBox->setValue(value);
+    d->fromBox->showKeptValue(value);
 }
 
 int MinMaxIntEditor::fromValue() const
@@ -223,7 +223,7 @@ int MinMaxIntEditor::fromValue() const
 
 void MinMaxIntEditor::setToValue(int value)
 {
-    d->toBox->setValue(value);
+    d->toBox->showKeptValue(value);
 }
 
 int MinMaxIntEditor::toValue() const

@@ -40,11 +40,13 @@ public:
     void setMaximum(int value);
     /*! Sets the range both boxes accept, from \a minimum to \a maximum. */
     void setRange(int minimum, int maximum);
-    /*! Sets the lower bound shown in the From box. */
+    /*! Sets the lower bound shown in the From box. A bound beyond the range shows as it is,
+        while fromValue() answers the range's end. */
     void setFromValue(int value);
     /*! The lower bound in the From box. */
     int fromValue() const;
-    /*! Sets the upper bound shown in the To box. */
+    /*! Sets the upper bound shown in the To box. A bound beyond the range shows as it is,
+        while toValue() answers the range's end. */
     void setToValue(int value);
     /*! The upper bound in the To box. */
     int toValue() const;
@@ -88,11 +90,13 @@ public:
     void setMaximum(float value);
     /*! Sets the range both boxes accept, from \a minimum to \a maximum. */
     void setRange(float minimum, float maximum);
-    /*! Sets the lower bound shown in the From box. */
+    /*! Sets the lower bound shown in the From box. A bound beyond the range shows as it is,
+        while fromValue() answers the range's end. */
     void setFromValue(float value);
     /*! The lower bound in the From box, as a 32-bit float. */
     float fromValue() const;
-    /*! Sets the upper bound shown in the To box. */
+    /*! Sets the upper bound shown in the To box. A bound beyond the range shows as it is,
+        while toValue() answers the range's end. */
     void setToValue(float value);
     /*! The upper bound in the To box, as a 32-bit float. */
     float toValue() const;

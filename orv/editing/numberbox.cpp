@@ -49,9 +49,9 @@ void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit)
     QObject::connect(edit, &QLineEdit::textEdited, box, [box] { forgetShownRefusal(box); });
 }
 
-bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event)
+bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event, bool held)
 {
-    if (refusalOf(box).isEmpty())
+    if (!held && refusalOf(box).isEmpty())
         return false;
     QCoreApplication::sendEvent(edit, event);
     return true;

@@ -4,6 +4,8 @@
 // refusals they give and how a refused text stays and shows. Internal to the library.
 
 #include <QChar>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -12,7 +14,6 @@ QT_BEGIN_NAMESPACE
 class QAbstractSpinBox;
 class QEvent;
 class QFocusEvent;
-class QLineEdit;
 QT_END_NAMESPACE
 
 namespace OrvQt {
@@ -38,9 +39,10 @@ void forgetRefusalOnEdit(QAbstractSpinBox *box, QLineEdit *edit);
 // The reason shown at the box goes: its text was replaced, by typing or by a step (the box
 // writes a step's number with its line edit's signals blocked).
 void forgetShownRefusal(QAbstractSpinBox *box);
-// A refused text is kept as typed when the focus leaves the box: only its line edit hears of
-// the focus going, the box reads nothing and rewrites nothing. False when the text is taken.
-bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event);
+// A refused text, or one that stands for a value held beyond the range (`held`), is kept as it
+// is when the focus leaves the box: only its line edit hears of the focus going, the box reads
+// nothing and rewrites nothing. False when the text is taken.
+bool keepRefusedText(QAbstractSpinBox *box, QLineEdit *edit, QFocusEvent *event, bool held);
 
 // Why a number box cannot take its text.
 enum class Refused {
@@ -85,14 +87,61 @@ public:
         Q_UNUSED(text);
     }
 
+    // Shows the text of a value held beyond the range, which the box's own value is clamped
+    // to: the text stands for the held value, unchanged, until the user edits or steps it.
+    void showHeldText(const QString &text)
+    {
+        m_heldText = text;
+        this->lineEdit()->setText(text);
+    }
+
+    // The box shows its own number from here on.
+    void forgetHeldText() { m_heldText.clear(); }
+
+    // Whether the box shows the text of a held value as it opened on it.
+    bool showsHeldText() const
+    {
+        return !m_heldText.isEmpty() && this->lineEdit()->text() == m_heldText;
+    }
+
 protected:
     void focusOutEvent(QFocusEvent *event) override
     {
-        if (!keepRefusedText(this, this->lineEdit(), event))
+        if (!keepRefusedText(this, this->lineEdit(), event, showsHeldText()))
             SpinBox::focusOutEvent(event);
         else
             QWidget::focusOutEvent(event);
     }
+
+    void showEvent(QShowEvent *event) override
+    {
+        // Qt writes the box's own number as it shows the box
+        QLineEdit *edit = this->lineEdit();
+        const bool held = showsHeldText();
+        const int start = edit->selectionStart();
+        const int length = edit->selectedText().size();
+        SpinBox::showEvent(event);
+        if (held && edit->text() != m_heldText) {
+            edit->setText(m_heldText);
+            if (start >= 0)
+                edit->setSelection(start, length);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Enter on a held value's text ends the edit without reading the text, which the box
+        // would replace with its clamped number
+        const int key = event->key();
+        if (showsHeldText() && (key == Qt::Key_Enter || key == Qt::Key_Return)) {
+            event->ignore();
+            return;
+        }
+        SpinBox::keyPressEvent(event);
+    }
+
+private:
+    QString m_heldText;
 };
 
 } // namespace OrvQt

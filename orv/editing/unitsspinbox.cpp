@@ -180,8 +180,11 @@ void UnitsSpinBox::updateShownRange()
     if (decimals() < m_boundDecimals)
         setDecimals(m_boundDecimals);
     setRange(m_shownMinimum, m_shownMaximum);
-    // the value shown stays within the range, and its kept value with it
-    if (m_current.isValid())
+    // the value shown stays within the range, and its kept value with it; a held value
+    // shows anew in the new range or units
+    if (showsHeldText())
+        showKeptValue(m_held);
+    else if (m_current.isValid())
         showKeptValue(m_current.toDouble());
 }
 
@@ -198,10 +201,16 @@ void UnitsSpinBox::showNumber(double shown, const QVariant &kept)
 
 void UnitsSpinBox::showKeptValue(double value)
 {
-    // a value beyond the range is clamped to it, as Qt's spin boxes do; NaN shows as itself
+    // the box's number stays within the range, as Qt's spin boxes do; NaN shows as itself
+    forgetHeldText();
     const double kept =
         std::isnan(value) ? value : std::max(keptMinimum(), std::min(keptMaximum(), value));
     showNumber(shownOf(kept), m_keptAsFloat ? QVariant(float(kept)) : QVariant(kept));
+    // a number held beyond the range shows as it is held; an infinity shows as the end
+    if (std::isfinite(value) && kept != value) {
+        m_held = value;
+        showHeldText(prefix() + textFromValue(shownOf(value)) + suffix());
+    }
 }
 
 UnitsSpinBox::Reading UnitsSpinBox::checked(double number, bool converted) const
@@ -324,6 +333,9 @@ QVariant UnitsSpinBox::keptValue() const
 
 QString UnitsSpinBox::refusal() const
 {
+    // the text of a held value is refused only once the user edits it
+    if (showsHeldText())
+        return QString();
     const Reading reading = read(lineEdit()->text());
     if (reading.refused == Refused::No)
         return QString();
@@ -333,6 +345,8 @@ QString UnitsSpinBox::refusal() const
 
 QString UnitsSpinBox::shownState() const
 {
+    if (showsHeldText())
+        return QLatin1String("held ") + lineEdit()->text();
     const Reading reading = read(lineEdit()->text());
     if (reading.refused != Refused::No)
         return QLatin1String("refused ") + lineEdit()->text();

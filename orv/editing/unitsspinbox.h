@@ -38,7 +38,8 @@ public:
     // Whether values are kept as 32-bit floats (the default), else as doubles.
     void setKeptAsFloat(bool keptAsFloat);
     // Shows a value of the attribute's own units, which keptValue() gives back exactly while
-    // the text stays as shown.
+    // the text stays as shown; a value beyond the range shows as held, and the box's number
+    // is the range's end.
     void showKeptValue(double value);
 
     // The value of the text in the attribute's own units, a float or a double QVariant;
@@ -92,6 +93,7 @@ private:
     // the kept value of the number the box shows; valueFromText() sets it as Qt reads a text
     mutable QVariant m_current;
     mutable double m_currentShown = 0.0; // the number m_current was shown as
+    double m_held = 0.0;                 // the value held beyond the range while its text shows
 };
 
 } // namespace OrvQt

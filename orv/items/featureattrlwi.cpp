@@ -7,10 +7,12 @@
 
 #include <orv/catalogue/hostfunctions.h>
 
+#include <QAbstractItemDelegate>
 #include <QStringList>
 #include <QTableWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace OrvQt {
 
@@ -44,15 +46,26 @@ bool showsValue(const FeatureAttrLWI &row)
         && (row.displayValue() || row.isSelected());
 }
 
-// A Boolean value shows as a check box in the value cell, where and when a value shows, in a
-// table that edits values. The list to choose from edits nothing: there a click and Space
-// select and mark rows, which Qt's delegate would take for toggling the box instead.
+// Whether the library's delegate edits the value cells of `table`.
+bool editedByLibrary(const QTableWidget &table)
+{
+    const QAbstractItemDelegate *delegate = table.itemDelegateForColumn(1);
+    if (!delegate)
+        delegate = table.itemDelegate();
+    return delegate && delegate->inherits("OrvQt::AttrItemDelegate");
+}
+
+// A Boolean value shows as a check box in the value cell, where and when a value would show,
+// in a table whose values the library's delegate edits, read-only or not. The list to choose
+// from is another's: there a click and Space select and mark rows, which Qt's delegate would
+// take for toggling the box instead. A row without a value shows its box as "no value", so
+// that the first click or Space sets one.
 bool showsCheckBox(const FeatureAttrLWI &row, const AttributeDefinition &record)
 {
-    if (record.type != Boolean || !showsValue(row))
+    if (record.type != Boolean || row.column() != 1 || !(row.displayValue() || row.isSelected()))
         return false;
     const QTableWidget *table = row.tableWidget();
-    return table && table->editTriggers() != QAbstractItemView::NoEditTriggers;
+    return table && editedByLibrary(*table);
 }
 
 // A Float value as text, with 3 decimals or as many more as it needs to read back as the same
@@ -119,7 +132,7 @@ bool FeatureAttrLWI::defaultValue(const AttributeDefinition &record, QVariant *v
         return false;
     }
     if (value)
-        *value = withoutNullText(result);
+        *value = withoutNullText(std::move(result));
     return true;
 }
 
@@ -212,8 +225,11 @@ QVariant FeatureAttrLWI::data(int role) const
     case Qt::ToolTipRole:
         return withHeldRefusal(*this, toolTip(*definition));
     case Qt::CheckStateRole:
-        if (showsCheckBox(*this, *definition))
+        if (showsCheckBox(*this, *definition)) {
+            if (hasNoValue(attrValue()))
+                return int(Qt::PartiallyChecked);
             return int(attrValue().toBool() ? Qt::Checked : Qt::Unchecked);
+        }
         return QTableWidgetItem::data(role);
     case Qt::AccessibleTextRole:
         // a screen reader names the check box after the attribute, as the Name column shows it

@@ -1,6 +1,7 @@
 #include "filtercondition.h"
 
 #include <orv/catalogue/utf8cut_p.h>
+#include <orv/items/conditiontext_p.h>
 
 #include <QByteArray>
 
@@ -32,8 +33,9 @@ void resetCondition(FilterCondition &condition, const AttributeDefinition &recor
 
 QString conditionText(const FilterCondition &condition)
 {
-    // a block copied in from elsewhere may fill all 200 bytes without a terminator
-    return fieldText(condition.textValue, FilterCondition::TextWidth);
+    // a block copied in from elsewhere may fill all 200 bytes without a terminator: its text
+    // is what the field may hold, never the byte where the terminator belongs
+    return fieldText(condition.textValue, conditionTextLength(condition));
 }
 
 bool setConditionText(FilterCondition &condition, const QString &text)

@@ -74,7 +74,11 @@ static_assert(offsetof(FilterCondition, reserved3) == 216, "condition block layo
 */
 ORVQT_EXPORT void resetCondition(FilterCondition &condition, const AttributeDefinition &record);
 
-/*! FilterCondition::textValue decoded as UTF-8, read no further than its 200 bytes. */
+/*!
+    FilterCondition::textValue decoded as UTF-8: the bytes up to its terminator, at most 199.
+    A block filled to its last byte without a terminator reads as its first 199 bytes, cut at
+    the last whole character, as setConditionText() would have written it.
+*/
 ORVQT_EXPORT QString conditionText(const FilterCondition &condition);
 /*!
     Zeroes FilterCondition::textValue and writes \a text as UTF-8, cut at the last whole

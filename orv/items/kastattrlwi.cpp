@@ -1,7 +1,12 @@
 #include "kastattrlwi.h"
 
+#include "heldrefusal_p.h"
+
 #include <orv/catalogue/attributedefinition.h>
 #include <orv/catalogue/hostservices.h>
+
+#include <QStringList>
+#include <QTableWidget>
 
 #include <utility>
 
@@ -24,6 +29,39 @@ struct RowLayout : QTableWidgetItem
 
 static_assert(sizeof(KastAttrLWI) == sizeof(RowLayout), "a row's layout is part of the ABI");
 static_assert(alignof(KastAttrLWI) == alignof(RowLayout), "a row's layout is part of the ABI");
+
+// What a check box's state reads as where its cell is not the one read out.
+QString checkStateText(const QVariant &state)
+{
+    switch (state.toInt()) {
+    case Qt::Checked:
+        return messageText("@$@#orv_qt@$@#GENERAL@$@#1786@$@#Checked");
+    case Qt::PartiallyChecked:
+        return messageText("@$@#orv_qt@$@#GENERAL@$@#1788@$@#No value");
+    default:
+        return messageText("@$@#orv_qt@$@#GENERAL@$@#1787@$@#Not checked");
+    }
+}
+
+// What a row's other cells tell of its value cell: the reason it holds for a refused edit and
+// its check box's state, one a line; empty where there is nothing to tell.
+QStringList valueCellLines(const QTableWidgetItem &cell)
+{
+    QStringList lines;
+    const QTableWidget *table = cell.tableWidget();
+    if (!table || cell.column() == 1)
+        return lines;
+    const QTableWidgetItem *value = table->item(cell.row(), 1);
+    if (!value || value == &cell)
+        return lines;
+    const QString reason = value->QTableWidgetItem::data(HeldRefusalRole).toString();
+    if (!reason.isEmpty())
+        lines << reason;
+    const QVariant state = value->data(Qt::CheckStateRole);
+    if (state.isValid())
+        lines << checkStateText(state);
+    return lines;
+}
 
 } // namespace
 
@@ -144,9 +182,17 @@ QVariant KastAttrLWI::recordData(const AttributeDefinition &record, int role) co
         return int(record.type);
     case AttrDefinitionRole:
         return m_attribute;
-    case Qt::AccessibleDescriptionRole:
-        // a screen reader describes the row as its tool tip does
-        return data(Qt::ToolTipRole);
+    case Qt::AccessibleDescriptionRole: {
+        // a screen reader describes the row as its tool tip does; the current cell stays in
+        // the Name column, so there it first hears what the value cell holds
+        const QVariant toolTip = data(Qt::ToolTipRole);
+        QStringList lines = valueCellLines(*this);
+        if (lines.isEmpty())
+            return toolTip;
+        if (!toolTip.toString().isEmpty())
+            lines << toolTip.toString();
+        return lines.join(QLatin1Char('\n'));
+    }
     default:
         return QVariant();
     }

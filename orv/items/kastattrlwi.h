@@ -145,8 +145,9 @@ protected:
     QString label(const AttributeDefinition &record) const;
     /*!
         The answer of the roles every row with a record gives alike (name, prompt, type, the
-        record itself, and the tool tip as accessible description); an invalid QVariant for
-        any other role.
+        record itself, and the tool tip as accessible description, which in the other columns
+        starts with the value cell's held refusal and check box state); an invalid QVariant
+        for any other role.
     */
     QVariant recordData(const AttributeDefinition &record, int role) const;
 

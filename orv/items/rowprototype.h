@@ -31,11 +31,13 @@ public:
     QTableWidgetItem *clone() const override;
 
 private:
-    QVariant m_attribute;
+    // The record, not the QVariant that carried it: each copy gets a QVariant of its own
+    // made from the pointer, which costs less than copying one, and the prototype stays small.
+    const AttributeDefinition *m_record;
     QVariant m_value; // a feature row's default value, taken once for both copies
-    RowClass m_rowClass;
-    bool m_displayPrompt;
     int m_units;
+    quint8 m_rowClass; // a RowClass
+    bool m_displayPrompt;
 };
 
 } // namespace OrvQt

@@ -22,6 +22,8 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace OrvQt;
 using namespace FuzzSupport;
@@ -54,7 +56,33 @@ void buildCatalogue()
         }
     }
 
+    // names a catalogue of 8-bit texts holds: Latin-1 bytes, and a full field cut inside a
+    // character; a state names them by their bytes
+    Kast::AttributeSpec described;
+    described.type = Text;
+    described.name = QStringLiteral("latin");
+    described.group = QStringLiteral("G");
+    AttributeDefinition *latin = Kast::addAttribute(described);
+    std::memset(latin->name, 0, sizeof latin->name);
+    std::memcpy(latin->name,
+                "gr\xF6\xDF"
+                "e",
+                5);
+    described.type = Integer;
+    described.name = QStringLiteral("cut");
+    described.minInt = -5;
+    described.maxInt = 5;
+    AttributeDefinition *cut = Kast::addAttribute(described);
+    std::memset(cut->name, 'c', sizeof cut->name);
+    cut->name[sizeof cut->name - 1] = '\xC3';
+
     addHostileRecords(0);
+}
+
+// Every byte of a text of the state, a NUL too, as the dialogs decode it.
+QString decoded(const QByteArray &utf8)
+{
+    return QString::fromUtf8(utf8.constData(), utf8.size());
 }
 
 // The saved state as the format describes it, read and written here on its own terms.
@@ -289,6 +317,8 @@ QByteArray fuzzedBytes(FuzzedDataProvider &data, size_t most)
     return QByteArray(bytes.data(), int(bytes.size()));
 }
 
+constexpr int MustRefuse = -2;
+
 // One dialog and the choice every input starts from.
 template<typename Dialog>
 struct Target
@@ -321,7 +351,8 @@ struct Target
                 row.flag = 1;
                 break;
             case Text:
-                row.text = "abc";
+                // a value may hold a NUL; a condition's text may not
+                row.text = kind == 1 ? QByteArray("abc") : QByteArray("a\0bc", 4);
                 break;
             case Option:
                 row.index = 1;
@@ -341,13 +372,16 @@ struct Target
             wanted.rows.push_back(row);
         }
         int skipped = -1;
-        FUZZ_CHECK(dialog->restoreState(written(wanted), &skipped));
+        FUZZ_CHECK(dialog->restoreState(written(wanted), &skipped) && skipped == 0);
+        // every row comes back as it was written, under any name the catalogue holds
         start = dialog->saveState();
+        FUZZ_CHECK(start == written(wanted));
         FUZZ_CHECK(readState(start, base) && base.rows.size() >= 8);
     }
 
     // Changes one field of the start state; `expected` receives the state the dialog must then
-    // save, `expectedSkipped` the rows it must count as not restored (-1: not foreseen).
+    // save, `expectedSkipped` the rows it must count as not restored (-1: not foreseen;
+    // MustRefuse: the state is to be refused).
     QByteArray changeOneField(FuzzedDataProvider &data, SavedState &expected, int &expectedSkipped)
     {
         SavedState changed = base;
@@ -372,13 +406,13 @@ struct Target
                 ? groups->itemText(data.ConsumeIntegralInRange<int>(0, groups->count() - 1))
                       .toUtf8()
                 : fuzzedBytes(data, 40);
-            const bool listed = groups->findText(QString::fromUtf8(changed.group),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive)
+            const bool listed =
+                groups->findText(decoded(changed.group), Qt::MatchExactly | Qt::MatchCaseSensitive)
                 >= 0;
-            expected.group = listed ? QString::fromUtf8(changed.group).toUtf8() : base.group;
+            expected.group = listed ? decoded(changed.group).toUtf8() : base.group;
         } else if (field == 2) {
             changed.filterText = fuzzedBytes(data, 200);
-            expected.filterText = QString::fromUtf8(changed.filterText).toUtf8();
+            expected.filterText = decoded(changed.filterText).toUtf8();
         } else {
             const size_t r = size_t(field - 3) / 4;
             const int part = (field - 3) % 4;
@@ -416,7 +450,7 @@ struct Target
                     break;
                 case Text:
                     row.text = fuzzedBytes(data, 220);
-                    result.text = filter ? row.text : QString::fromUtf8(row.text).toUtf8();
+                    result.text = filter ? row.text : decoded(row.text).toUtf8();
                     break;
                 case Option:
                     if (filter && data.ConsumeBool())
@@ -431,6 +465,9 @@ struct Target
                     if (!filter)
                         row.high = 0;
                     result = row;
+                    // bounds in reverse order are stored the right way round
+                    if (filter && result.low > result.high)
+                        std::swap(result.low, result.high);
                     break;
                 case Float:
                     if (!filter && data.ConsumeBool()) {
@@ -440,8 +477,21 @@ struct Target
                             fuzzedDouble(data);
                     }
                     result = row;
-                    if (!filter && row.flag == 0)
-                        result.lowFloat = double(float(row.lowFloat));
+                    if (filter) {
+                        // a bound that is no number is the attribute's own; then the two in
+                        // order
+                        if (std::isnan(result.lowFloat))
+                            result.lowFloat = record->floating.minFloat;
+                        if (std::isnan(result.highFloat))
+                            result.highFloat = record->floating.maxFloat;
+                        if (result.lowFloat > result.highFloat)
+                            std::swap(result.lowFloat, result.highFloat);
+                    } else if (row.flag == 0) {
+                        // held as float: only a float widened is read
+                        const double widened = double(float(row.lowFloat));
+                        if (std::memcmp(&widened, &row.lowFloat, sizeof widened) != 0)
+                            expectedSkipped = MustRefuse;
+                    }
                     break;
                 default:
                     return QByteArray();
@@ -464,6 +514,7 @@ struct Target
             FUZZ_CHECK(dialog->saveState() == start);
             return;
         }
+        FUZZ_CHECK(expectedSkipped != MustRefuse);
         if (expectedSkipped < 0)
             return;
         FUZZ_CHECK(skipped == expectedSkipped);

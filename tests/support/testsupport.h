@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -230,9 +231,13 @@ struct DialogWindow
     // Clicks `button` with `row` of `table` alone selected and current.
     static void pressOnRow(QPushButton *button, QTableWidget *table, int row)
     {
+        // selectRow() clears the selection in a right-to-left table whose last column
+        // stretches to the view's edge: it looks for a column at that edge and finds none
         table->clearSelection();
         table->setCurrentCell(row, 0);
-        table->selectRow(row);
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect
+                                            | QItemSelectionModel::Rows);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
