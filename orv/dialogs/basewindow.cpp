@@ -112,13 +112,13 @@ BaseWindow::BaseWindow(AttributesSelectionDialog &dialog, const AttributeListKin
 {
 }
 
-BaseWindow::Controls BaseWindow::controls() const
+BaseWindow::Controls BaseWindow::controls(QTableWidget *knownTop) const
 {
     Controls found;
     found.entities = entityList();
     found.groups = groupList(found.entities);
     found.filterText = filterField();
-    found.top = upperTable();
+    found.top = knownTop ? knownTop : upperTable();
     found.chosen = chosenTable(found.top);
     return found;
 }

@@ -47,7 +47,8 @@ public:
     void setDelegate(const QAbstractItemDelegate *delegate) { m_delegate = delegate; }
 
     // The controls as they stand now; the upper table is found again after each fill.
-    Controls controls() const;
+    // `knownTop`, where not null, is the upper table as the caller knows it to stand.
+    Controls controls(QTableWidget *knownTop = nullptr) const;
     QTableWidget *upperTable() const;
     // The table that shows `items`, else null.
     template<typename Items>

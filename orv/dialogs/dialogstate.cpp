@@ -338,7 +338,7 @@ bool restore(DialogParts &parts, const QByteArray &bytes, int *skipped)
 {
     if (skipped)
         *skipped = 0;
-    const BaseWindow::Controls controls = parts.base.controls();
+    const BaseWindow::Controls controls = parts.base.controls(parts.upperRows.heldTable());
     State state;
     if (!controls.complete() || !parse(bytes, parts.kind.stateKind, state)) {
         qCDebug(lcOrvQt,

@@ -183,6 +183,13 @@ bool UpperRows::holdsTopItems(AttributesSelectionDialog &dialog)
     return holds(dialog.getTopListItems(false));
 }
 
+QTableWidget *UpperRows::heldTable() const
+{
+    if (!m_built || !m_watched || m_itemsChanged)
+        return nullptr;
+    return BaseWindow::tableOf(m_items);
+}
+
 void UpperRows::follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
 {
     if (m_built && m_watched && !m_itemsChanged)
