@@ -350,14 +350,51 @@ bool fillOffers(const AttributeDefinition &record, const Fill &fill, const QByte
 void checkWholeTable(AttributesSelectionDialog &window, QTableWidget &top, const Fill &fill,
                      const QString &text, bool byPrompt, bool hideChosen)
 {
+    // A fill that leaves out an attribute its own text would show fills again with every
+    // attribute of the dialog's entities: what showed before a refill keeps showing. The
+    // harness's refills come before any row is chosen, with the text the fill was asked for.
+    Fill widest;
+    widest.mask = hideChosen ? FeatureEntity : AllEntities;
+    widest.group = AllGroups;
+    widest.byPrompt = fill.byPrompt;
+    widest.showObsolete = fill.showObsolete;
+    const bool textOfFill = !fill.text.isEmpty() && fill.text == text && text.size() <= 24
+        && text.count(QLatin1Char('*')) <= 3;
+    const QRegExp fillExpression(textOfFill ? QLatin1Char('*') + text + QLatin1Char('*')
+                                            : QString(),
+                                 Qt::CaseInsensitive, QRegExp::Wildcard);
     std::vector<const AttributeDefinition *> offered;
+    std::vector<const AttributeDefinition *> everyAttribute;
+    bool leftOutShows = false;
     const QByteArray pattern = fillPattern(fill.text);
+    const QByteArray everyPattern = fillPattern(QString());
     int cursor = 0;
     AttributeDefinition *record = nullptr;
     while (kast__atr_next(0, 1, AllEntities, &cursor, &record) == 0 && record) {
-        if (fillOffers(*record, fill, pattern))
+        const bool listed = fillOffers(*record, fill, pattern);
+        if (listed)
             offered.push_back(record);
+        if (!fillOffers(*record, widest, everyPattern))
+            continue;
+        everyAttribute.push_back(record);
+        if (listed || !textOfFill || leftOutShows)
+            continue;
+        const QByteArray prompt = fieldBytes(record->prompt, AttributeDefinition::PromptWidth);
+        const QString label =
+            QString::fromUtf8(fill.byPrompt && !prompt.isEmpty()
+                                  ? prompt
+                                  : fieldBytes(record->name, AttributeDefinition::NameWidth));
+        leftOutShows = (quint32(record->entityMask) & fill.mask) != 0
+            && fillExpression.indexIn(label) != -1
+            && (fill.group == AllGroups
+                || fill.group
+                    == QString::fromUtf8(
+                        fieldBytes(record->group, AttributeDefinition::GroupWidth)));
     }
+    // a long text's matches are told by the reference below, not here: either table may stand
+    const bool undecided = !fill.text.isEmpty() && fill.text == text && !textOfFill;
+    if (leftOutShows || (undecided && size_t(top.rowCount()) == everyAttribute.size()))
+        offered.swap(everyAttribute);
     FUZZ_CHECK(size_t(top.rowCount()) == offered.size());
     for (int row = 0; row < top.rowCount(); ++row) {
         const QTableWidgetItem *item = top.item(row, 1);
