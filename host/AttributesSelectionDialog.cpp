@@ -588,7 +588,22 @@ public:
     void runFilter();
     // The count of shown upper rows and, when none shows, the reason in the table.
     void updateShownCount();
-    QString emptyReason() const;
+    // The attributes of the chosen rows: by record, and by name where a row has none.
+    struct ChosenAttributes
+    {
+        // open addressing over a power-of-two table: one block, however many records
+        std::vector<const void *> records;
+        QSet<QString> names;
+        void reserve(int count);
+        void insert(const void *record);
+        bool holdsRecord(const void *record) const;
+        bool holds(const QTableWidgetItem *item) const;
+
+    private:
+        size_t slotOf(const void *record) const;
+    };
+    ChosenAttributes chosenAttributes() const;
+    QString emptyReason(const ChosenAttributes &chosen) const;
     void moveToTopTable();
     bool chosenEditorHasFocus() const;
     // Puts two clones of `item` into `row`, one per column.
@@ -667,7 +682,7 @@ public:
     void noteSelection() { m_selectionAsFilled = currentSelection() == m_fillSelection; }
     QVector<int> m_hiddenUnderFillSelection;
     // Learns from those rows whether the dialog hides chosen rows.
-    void learnHidingOfChosen();
+    void learnHidingOfChosen(const ChosenAttributes &chosen);
 
     QString m_shownText; // the upper table's count of shown rows, or why none shows
     QString m_addedNote; // what the last Add added, until the user moves on
@@ -1456,9 +1471,14 @@ void AttributesSelectionDialogPrivate::updateShownCount()
     }
     const QString count = message(CountKey).arg(shown).arg(rows);
     m_countLabel->setText(count);
-    if (shown == 0)
-        learnHidingOfChosen();
-    const QString reason = shown == 0 ? emptyReason() : QString();
+    QString reason;
+    if (shown == 0) {
+        // the chosen rows are read once for both questions, and only where one asks of them
+        const bool asks = m_hidesChosen || !m_hiddenUnderFillSelection.isEmpty();
+        const ChosenAttributes chosen = asks ? chosenAttributes() : ChosenAttributes();
+        learnHidingOfChosen(chosen);
+        reason = emptyReason(chosen);
+    }
     attributeTable(m_topTable)->setEmptyText(reason);
     // what the viewport shows, for screen readers
     m_shownText = reason.isEmpty() ? count : reason;
@@ -1515,20 +1535,72 @@ void AttributesSelectionDialogPrivate::updateDescriptions()
     }
 }
 
-void AttributesSelectionDialogPrivate::learnHidingOfChosen()
+// A row is chosen when the chosen table holds its attribute: the same record, read without
+// making a text of every row's name; a row without a record goes by its name.
+AttributesSelectionDialogPrivate::ChosenAttributes
+AttributesSelectionDialogPrivate::chosenAttributes() const
+{
+    ChosenAttributes chosen;
+    const int rows = m_chosenTable->rowCount();
+    chosen.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QTableWidgetItem *item = m_chosenTable->item(row, RowItemColumn);
+        if (!item)
+            continue;
+        if (const void *record = item->data(AttrDefinitionRole).value<void *>())
+            chosen.insert(record);
+        else
+            chosen.names.insert(item->data(AttrNameRole).toString());
+    }
+    return chosen;
+}
+
+void AttributesSelectionDialogPrivate::ChosenAttributes::reserve(int count)
+{
+    size_t size = 16;
+    while (size < 2 * size_t(qMax(count, 0)))
+        size *= 2;
+    records.assign(size, nullptr);
+}
+
+size_t AttributesSelectionDialogPrivate::ChosenAttributes::slotOf(const void *record) const
+{
+    // records are aligned: their low bits say nothing; the multiplier spreads the rest
+    const size_t mask = records.size() - 1;
+    size_t slot = size_t((quintptr(record) >> 4) * quint64(0x9E3779B97F4A7C15ull)) & mask;
+    while (records[slot] && records[slot] != record)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void AttributesSelectionDialogPrivate::ChosenAttributes::insert(const void *record)
+{
+    records[slotOf(record)] = record;
+}
+
+bool AttributesSelectionDialogPrivate::ChosenAttributes::holdsRecord(const void *record) const
+{
+    return !records.empty() && records[slotOf(record)] == record;
+}
+
+bool AttributesSelectionDialogPrivate::ChosenAttributes::holds(const QTableWidgetItem *item) const
+{
+    if (!item)
+        return false;
+    if (const void *record = item->data(AttrDefinitionRole).value<void *>())
+        return holdsRecord(record);
+    return names.contains(item->data(AttrNameRole).toString());
+}
+
+void AttributesSelectionDialogPrivate::learnHidingOfChosen(const ChosenAttributes &chosen)
 {
     if (m_hidesChosen || m_hiddenUnderFillSelection.isEmpty())
         return;
-    QSet<const void *> chosenRecords;
-    for (const QTableWidgetItem *item : getChosenList()) {
-        if (const void *record = item->data(AttrDefinitionRole).value<void *>())
-            chosenRecords.insert(record);
-    }
     for (int row : qAsConst(m_hiddenUnderFillSelection)) {
         const QTableWidgetItem *item =
             row < m_topTable->rowCount() ? m_topTable->item(row, RowItemColumn) : nullptr;
         const void *record = item ? item->data(AttrDefinitionRole).value<void *>() : nullptr;
-        if (record && chosenRecords.contains(record)) {
+        if (record && chosen.holdsRecord(record)) {
             m_hidesChosen = true;
             break;
         }
@@ -1538,29 +1610,15 @@ void AttributesSelectionDialogPrivate::learnHidingOfChosen()
 
 // Why no upper row shows, as far as the window can tell: the user's own narrowing first. A
 // window that takes chosen attributes off the list says that the others are not there.
-QString AttributesSelectionDialogPrivate::emptyReason() const
+QString AttributesSelectionDialogPrivate::emptyReason(const ChosenAttributes &chosen) const
 {
-    // a dialog that keeps chosen attributes on offer has no others to speak of; a row is
-    // chosen when the chosen table holds its attribute: the same record, read without making a
-    // text of every row's name; a row without a record goes by its name
-    QSet<const void *> chosenRecords;
-    QSet<QString> chosenNames;
-    const QList<QTableWidgetItem *> chosenItems =
-        m_hidesChosen ? getChosenList() : QList<QTableWidgetItem *>();
-    for (const QTableWidgetItem *item : chosenItems) {
-        if (const void *record = item->data(AttrDefinitionRole).value<void *>())
-            chosenRecords.insert(record);
-        else
-            chosenNames.insert(item->data(AttrNameRole).toString());
-    }
-    bool allChosen = m_topTable->rowCount() > 0;
+    // a dialog that keeps chosen attributes on offer has no others to speak of: no row counts
+    // as chosen, and none need be read
+    bool allChosen = m_hidesChosen && m_topTable->rowCount() > 0;
     bool hidesChosen = false;
-    for (int row = 0; row < m_topTable->rowCount() && (allChosen || !hidesChosen); ++row) {
-        const QTableWidgetItem *item = m_topTable->item(row, RowItemColumn);
-        const void *record = item ? item->data(AttrDefinitionRole).value<void *>() : nullptr;
-        const bool isChosen = item
-            && (record ? chosenRecords.contains(record)
-                       : chosenNames.contains(item->data(AttrNameRole).toString()));
+    for (int row = 0; m_hidesChosen && row < m_topTable->rowCount() && (allChosen || !hidesChosen);
+         ++row) {
+        const bool isChosen = chosen.holds(m_topTable->item(row, RowItemColumn));
         allChosen = allChosen && isChosen;
         hidesChosen = hidesChosen || isChosen;
     }

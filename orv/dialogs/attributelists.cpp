@@ -102,13 +102,14 @@ void setDisplayUnits(DialogParts &parts, int units)
     parts.base.setChosenDisplayUnits(units);
 }
 
-void offerEveryAttribute(DialogParts &parts)
+bool offerEveryAttribute(DialogParts &parts)
 {
     UpperRows &rows = parts.upperRows;
     if (rows.isWide() && rows.holdsTopItems(parts.dialog))
-        return;
+        return false;
     if (!rows.fill(parts.dialog, parts.kind, widestSelection(parts.kind)))
         rows.follow(parts.dialog, parts.kind);
+    return true;
 }
 
 QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,

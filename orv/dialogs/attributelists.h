@@ -65,8 +65,9 @@ void filterAttributeList(DialogParts &parts);
 // The base's setDisplayUnits, then a refill; chosen rows that show units follow too.
 void setDisplayUnits(DialogParts &parts, int units);
 // Makes sure that the upper table holds every attribute of the catalogue that any entity and
-// group would list, filling it again only where it does not.
-void offerEveryAttribute(DialogParts &parts);
+// group would list, filling it again only where it does not. Answers whether it filled (or
+// tried to): the base's upper table may then be another.
+bool offerEveryAttribute(DialogParts &parts);
 // The first upper row whose attribute's name is `name` (UTF-8), else null, and its record in
 // `record`; as the upper table stood at the last fill, filter or offerEveryAttribute.
 QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,

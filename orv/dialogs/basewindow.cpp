@@ -67,11 +67,11 @@ int entityIndex(const QComboBox &entities, quint32 mask)
     return -1;
 }
 
-// Puts a clone of `item` into every column of `row` where the upper row of `item` has a cell,
-// as the base lays out the rows it copies.
-void setChosenCells(const BaseWindow::Controls &controls, int row, const QTableWidgetItem *item)
+// Puts a clone of `item` into every column of `row` where `upperRow`, the upper row of `item`,
+// has a cell, as the base lays out the rows it copies.
+void setChosenCells(const BaseWindow::Controls &controls, int row, const QTableWidgetItem *item,
+                    int upperRow)
 {
-    const int upperRow = item->row();
     for (int column = 0; column < controls.chosen->columnCount(); ++column) {
         if (!controls.top || controls.top->item(upperRow, column))
             controls.chosen->setItem(row, column, item->clone());
@@ -112,13 +112,13 @@ BaseWindow::BaseWindow(AttributesSelectionDialog &dialog, const AttributeListKin
 {
 }
 
-BaseWindow::Controls BaseWindow::controls() const
+BaseWindow::Controls BaseWindow::controls(QTableWidget *knownTop) const
 {
     Controls found;
     found.entities = entityList();
     found.groups = groupList(found.entities);
     found.filterText = filterField();
-    found.top = upperTable();
+    found.top = knownTop ? knownTop : upperTable();
     found.chosen = chosenTable(found.top);
     return found;
 }
@@ -266,11 +266,12 @@ void BaseWindow::select(const Controls &controls, quint32 mask, const QString &g
 // table as the base's Add puts it there, a clone of the upper item, and then
 // addButtonClickedCB gets the upper item. As an Add of a selection, the rows are inserted
 // together and their cells announced as changed once.
-void BaseWindow::addRows(const Controls &controls, const QVector<QTableWidgetItem *> &items)
+void BaseWindow::addRows(const Controls &controls, const QVector<QTableWidgetItem *> &items,
+                         const std::vector<int> &upperRows)
 {
     appendChosenRows(
         *controls.chosen, items.size(),
-        [&](int row, int i) { setChosenCells(controls, row, items.at(i)); },
+        [&](int row, int i) { setChosenCells(controls, row, items.at(i), upperRows[size_t(i)]); },
         [&](int i) { m_dialog.addButtonClickedCB(items.at(i)); });
 }
 

@@ -47,7 +47,8 @@ public:
     void setDelegate(const QAbstractItemDelegate *delegate) { m_delegate = delegate; }
 
     // The controls as they stand now; the upper table is found again after each fill.
-    Controls controls() const;
+    // `knownTop`, where not null, is the upper table as the caller knows it to stand.
+    Controls controls(QTableWidget *knownTop = nullptr) const;
     QTableWidget *upperTable() const;
     // The table that shows `items`, else null.
     template<typename Items>
@@ -71,8 +72,10 @@ public:
     // Sets the entity of `mask`, the group `group` where the list holds them, and the text.
     void select(const Controls &controls, quint32 mask, const QString &group,
                 const QString &filterText);
-    // Adds the upper rows of `items` as the base's Add does.
-    void addRows(const Controls &controls, const QVector<QTableWidgetItem *> &items);
+    // Adds the upper rows of `items` as the base's Add does; `upperRows` holds the upper
+    // table's row of each item.
+    void addRows(const Controls &controls, const QVector<QTableWidgetItem *> &items,
+                 const std::vector<int> &upperRows);
     // Appends a chosen row for each cell, clones of it in every column, without the add
     // handler: further copies of rows already chosen.
     static void appendCopies(const Controls &controls, const QList<QTableWidgetItem *> &cells);

@@ -122,7 +122,8 @@ public:
           m_offered(size_t(m_rowCount), nullptr),
           m_records(size_t(m_rowCount), nullptr),
           m_rowsOf(size_t(m_rowCount), 0),
-          m_nextRow(size_t(m_rowCount), -1)
+          m_nextRow(size_t(m_rowCount), -1),
+          m_upperRowOf(size_t(m_rowCount), -1)
     {
     }
 
@@ -157,6 +158,9 @@ private:
     RecordIndex m_firstRows;
     std::vector<int> m_rowsOf;
     std::vector<int> m_nextRow;
+    // the upper table's row of each attribute's first row, read once: the add path hides
+    // upper rows but moves none
+    std::vector<int> m_upperRowOf;
     QVector<QTableWidgetItem *> m_firsts; // the upper rows to add
     std::vector<int> m_firstStateRows;    // the state's first row of each of them
     int m_before = 0;                     // the chosen rows before the restore's own
@@ -173,8 +177,9 @@ void Restore::startOver()
         const AttributeLists::RowBatch batch(m_parts, m_controls.top);
         m_base.clearChoice(m_controls);
     }
-    AttributeLists::offerEveryAttribute(m_parts);
-    m_controls.top = m_base.upperTable();
+    // the table is found again (a copy of its every item) only where a fill may have changed it
+    if (AttributeLists::offerEveryAttribute(m_parts) || !m_controls.top)
+        m_controls.top = m_base.upperTable();
 }
 
 void Restore::findOfferedRows()
@@ -202,8 +207,9 @@ void Restore::groupByAttribute()
             continue;
         const int first = firstRowOf(m_records[size_t(i)]);
         if (first == i) {
+            m_upperRowOf[size_t(i)] = m_offered[size_t(i)]->row();
             // a hidden upper row is not on offer to the add path
-            if (!m_controls.top->isRowHidden(m_offered[size_t(i)]->row())) {
+            if (!m_controls.top->isRowHidden(m_upperRowOf[size_t(i)])) {
                 m_firsts.append(m_offered[size_t(i)]);
                 m_firstStateRows.push_back(i);
             }
@@ -219,7 +225,11 @@ void Restore::addFirstRows()
 {
     m_before = m_controls.chosen->rowCount();
     const AttributeLists::RowBatch batch(m_parts, m_controls.top);
-    m_base.addRows(m_controls, m_firsts);
+    std::vector<int> upperRows;
+    upperRows.reserve(m_firstStateRows.size());
+    for (const int first : m_firstStateRows)
+        upperRows.push_back(m_upperRowOf[size_t(first)]);
+    m_base.addRows(m_controls, m_firsts, upperRows);
 }
 
 void Restore::appendRepeats()
@@ -243,7 +253,7 @@ void Restore::appendRepeats()
         m_rowsOf[size_t(first)] = 0;
         m_order.append(first);
         // where the add path hid the upper row, the dialog holds the attribute once
-        if (m_controls.top->isRowHidden(m_offered[size_t(first)]->row())) {
+        if (m_controls.top->isRowHidden(m_upperRowOf[size_t(first)])) {
             m_notRestored += rows - 1;
             continue;
         }
@@ -328,7 +338,7 @@ bool restore(DialogParts &parts, const QByteArray &bytes, int *skipped)
 {
     if (skipped)
         *skipped = 0;
-    const BaseWindow::Controls controls = parts.base.controls();
+    const BaseWindow::Controls controls = parts.base.controls(parts.upperRows.heldTable());
     State state;
     if (!controls.complete() || !parse(bytes, parts.kind.stateKind, state)) {
         qCDebug(lcOrvQt,

@@ -183,6 +183,13 @@ bool UpperRows::holdsTopItems(AttributesSelectionDialog &dialog)
     return holds(dialog.getTopListItems(false));
 }
 
+QTableWidget *UpperRows::heldTable() const
+{
+    if (!m_built || !m_watched || m_itemsChanged)
+        return nullptr;
+    return BaseWindow::tableOf(m_items);
+}
+
 void UpperRows::follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind)
 {
     if (m_built && m_watched && !m_itemsChanged)
@@ -761,13 +768,15 @@ void UpperRows::makeCurrent(AttributesSelectionDialog &dialog, QTableWidgetItem 
 
 void UpperRows::hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem)
 {
-    const int entry = entryOf(upperItem);
-    if (entry >= 0)
+    // the item's row is found by a search of the table's items: once
+    const int tableRow = upperItem->row();
+    const int entry = entryAtRow(tableRow);
+    if (entry >= 0 && m_items.at(m_rows[size_t(entry)].item) == upperItem)
         m_rows[size_t(entry)].shown = 0;
     // A row hidden for being chosen is no row the last pass hid: the next pass tests it again,
     // whatever happens to the chosen table in between (the base or the host may empty it).
     m_pass.valid = false;
-    dialog.setTopViewRowsVisiblity(upperItem->row(), false);
+    dialog.setTopViewRowsVisiblity(tableRow, false);
     makeCurrent(dialog, nullptr);
 }
 

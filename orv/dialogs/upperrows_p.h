@@ -20,6 +20,7 @@
 class AttributesSelectionDialog;
 QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
+class QTableWidget;
 class QTableWidgetItem;
 QT_END_NAMESPACE
 
@@ -73,6 +74,9 @@ public:
     // Whether the rows describe the base's upper items, read again only where the upper
     // table's model announced a change since they were last read.
     bool holdsTopItems(AttributesSelectionDialog &dialog);
+    // The table of the rows' items while no change was announced since they were read (the
+    // base's upper table then, without a copy of its items), else null.
+    QTableWidget *heldTable() const;
     // Reads the base's items again where they are not those the rows describe.
     void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
     // The first row of the name, and its record in `record`; null where there is none.
