@@ -28,7 +28,7 @@ esac
 syntax_of() {
     case "$1" in
         LICENSE) echo none ;;
-        *.png | *.ico | *.json | tests/fuzz/corpus/* | cmake/debian/changelog) echo none ;;
+        *.png | *.ico | *.json | tests/fuzz/corpus/* | cmake/debian/changelog | abi/*.abi) echo none ;;
         *.cpp | *.h | *.h.in) echo // ;;
         *.map) echo '/*' ;;               # linker version scripts
         *.md | *.qrc) echo '<!--' ;;
