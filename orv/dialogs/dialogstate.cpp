@@ -102,7 +102,7 @@ const AttributeDefinition *recordOfRow(const AttributeListKind &kind, QTableWidg
 {
     if (!kind.isRowItem(item))
         return nullptr;
-    return KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute());
+    return static_cast<KastAttrLWI *>(item)->kastRecord();
 }
 
 // A restore of a state that was read whole, in its steps. The first row of each attribute is
@@ -273,6 +273,7 @@ void Restore::appendRepeats()
 
 void Restore::applyValues()
 {
+    const int columns = m_controls.chosen->columnCount();
     for (int i = 0; i < m_order.size(); ++i) {
         if (m_order.at(i) == INT_MAX)
             continue;
@@ -281,7 +282,7 @@ void Restore::applyValues()
         // value read from the state once for the row's cells of one attribute
         const AttributeDefinition *valueRecord = nullptr;
         QVariant value;
-        for (int column = 0; column < m_controls.chosen->columnCount(); ++column) {
+        for (int column = 0; column < columns; ++column) {
             QTableWidgetItem *cell = m_controls.chosen->item(m_before + i, column);
             const AttributeDefinition *record = recordOfRow(m_kind, cell);
             if (!record)
@@ -330,7 +331,7 @@ QByteArray save(const DialogParts &parts)
     Writer out(&state, kind.stateKind, quint32(dialog.getSelectedEntityMask()),
                dialog.getSelectedGroupName(), dialog.getUserFilterText(), rows.size());
     for (const KastAttrLWI *row : rows)
-        out.writeRow(*KastAttrLWI::recordOf(row->kastAttribute()), row->attrValue());
+        out.writeRow(*row->kastRecord(), row->attrValue());
     return state;
 }
 

@@ -36,8 +36,7 @@ bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
 QByteArray chosenKey(QTableWidgetItem *item)
 {
     // a row item of the dialog's class answers AttrDefinitionRole with its attribute
-    if (const AttributeDefinition *record =
-            KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
+    if (const AttributeDefinition *record = static_cast<KastAttrLWI *>(item)->kastRecord())
         return nameKey(*record);
     return item->data(AttrNameRole).toString().toUtf8();
 }

@@ -228,8 +228,7 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
     for (int i = 0; inOrder && i < count; ++i) {
         QTableWidgetItem *item = items.at(i);
         inOrder = kind.isRowItem(item)
-            && KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute())
-                == build.rows[size_t(i)].record
+            && static_cast<KastAttrLWI *>(item)->kastRecord() == build.rows[size_t(i)].record
             && item->row() == i;
     }
     if (!inOrder) {
@@ -433,8 +432,7 @@ int UpperRows::rowNamed(const QByteArray &name)
 // record's bytes, else by its name.
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
 {
-    const AttributeDefinition *record =
-        KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
+    const AttributeDefinition *record = static_cast<KastAttrLWI *>(chosenItem)->kastRecord();
     // a selection of chosen rows is removed in table order, which is mostly the upper table's
     const size_t guess = size_t(m_lastFound + 1);
     if (record && guess < m_rows.size() && m_rows[guess].record == record) {
