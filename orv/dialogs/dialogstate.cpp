@@ -51,7 +51,7 @@ void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, cons
     condition->isSet = 1;
     switch (record.type) {
     case Text:
-        std::memcpy(condition->textValue, row.text.constData(), size_t(row.text.size()));
+        std::memcpy(condition->textValue, row.text.data, size_t(row.text.size));
         break;
     case Option:
         condition->optionIndex = optionIndexOf(record, row);
@@ -188,7 +188,8 @@ void Restore::findOfferedRows()
         const Row &row = m_state.rows.at(i);
         // the first upper row of a name is the one offered
         const AttributeDefinition *record = nullptr;
-        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_parts, row.name, &record);
+        QTableWidgetItem *item =
+            AttributeLists::upperRowNamed(m_parts, row.name.data, row.name.size, &record);
         if (!record || record->type != row.type || !m_controls.top) {
             ++m_notRestored;
             continue;

@@ -417,14 +417,14 @@ const std::vector<char> &UpperRows::chosenMarks(const QVector<QByteArray> &chose
     return m_chosenMarks;
 }
 
-int UpperRows::rowNamed(const QByteArray &name)
+int UpperRows::rowNamed(const char *name, int size)
 {
     if (m_rows.empty())
         return -1;
     if (m_nameIndex.isEmpty())
         buildNameIndex();
-    return m_nameIndex.find(nameKeyHash(name), [&](qint32 held) {
-        return hasNameKey(*m_rows[size_t(held)].record, name);
+    return m_nameIndex.find(nameKeyHash(name, size), [&](qint32 held) {
+        return hasNameKey(*m_rows[size_t(held)].record, name, size);
     });
 }
 
@@ -452,9 +452,10 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
     return rowNamed(chosenKey(chosenItem));
 }
 
-QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name, const AttributeDefinition **record)
+QTableWidgetItem *UpperRows::itemNamed(const char *name, int size,
+                                       const AttributeDefinition **record)
 {
-    const int entry = rowNamed(name);
+    const int entry = rowNamed(name, size);
     *record = entry < 0 ? nullptr : m_rows[size_t(entry)].record;
     return entry < 0 ? nullptr : m_items.at(m_rows[size_t(entry)].item);
 }
