@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace OrvQt {
@@ -27,17 +28,23 @@ namespace DialogState {
 namespace {
 
 // The option index a stored choice stands for now: its index while the label there is the
-// same, else the first option of that label; -1 when there is none.
-int optionIndexOf(const AttributeDefinition &record, const Row &row)
+// same, else the first option of that label; -1 when there is none. `found`, where given,
+// takes the option's label.
+int optionIndexOf(const AttributeDefinition &record, const Row &row, QString *found = nullptr)
 {
-    const QString label = decodedText(row.text);
-    if (hasOption(record, row.index) && optionLabel(record, row.index) == label)
-        return row.index;
-    for (int i = 0; i < record.option.optionCount; ++i) {
-        if (hasOption(record, i) && optionLabel(record, i) == label)
-            return i;
+    QString label = decodedText(row.text);
+    int index = -1;
+    if (hasOption(record, row.index) && optionLabel(record, row.index) == label) {
+        index = row.index;
+    } else {
+        for (int i = 0; index < 0 && i < record.option.optionCount; ++i) {
+            if (hasOption(record, i) && optionLabel(record, i) == label)
+                index = i;
+        }
     }
-    return -1;
+    if (found && index >= 0)
+        *found = std::move(label);
+    return index;
 }
 
 void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, const Row &row)
@@ -84,8 +91,8 @@ QVariant featureValue(const AttributeDefinition &record, const Row &row)
         // an empty text is a value, unlike the null text of a missing default
         return QVariant(row.text.isEmpty() ? emptyText() : decodedText(row.text));
     case Option: {
-        const int index = optionIndexOf(record, row);
-        return index < 0 ? QVariant() : QVariant(optionLabel(record, index));
+        QString label;
+        return optionIndexOf(record, row, &label) < 0 ? QVariant() : QVariant(label);
     }
     case Integer:
         return QVariant(int(row.low));
