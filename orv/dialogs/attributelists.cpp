@@ -112,10 +112,10 @@ bool offerEveryAttribute(DialogParts &parts)
     return true;
 }
 
-QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const char *name, int size,
                                 const AttributeDefinition **record)
 {
-    return parts.upperRows.itemNamed(name, record);
+    return parts.upperRows.itemNamed(name, size, record);
 }
 
 void hideAddedRow(DialogParts &parts, QTableWidgetItem *upperItem)

@@ -68,9 +68,10 @@ void setDisplayUnits(DialogParts &parts, int units);
 // group would list, filling it again only where it does not. Answers whether it filled (or
 // tried to): the base's upper table may then be another.
 bool offerEveryAttribute(DialogParts &parts);
-// The first upper row whose attribute's name is `name` (UTF-8), else null, and its record in
-// `record`; as the upper table stood at the last fill, filter or offerEveryAttribute.
-QTableWidgetItem *upperRowNamed(DialogParts &parts, const QByteArray &name,
+// The first upper row whose attribute's name is the `size` bytes at `name` (UTF-8), else null,
+// and its record in `record`; as the upper table stood at the last fill, filter or
+// offerEveryAttribute.
+QTableWidgetItem *upperRowNamed(DialogParts &parts, const char *name, int size,
                                 const AttributeDefinition **record);
 
 // The feature dialog's add and remove handlers: the added attribute leaves the upper table;

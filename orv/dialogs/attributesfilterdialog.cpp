@@ -156,7 +156,7 @@ void AttributesFilterDialog::contextMenu_triggered(QAction *action)
             auto *row = dynamic_cast<AttrFilterLWI *>(items.at(i));
             if (!row)
                 continue;
-            const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
+            const AttributeDefinition *record = row->kastRecord();
             FilterCondition *condition = AttrFilterLWI::conditionOf(row->attrValue());
             if (record && condition) {
                 resetCondition(*condition, *record);

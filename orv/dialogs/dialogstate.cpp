@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace OrvQt {
@@ -27,17 +28,23 @@ namespace DialogState {
 namespace {
 
 // The option index a stored choice stands for now: its index while the label there is the
-// same, else the first option of that label; -1 when there is none.
-int optionIndexOf(const AttributeDefinition &record, const Row &row)
+// same, else the first option of that label; -1 when there is none. `found`, where given,
+// takes the option's label.
+int optionIndexOf(const AttributeDefinition &record, const Row &row, QString *found = nullptr)
 {
-    const QString label = decodedText(row.text);
-    if (hasOption(record, row.index) && optionLabel(record, row.index) == label)
-        return row.index;
-    for (int i = 0; i < record.option.optionCount; ++i) {
-        if (hasOption(record, i) && optionLabel(record, i) == label)
-            return i;
+    QString label = decodedText(row.text);
+    int index = -1;
+    if (hasOption(record, row.index) && optionLabel(record, row.index) == label) {
+        index = row.index;
+    } else {
+        for (int i = 0; index < 0 && i < record.option.optionCount; ++i) {
+            if (hasOption(record, i) && optionLabel(record, i) == label)
+                index = i;
+        }
     }
-    return -1;
+    if (found && index >= 0)
+        *found = std::move(label);
+    return index;
 }
 
 void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, const Row &row)
@@ -51,7 +58,7 @@ void applyFilterRow(AttrFilterLWI &item, const AttributeDefinition &record, cons
     condition->isSet = 1;
     switch (record.type) {
     case Text:
-        std::memcpy(condition->textValue, row.text.constData(), size_t(row.text.size()));
+        std::memcpy(condition->textValue, row.text.data, size_t(row.text.size));
         break;
     case Option:
         condition->optionIndex = optionIndexOf(record, row);
@@ -84,8 +91,8 @@ QVariant featureValue(const AttributeDefinition &record, const Row &row)
         // an empty text is a value, unlike the null text of a missing default
         return QVariant(row.text.isEmpty() ? emptyText() : decodedText(row.text));
     case Option: {
-        const int index = optionIndexOf(record, row);
-        return index < 0 ? QVariant() : QVariant(optionLabel(record, index));
+        QString label;
+        return optionIndexOf(record, row, &label) < 0 ? QVariant() : QVariant(label);
     }
     case Integer:
         return QVariant(int(row.low));
@@ -102,7 +109,7 @@ const AttributeDefinition *recordOfRow(const AttributeListKind &kind, QTableWidg
 {
     if (!kind.isRowItem(item))
         return nullptr;
-    return KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute());
+    return static_cast<KastAttrLWI *>(item)->kastRecord();
 }
 
 // A restore of a state that was read whole, in its steps. The first row of each attribute is
@@ -188,7 +195,8 @@ void Restore::findOfferedRows()
         const Row &row = m_state.rows.at(i);
         // the first upper row of a name is the one offered
         const AttributeDefinition *record = nullptr;
-        QTableWidgetItem *item = AttributeLists::upperRowNamed(m_parts, row.name, &record);
+        QTableWidgetItem *item =
+            AttributeLists::upperRowNamed(m_parts, row.name.data, row.name.size, &record);
         if (!record || record->type != row.type || !m_controls.top) {
             ++m_notRestored;
             continue;
@@ -273,6 +281,7 @@ void Restore::appendRepeats()
 
 void Restore::applyValues()
 {
+    const int columns = m_controls.chosen->columnCount();
     for (int i = 0; i < m_order.size(); ++i) {
         if (m_order.at(i) == INT_MAX)
             continue;
@@ -281,7 +290,7 @@ void Restore::applyValues()
         // value read from the state once for the row's cells of one attribute
         const AttributeDefinition *valueRecord = nullptr;
         QVariant value;
-        for (int column = 0; column < m_controls.chosen->columnCount(); ++column) {
+        for (int column = 0; column < columns; ++column) {
             QTableWidgetItem *cell = m_controls.chosen->item(m_before + i, column);
             const AttributeDefinition *record = recordOfRow(m_kind, cell);
             if (!record)
@@ -330,7 +339,7 @@ QByteArray save(const DialogParts &parts)
     Writer out(&state, kind.stateKind, quint32(dialog.getSelectedEntityMask()),
                dialog.getSelectedGroupName(), dialog.getUserFilterText(), rows.size());
     for (const KastAttrLWI *row : rows)
-        out.writeRow(*KastAttrLWI::recordOf(row->kastAttribute()), row->attrValue());
+        out.writeRow(*row->kastRecord(), row->attrValue());
     return state;
 }
 

@@ -156,7 +156,7 @@ void FeatureAttributesDialog::contextMenu_triggered(QAction *action)
             auto *row = dynamic_cast<FeatureAttrLWI *>(items.at(i));
             if (!row)
                 continue;
-            const AttributeDefinition *record = KastAttrLWI::recordOf(row->kastAttribute());
+            const AttributeDefinition *record = row->kastRecord();
             QVariant value;
             if (record && FeatureAttrLWI::defaultValue(*record, &value)) {
                 row->setAttrValue(value);

@@ -22,22 +22,21 @@ quint32 nameKeyHash(const AttributeDefinition &record)
     return quint32(qHashBits(record.name, size_t(length)));
 }
 
-quint32 nameKeyHash(const QByteArray &key)
+quint32 nameKeyHash(const char *key, int size)
 {
-    return quint32(qHashBits(key.constData(), size_t(key.size())));
+    return quint32(qHashBits(key, size_t(size)));
 }
 
-bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
+bool hasNameKey(const AttributeDefinition &record, const char *key, int size)
 {
     const int length = fieldLength(record.name, AttributeDefinition::NameWidth);
-    return length == key.size() && std::memcmp(record.name, key.constData(), size_t(length)) == 0;
+    return length == size && std::memcmp(record.name, key, size_t(length)) == 0;
 }
 
 QByteArray chosenKey(QTableWidgetItem *item)
 {
     // a row item of the dialog's class answers AttrDefinitionRole with its attribute
-    if (const AttributeDefinition *record =
-            KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute()))
+    if (const AttributeDefinition *record = static_cast<KastAttrLWI *>(item)->kastRecord())
         return nameKey(*record);
     return item->data(AttrNameRole).toString().toUtf8();
 }

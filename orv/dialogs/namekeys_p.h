@@ -24,9 +24,17 @@ namespace AttributeLists {
 QByteArray nameKey(const AttributeDefinition &record);
 // The hash of nameKey(record), taken without copying the name.
 quint32 nameKeyHash(const AttributeDefinition &record);
-quint32 nameKeyHash(const QByteArray &key);
+quint32 nameKeyHash(const char *key, int size);
+inline quint32 nameKeyHash(const QByteArray &key)
+{
+    return nameKeyHash(key.constData(), key.size());
+}
 // nameKey(record) == key, without copying the name.
-bool hasNameKey(const AttributeDefinition &record, const QByteArray &key);
+bool hasNameKey(const AttributeDefinition &record, const char *key, int size);
+inline bool hasNameKey(const AttributeDefinition &record, const QByteArray &key)
+{
+    return hasNameKey(record, key.constData(), key.size());
+}
 // The name index's key of a chosen row of the dialog's class: its record's name, or where it
 // has no record, the UTF-8 of the name it answers.
 QByteArray chosenKey(QTableWidgetItem *item);

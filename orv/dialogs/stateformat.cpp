@@ -71,12 +71,13 @@ public:
         return true;
     }
 
-    bool readText(QByteArray &text, qint64 maxBytes)
+    bool readText(Bytes &text, qint64 maxBytes)
     {
         quint32 size = 0;
         if (!read(size) || qint64(size) > maxBytes || qint64(size) > remaining())
             return false;
-        text = QByteArray::fromRawData(m_bytes.constData() + m_position, int(size));
+        text.data = m_bytes.constData() + m_position;
+        text.size = int(size);
         m_position += qint64(size);
         return true;
     }
@@ -106,7 +107,8 @@ bool readFilterPayload(Reader &in, Row &row)
 {
     switch (row.type) {
     case Text:
-        return in.readText(row.text, MaxConditionText) && !row.text.contains('\0');
+        return in.readText(row.text, MaxConditionText)
+            && !std::memchr(row.text.data, '\0', size_t(row.text.size));
     case Option:
         return in.read(row.index) && in.readText(row.text, in.remaining());
     case Integer:
@@ -156,8 +158,8 @@ bool parse(const QByteArray &bytes, quint8 kind, State &state)
         || !in.read(stateKind) || stateKind != kind)
         return false;
 
-    QByteArray group;
-    QByteArray filterText;
+    Bytes group;
+    Bytes filterText;
     quint32 count = 0;
     if (!in.read(state.entityMask) || !in.readText(group, in.remaining())
         || !in.readText(filterText, in.remaining()) || !in.read(count)

@@ -21,15 +21,23 @@ enum Kind : quint8 {
     FeatureDialog = 2
 };
 
+// Bytes of a state, read where they stand in it: the state outlives what is read from it.
+struct Bytes
+{
+    const char *data = nullptr;
+    int size = 0;
+    bool isEmpty() const { return size == 0; }
+};
+
 // One chosen row as the state holds it.
 struct Row
 {
-    QByteArray name;
+    Bytes name;
     qint32 type = 0;
     bool present = false;  // condition set, or a value
     bool truth = false;    // feature Boolean
     bool isDouble = false; // feature Float held as double
-    QByteArray text;       // Text value, or Option label
+    Bytes text;            // Text value, or Option label
     qint32 index = -1;     // filter Option
     qint32 low = 0;        // filter Integer bounds, feature Integer value
     qint32 high = 0;
@@ -46,9 +54,9 @@ struct State
 };
 
 // A text of the state as the dialogs hold it: every one of its bytes decoded, a NUL byte too.
-inline QString decodedText(const QByteArray &utf8)
+inline QString decodedText(const Bytes &utf8)
 {
-    return QString::fromUtf8(utf8.constData(), utf8.size());
+    return QString::fromUtf8(utf8.data, utf8.size);
 }
 
 // A filter range as the state holds it and a restore stores it: as an edit stores bounds. A

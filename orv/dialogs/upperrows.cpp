@@ -228,8 +228,7 @@ void UpperRows::adopt(RowsBuild &build, const QList<QTableWidgetItem *> &items,
     for (int i = 0; inOrder && i < count; ++i) {
         QTableWidgetItem *item = items.at(i);
         inOrder = kind.isRowItem(item)
-            && KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(item)->kastAttribute())
-                == build.rows[size_t(i)].record
+            && static_cast<KastAttrLWI *>(item)->kastRecord() == build.rows[size_t(i)].record
             && item->row() == i;
     }
     if (!inOrder) {
@@ -418,14 +417,14 @@ const std::vector<char> &UpperRows::chosenMarks(const QVector<QByteArray> &chose
     return m_chosenMarks;
 }
 
-int UpperRows::rowNamed(const QByteArray &name)
+int UpperRows::rowNamed(const char *name, int size)
 {
     if (m_rows.empty())
         return -1;
     if (m_nameIndex.isEmpty())
         buildNameIndex();
-    return m_nameIndex.find(nameKeyHash(name), [&](qint32 held) {
-        return hasNameKey(*m_rows[size_t(held)].record, name);
+    return m_nameIndex.find(nameKeyHash(name, size), [&](qint32 held) {
+        return hasNameKey(*m_rows[size_t(held)].record, name, size);
     });
 }
 
@@ -433,8 +432,7 @@ int UpperRows::rowNamed(const QByteArray &name)
 // record's bytes, else by its name.
 int UpperRows::rowOf(QTableWidgetItem *chosenItem)
 {
-    const AttributeDefinition *record =
-        KastAttrLWI::recordOf(static_cast<KastAttrLWI *>(chosenItem)->kastAttribute());
+    const AttributeDefinition *record = static_cast<KastAttrLWI *>(chosenItem)->kastRecord();
     // a selection of chosen rows is removed in table order, which is mostly the upper table's
     const size_t guess = size_t(m_lastFound + 1);
     if (record && guess < m_rows.size() && m_rows[guess].record == record) {
@@ -454,9 +452,10 @@ int UpperRows::rowOf(QTableWidgetItem *chosenItem)
     return rowNamed(chosenKey(chosenItem));
 }
 
-QTableWidgetItem *UpperRows::itemNamed(const QByteArray &name, const AttributeDefinition **record)
+QTableWidgetItem *UpperRows::itemNamed(const char *name, int size,
+                                       const AttributeDefinition **record)
 {
-    const int entry = rowNamed(name);
+    const int entry = rowNamed(name, size);
     *record = entry < 0 ? nullptr : m_rows[size_t(entry)].record;
     return entry < 0 ? nullptr : m_items.at(m_rows[size_t(entry)].item);
 }

@@ -80,7 +80,7 @@ public:
     // Reads the base's items again where they are not those the rows describe.
     void follow(AttributesSelectionDialog &dialog, const AttributeListKind &kind);
     // The first row of the name, and its record in `record`; null where there is none.
-    QTableWidgetItem *itemNamed(const QByteArray &name, const AttributeDefinition **record);
+    QTableWidgetItem *itemNamed(const char *name, int size, const AttributeDefinition **record);
     void hideAdded(AttributesSelectionDialog &dialog, QTableWidgetItem *upperItem);
     void showRemoved(AttributesSelectionDialog &dialog, const AttributeListKind &kind,
                      QTableWidgetItem *chosenItem);
@@ -103,7 +103,8 @@ private:
     void buildNameIndex();
     const std::vector<quint32> &nameHashes();
     const std::vector<char> &chosenMarks(const QVector<QByteArray> &chosenNames);
-    int rowNamed(const QByteArray &name);
+    int rowNamed(const QByteArray &name) { return rowNamed(name.constData(), name.size()); }
+    int rowNamed(const char *name, int size);
     int rowOf(QTableWidgetItem *chosenItem);
     int entryOf(QTableWidgetItem *item) const;
     int entryAtRow(int row) const;

@@ -43,7 +43,7 @@ const AttributeDefinition *editedRecord(KastAttrLWI *item)
     const KastAttrLWI::ItemType_Enum kind = item->itemType();
     if (kind != KastAttrLWI::FilterItem && kind != KastAttrLWI::FeatureItem)
         return nullptr;
-    return KastAttrLWI::recordOf(item->kastAttribute());
+    return item->kastRecord();
 }
 
 // The condition block of a filter row, or null.

@@ -101,6 +101,11 @@ public:
     QVariant kastAttribute() const { return m_attribute; }
     /*! The value, in the form its subclass keeps it. */
     QVariant attrValue() const { return m_value; }
+    /*!
+        The record, as recordOf(kastAttribute()) answers it, read without a copy of the
+        attribute; null without one. The record stays the catalogue's.
+    */
+    const AttributeDefinition *kastRecord() const { return recordOf(m_attribute); }
     /*! The record's AttributeType; 0 without a record, like a Boolean one. */
     int getKastAttrType();
     /*! The record's AttributeType, as getKastAttrType() answers it, for a const row. */
