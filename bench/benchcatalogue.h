@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 
 // A generated catalogue of a board-design host: realistic names ("pad_drill_diameter_0042",

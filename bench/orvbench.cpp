@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // orv-bench: both dialogs over generated catalogues of 1,000, 10,000, 100,000 and (a few cases)
 // 1,000,000 attributes, shown in the offscreen platform (names in ASCII, and with accented
 // letters for the pasted texts), beside references over the same labels: a bare Qt window (a

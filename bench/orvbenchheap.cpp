@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // orv-bench-heap: the heap of each dialog and of the bare window, opened once at each
 // catalogue size, counted in a process of its own so that no timed run pays for counting.
 // Prints "block <bytes>", what one condition block of the services holds, and per window

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 
 // What the run reports after Google Benchmark's own lines: a summary of every case beside its

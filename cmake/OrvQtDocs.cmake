@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # The API reference: `cmake --build DIR --target docs` (./dev docs) writes DIR/docs/html and
 # DIR/docs/orvqt.qch from the installed headers and docs/, and fails on any warning of
 # Doxygen, an undocumented public or protected member among them.

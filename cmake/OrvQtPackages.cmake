@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # The library for build systems other than CMake (a qmake module and a pkg-config file), and
 # its Debian packages: liborv-qt1 (Runtime) and liborv-qt-dev (Devel), liborv-qt6-1 and
 # liborv-qt6-dev for the Qt 6 build, which install side by side.

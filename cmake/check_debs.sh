@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # Checks the Debian packages that ./dev package builds, given as arguments: each runtime
 # package holds the shared library alone, each development package the headers, the link
 # name and the files of CMake, qmake and pkg-config, with the dependencies between them; each

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # After Doxygen: its warnings log is empty, and the HTML and the Qt help file are there.
 if(EXISTS ${DOCS_DIR}/warnings.log)
     file(READ ${DOCS_DIR}/warnings.log warnings)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // orv-demo: a small host that loads an attribute catalogue and opens the library's two
 // dialogs on it, as a host application would.
 

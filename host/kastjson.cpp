@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Loads attribute definitions into the catalogue from JSON.
 //
 // The document is an object with one key, "attributes", holding an array of attribute

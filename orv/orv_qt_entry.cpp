@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The library's loader entry point: on Windows it turns off the thread attach and detach
 // notifications and does nothing else. Other platforms need none.
 

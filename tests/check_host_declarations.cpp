@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The stand-ins' declarations of the host's functions and the library's own agree. Both are
 // declared with C linkage in the global namespace, where a second declaration of a name with
 // other parameter or result types is an error: this file compiles only while every function

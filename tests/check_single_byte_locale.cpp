@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Checks that the process locale is the single-byte one the second run of the suite needs:
 // the C library accepts it with the code set ISO-8859-1, and Qt 5's local 8-bit encoding is
 // then Latin-1 (localecodec.cpp). Without it the second run would pass without checking.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Qt 5 built with ICU reads local 8-bit text as UTF-8 whatever the locale, while a Windows
 // host's Qt reads it in the process's code page. Under a single-byte locale the tests take
 // the C library's code set as Qt's local 8-bit encoding, as such a host has it, so that

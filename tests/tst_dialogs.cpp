@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Both attribute dialogs driven through the real selection window: list filling, filtering,
 // the context menus, the add and remove handlers and the delegate's editors.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Saved dialog states: what the user chose comes back in a new dialog on the same catalogue
 // exactly, on a changed catalogue as far as it still fits, and a state that cannot be read
 // whole changes nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Both attribute dialogs' chosen tables as they are drawn: the texts of cells, editors and tool
 // tips in their reading order in either layout direction, the units word of Float numbers, and
 // the current cell's focus frame. The texts are read from a paint device that records what is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The upper table's text filter: WildcardSearch must answer exactly what the wildcard
 // QRegExp "*" + text + "*" (case-insensitive, searched with indexIn) answers, for every
 // filter text and every label.

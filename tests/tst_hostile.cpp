@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Hostile input, each case handled without harm and with the result it states: filter texts
 // a user may type, names that fill their fields, records whose counts, indices, types,
 // pointers, numbers and units no one expects. Records the catalogue's own builder cannot

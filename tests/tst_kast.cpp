@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The attribute catalogue stand-in and its JSON loader, each driven through its public surface.
 
 #include "support/testsupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The logging category orv.qt: off by default, and once a host turns it on, one line saying
 // what and why at each soft fallback.
 #include <orv/orv_qt.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The low-level services stand-in: message catalogue, configuration switches, status log,
 // memory blocks, text comparison and units, each driven through its public surface.
 

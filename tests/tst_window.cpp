@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Both attribute dialogs as keyboard and screen-reader users meet them in the real selection
 // window: the current row in view and acted on, names and relations through QAccessible, the
 // focused table, widths that cut nothing, the empty table's reason and the focus at each show.

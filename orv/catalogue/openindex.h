@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 // Finds a position among `count` keyed positions in constant time: open addressing on the
 // keys' hashes, each slot keeping its position's hash so that a probe compares keys only where

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 // Finds the first position of a record in a sequence of records, in constant time, without
 // reading any record's bytes: an OpenIndex on the records' addresses.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 
 // The keys by which the upper rows are found by name: a record's name field as bytes, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The bytes of a saved state are described in docs/state-format.md.
 
 #include "stateformat_p.h"

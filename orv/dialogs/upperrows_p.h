@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 #pragma once
 
 // The library's own table of a dialog's upper rows: built from what a fill hands the base, it

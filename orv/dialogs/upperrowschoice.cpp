@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // What adding and removing chosen rows does to the upper rows: the added row leaves the list,
 // a removed one comes back where the selection shows it, and within a batch of them (a
 // restore) the current row is set once at the end.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # Installs the build into a scratch prefix as a host developer would, then checks one thing:
 #   MODE=contents   the default install: the library and its public headers only, and the
 #                   library's symbols (nm -D --defined-only) only the public API of OrvQt

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // A minimal host: fills the catalogue, opens the filter dialog on it and reads its filters.
 #include <orv/orv_qt.h>
 #include <host/standin/kast.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # Builds the host libraries of this folder and installs them, builds the library on them
 # through ORVQT_HOST_TARGETS_FILE, written as the README writes it, with its tests of the
 # dialogs, and runs those tests. The host gives the library its three libraries and the base

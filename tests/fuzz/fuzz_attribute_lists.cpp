@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The upper table's fill and filter in both dialogs with random filter texts: wildcards,
 // brackets, backslashes, very long texts and invalid UTF-8, typed into the window's filter
 // field, with random entity, group, switches and display units. Run with libFuzzer's

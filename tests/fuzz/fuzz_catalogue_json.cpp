@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // The catalogue's JSON loader on random files: a refused file adds nothing and names its
 // fault with every control character escaped; an accepted one adds records that keep the
 // loader's promises (names and option labels told apart as stored, none blank, names without

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // A feature row reading its value from text: every type, with and without units, on random
 // texts and units words, then showing the value in random display units. Every value read
 // is the one the text says, every text a value shows reads back to that value, and a number

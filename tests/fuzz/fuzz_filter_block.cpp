@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // A filter row reading a condition block of random bytes copied in through setAttrValue:
 // every role, for every type, with random option counts; then the delegate opening an
 // editor on the row and writing the edit back, which must leave a well-formed block. What

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // restoreState in both dialogs, on random bytes or on the dialog's own state with one field
 // changed: the first byte picks the dialog and the kind of input, the rest is the state or
 // the change. A state refused leaves the dialog exactly as it was; a state taken restores the

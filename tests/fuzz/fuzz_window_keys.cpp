@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Both dialogs driven by the keyboard alone: random sequences of Tab, arrows, Home, End, page
 // keys, Enter, Delete, F2, Escape, Space, the menu key and typed text, with the focus moved
 // now and then to another control, on a catalogue of every type and the hostile records.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # Runs every harness of BUILD_DIR for SECONDS each, starting from its seed corpus (copied to
 # a scratch folder, so the committed seeds never grow), and tells for each the inputs it ran
 # and the checks that held. A crash, a leak, a failed check or an input slower than 10 s

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2027 The OrvQt developers
+# SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 # Checks the page of message-catalogue texts against the library's sources: every key of the
 # module orv_qt that a source under SOURCES uses is listed in a table row of PAGE, every key
 # listed there is used, and a number that carries two texts is named under the page's

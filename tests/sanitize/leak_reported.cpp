@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The OrvQt developers
+// SPDX-License-Identifier: LicenseRef-OrvQt-Proprietary
+
 // Leaks on purpose, where the leak suppressions must not reach: a row left undeleted, and
 // a block allocated in a paint that the offscreen platform's first expose of the window
 // drives. The check passes when LeakSanitizer reports both.
