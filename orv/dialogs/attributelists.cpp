@@ -60,11 +60,8 @@ bool fillGroupsList(DialogParts &parts, bool listed)
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
-            pim__log_status_check(SourceFile, __LINE__);
-            qCDebug(lcOrvQt,
-                    "group list: the catalogue iteration of entity %d failed; the list "
-                    "keeps what it had",
-                    dialog.getEntityDID());
+            reportFailedIteration(dialog.getEntityDID(), __LINE__, "group list",
+                                  "the list keeps what it had");
             if (!listed)
                 dialog.fillGroupsList(QStringList(groups.first()));
             return true;

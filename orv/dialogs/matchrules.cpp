@@ -45,6 +45,12 @@ bool readSwitchOrReport(const char *key, bool *value, int line, const char *what
     return false;
 }
 
+void reportFailedIteration(int entityDID, int line, const char *what, const char *kept)
+{
+    pim__log_status_check(SourceFile, line);
+    qCDebug(lcOrvQt, "%s: the catalogue iteration of entity %d failed; %s", what, entityDID, kept);
+}
+
 // A torn character would match nothing. The record's names are UTF-8, so the pattern is too:
 // in the local 8-bit encoding a non-ASCII text would match nothing on a single-byte code page.
 QByteArray matchPattern(const QString &filterText)

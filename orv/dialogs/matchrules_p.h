@@ -33,6 +33,9 @@ bool readSwitch(const char *key, bool *value);
 // Reads the switch `key` into `value`; when it cannot be read, reports it for the source line
 // `line`, with `what` the read was for and what is `kept` as it was, and answers false.
 bool readSwitchOrReport(const char *key, bool *value, int line, const char *what, const char *kept);
+// Reports a catalogue iteration of `entityDID` that failed, for the source line `line`, with
+// `what` it was for and what is `kept` as it was.
+void reportFailedIteration(int entityDID, int line, const char *what, const char *kept);
 
 // The filter text as the catalogue's matcher takes it: at most 64 bytes, never cut inside a
 // character.

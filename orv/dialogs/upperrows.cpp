@@ -518,11 +518,8 @@ bool UpperRows::leavesOut(AttributesSelectionDialog &dialog, const AttributeList
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
-            pim__log_status_check(SourceFile, __LINE__);
-            qCDebug(lcOrvQt,
-                    "filtering: the catalogue iteration of entity %d failed; the rows are "
-                    "filtered as they stand",
-                    dialog.getEntityDID());
+            reportFailedIteration(dialog.getEntityDID(), __LINE__, "filtering",
+                                  "the rows are filtered as they stand");
             return false;
         }
         if (step == CatalogueIteration::Complete)
@@ -602,11 +599,8 @@ bool UpperRows::fill(AttributesSelectionDialog &dialog, const AttributeListKind 
     for (;;) {
         const CatalogueIteration::Step step = iteration.next(dialog.getEntityDID());
         if (step == CatalogueIteration::Failed) {
-            pim__log_status_check(SourceFile, __LINE__);
-            qCDebug(lcOrvQt,
-                    "attribute list: the catalogue iteration of entity %d failed; the "
-                    "list is left as it was",
-                    dialog.getEntityDID());
+            reportFailedIteration(dialog.getEntityDID(), __LINE__, "attribute list",
+                                  "the list is left as it was");
             return false;
         }
         if (step == CatalogueIteration::Complete)
