@@ -22,14 +22,14 @@ namespace OrvBench {
 
 namespace {
 
-// The seconds of the first open of the window `spec` names, timed in a child; -1 if it did not
-// say.
-double firstOpenInChild(const std::string &spec)
+// The seconds of the first open of the window `windowAndSize` names, timed in a child; -1 if it did
+// not say.
+double firstOpenInChild(const std::string &windowAndSize)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(FirstOpenOption) + QString::fromStdString(spec)});
+                {QString::fromLatin1(FirstOpenOption) + QString::fromStdString(windowAndSize)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return -1;
     const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
@@ -63,9 +63,9 @@ void firstOpen(benchmark::State &state, Kind kind, int count)
 
 } // namespace
 
-int runFirstOpen(const QString &spec)
+int runFirstOpen(const QString &windowAndSize)
 {
-    const QStringList parts = spec.split(QLatin1Char('/'));
+    const QStringList parts = windowAndSize.split(QLatin1Char('/'));
     bool sized = false;
     const int size = parts.size() == 2 ? parts.at(1).toInt(&sized) : 0;
     const QString window = parts.value(0);
@@ -77,7 +77,7 @@ int runFirstOpen(const QString &spec)
     const bool known = window == QLatin1String(kindName(kind))
         || window == QString::fromStdString("bare_" + rowsName(kind));
     if (!sized || !known) {
-        std::fprintf(stderr, "orv-bench: no window %s to open first\n", qPrintable(spec));
+        std::fprintf(stderr, "orv-bench: no window %s to open first\n", qPrintable(windowAndSize));
         return 2;
     }
     BenchCatalogue::fill(size);

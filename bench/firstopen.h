@@ -16,10 +16,10 @@ namespace OrvBench {
 // The option that makes this program a child timing one first open.
 inline const char *const FirstOpenOption = "--first-open=";
 
-// In a child: fills the catalogue, opens the window `spec` names ("filter_dialog/100000",
+// In a child: fills the catalogue, opens the window `windowAndSize` names ("filter_dialog/100000",
 // "bare_filter/100000", and so for the feature rows), constructed, shown and painted, and
 // prints "first_open_ms <ms>". Answers the process's exit code.
-int runFirstOpen(const QString &spec);
+int runFirstOpen(const QString &windowAndSize);
 
 // The first open of each dialog at `size`, each iteration a child for the dialog and one for
 // the bare window of its rows, side by side.

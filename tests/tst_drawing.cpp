@@ -36,15 +36,15 @@ const int Mil = 2;
 
 void addFloat(const char *name, int units, float value, double min, double max)
 {
-    Kast::AttributeSpec spec;
-    spec.type = Float;
-    spec.name = QLatin1String(name);
-    spec.group = QStringLiteral("Sizes");
-    spec.floatUnits = units;
-    spec.floatDefault = value;
-    spec.minFloat = min;
-    spec.maxFloat = max;
-    Kast::addAttribute(spec);
+    Kast::AttributeSpec attribute;
+    attribute.type = Float;
+    attribute.name = QLatin1String(name);
+    attribute.group = QStringLiteral("Sizes");
+    attribute.floatUnits = units;
+    attribute.floatDefault = value;
+    attribute.minFloat = min;
+    attribute.maxFloat = max;
+    Kast::addAttribute(attribute);
 }
 
 void addCatalogue()
