@@ -341,6 +341,30 @@ void restoreRepeats(benchmark::State &state, Kind kind, int count)
     state.counters["chosen_rows"] = window.chosen->rowCount();
 }
 
+// Times the restore of `saved` on the window `window` that the caller made with timing paused,
+// then, with `window` gone, an open of the same dialog as the reference, and resumes timing.
+// Answers whether the restore left `rows` chosen rows.
+bool timeRestoreBesideOpen(Timings &timings, benchmark::State &state, Kind kind,
+                           std::unique_ptr<Window> window, const QByteArray &saved, int rows)
+{
+    state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
+    const bool read = window->restoreState(saved);
+    settle();
+    timings.add(secondsSince(timer));
+    state.PauseTiming();
+    const bool restored = read && window->chosen->rowCount() == rows;
+    window.reset();
+    QElapsedTimer openTimer;
+    openTimer.start();
+    std::unique_ptr<Window> opened(new Window(kind));
+    timings.addReference(secondsSince(openTimer));
+    opened.reset();
+    state.ResumeTiming();
+    return restored;
+}
+
 // Restoring a state that chooses every attribute, on a dialog just opened, which holds none;
 // in each iteration an open of the same dialog is timed too, with no other window open.
 void restoreEveryRow(benchmark::State &state, Kind kind, int count)
@@ -359,22 +383,8 @@ void restoreEveryRow(benchmark::State &state, Kind kind, int count)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Window> window(new Window(kind));
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        const bool read = window->restoreState(every);
-        settle();
-        timings.add(secondsSince(timer));
-        state.PauseTiming();
-        if (!read || window->chosen->rowCount() != rows)
+        if (!timeRestoreBesideOpen(timings, state, kind, std::move(window), every, rows))
             state.SkipWithError("the chosen rows did not come back");
-        window.reset();
-        QElapsedTimer openTimer;
-        openTimer.start();
-        std::unique_ptr<Window> opened(new Window(kind));
-        timings.addReference(secondsSince(openTimer));
-        opened.reset();
-        state.ResumeTiming();
     }
     state.counters["chosen_rows"] = rows;
 }
@@ -393,22 +403,8 @@ void restoreEmptyOverEveryRow(benchmark::State &state, Kind kind, int count)
         const QByteArray empty = window->saveState();
         window->choose(window->top->rowCount());
         rows = window->chosen->rowCount();
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        const bool read = window->restoreState(empty);
-        settle();
-        timings.add(secondsSince(timer));
-        state.PauseTiming();
-        if (!read || window->chosen->rowCount() != 0)
+        if (!timeRestoreBesideOpen(timings, state, kind, std::move(window), empty, 0))
             state.SkipWithError("the chosen rows were not all removed");
-        window.reset();
-        QElapsedTimer openTimer;
-        openTimer.start();
-        std::unique_ptr<Window> opened(new Window(kind));
-        timings.addReference(secondsSince(openTimer));
-        opened.reset();
-        state.ResumeTiming();
     }
     state.counters["chosen_rows"] = rows;
 }
