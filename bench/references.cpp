@@ -306,20 +306,21 @@ void bareAddOrRemoveAll(benchmark::State &state, Kind kind, int count, bool remo
     }
 }
 
-// A byte search of each typed prefix, lowered, over the labels lowered once.
-void byteFloor(benchmark::State &state, int count, const QString &text)
+// Times a search of each typed prefix of `text` over `labels`, per keystroke: `typedAs` turns a
+// prefix into what `holds(label, typed)` looks for.
+template<typename Labels, typename TypedAs, typename Holds>
+void timeTypedPrefixes(benchmark::State &state, const QString &text, const Labels &labels,
+                       TypedAs typedAs, Holds holds)
 {
-    fixture().use(count);
-    const std::vector<QByteArray> labels = lowered(fixture().labels);
     int found = 0;
     Timings timings(state);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         for (int k = 1; k <= text.size(); ++k) {
-            const QByteArray typed = text.left(k).toLower().toUtf8();
+            const auto typed = typedAs(text.left(k));
             found = 0;
-            for (const QByteArray &label : labels)
+            for (const auto &label : labels)
                 found += holds(label, typed) ? 1 : 0;
         }
         timings.add(secondsSince(timer) / text.size());
@@ -328,26 +329,25 @@ void byteFloor(benchmark::State &state, int count, const QString &text)
     state.counters["shown_rows"] = found;
 }
 
+// A byte search of each typed prefix, lowered, over the labels lowered once.
+void byteFloor(benchmark::State &state, int count, const QString &text)
+{
+    fixture().use(count);
+    const std::vector<QByteArray> labels = lowered(fixture().labels);
+    timeTypedPrefixes(
+        state, text, labels, [](const QString &prefix) { return prefix.toLower().toUtf8(); },
+        [](const QByteArray &label, const QByteArray &typed) { return holds(label, typed); });
+}
+
 // QString::contains ignoring case, of each typed prefix over the labels.
 void containsFloor(benchmark::State &state, int count, const QString &text)
 {
     fixture().use(count);
-    const QStringList &labels = fixture().labels;
-    int found = 0;
-    Timings timings(state);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int k = 1; k <= text.size(); ++k) {
-            const QString typed = text.left(k);
-            found = 0;
-            for (const QString &label : labels)
-                found += label.contains(typed, Qt::CaseInsensitive) ? 1 : 0;
-        }
-        timings.add(secondsSince(timer) / text.size());
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["shown_rows"] = found;
+    timeTypedPrefixes(
+        state, text, fixture().labels, [](const QString &prefix) { return prefix; },
+        [](const QString &label, const QString &typed) {
+            return label.contains(typed, Qt::CaseInsensitive);
+        });
 }
 
 void proxyReference(benchmark::State &state, int count, const QString &text)
