@@ -313,6 +313,8 @@ private Q_SLOTS:
     void outsideEdits();
     void hostFilledRange_data();
     void hostFilledRange();
+    void restoredBooleanToggled_data();
+    void restoredBooleanToggled();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1388,3 +1390,44 @@ void tst_DialogState::cleanupTestCase()
 
 QTEST_MAIN(tst_DialogState)
 #include "tst_dialogstate.moc"
+
+void tst_DialogState::restoredBooleanToggled_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("toggled");
+
+    QTest::newRow("true") << true << QByteArray(1, '\1') << QByteArray(1, '\0');
+    QTest::newRow("false") << true << QByteArray(1, '\0') << QByteArray(1, '\1');
+    QTest::newRow("no value") << false << QByteArray() << QByteArray(1, '\1');
+}
+
+// A Boolean value restored into a new dialog toggles by Space from what it was restored as,
+// and the state saved after reads as the toggled value; toggled twice, as the restored one.
+void tst_DialogState::restoredBooleanToggled()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, toggled);
+
+    buildCatalogue();
+    const QByteArray state = storedState(true, {{"flag", Boolean, set, payload}});
+    Window restored(true);
+    QVERIFY(restored.complete());
+    QVERIFY(restored.activate());
+    QVERIFY(restore(restored, state, nullptr));
+    QCOMPARE(stateOf(restored), state);
+    KastAttrLWI *row = restored.chosenItem(QStringLiteral("flag"));
+    QVERIFY(row);
+    const QModelIndex value = restored.chosen->model()->index(row->row(), 1);
+    restored.chosen->setFocus();
+    restored.chosen->setCurrentIndex(value);
+    QTest::keyClick(restored.chosen, Qt::Key_Space);
+    QCOMPARE(stateOf(restored), storedState(true, {{"flag", Boolean, true, toggled}}));
+    QTest::keyClick(restored.chosen, Qt::Key_Space);
+    if (set)
+        QCOMPARE(stateOf(restored), state);
+    else
+        QCOMPARE(stateOf(restored),
+                 storedState(true, {{"flag", Boolean, true, QByteArray(1, '\0')}}));
+}
