@@ -265,6 +265,8 @@ private Q_SLOTS:
     void heldBeyondRange();
     void unitsChangeUnderEditor_data();
     void unitsChangeUnderEditor();
+    void unitsChangeUnderRefusal_data();
+    void unitsChangeUnderRefusal();
     void minusSign_data();
     void minusSign();
     void refusal_data();
@@ -2305,6 +2307,59 @@ void tst_Editing::unitsChangeUnderEditor()
     window.dialog->setDisplayUnits(Inch);
     QTRY_VERIFY(!window.editor());
     QVERIFY(sameValue(window.chosenItem(QStringLiteral("att_name"))->attrValue(), stored));
+}
+
+void tst_Editing::unitsChangeUnderRefusal_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("feature float") << false << int(Float);
+    QTest::newRow("feature integer") << false << int(Integer);
+    QTest::newRow("filter float range") << true << int(Float);
+    QTest::newRow("filter integer range") << true << int(Integer);
+}
+
+// A change of units while the editor holds a text it refused closes the editor and keeps the
+// row's value or condition as it was: the refused text is never stored.
+void tst_Editing::unitsChangeUnderRefusal()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Inch;
+    Kast::addAttribute(attribute);
+    DialogWindow window(!filter);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    window.dialog->setDisplayUnits(Millimetre);
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    if (filter) {
+        presetCondition(blockOf(row), *KastAttrLWI::recordOf(row->kastAttribute()));
+        presetCondition(blockOf(dynamic_cast<KastAttrLWI *>(window.chosen->item(0, 0))),
+                        *KastAttrLWI::recordOf(row->kastAttribute()));
+    }
+    const QByteArray before = filter ? blockBytes(blockOf(row)) : QByteArray();
+    const QVariant value = row->attrValue();
+    QVERIFY(window.openEditor(0));
+    QWidget *open = window.editor();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99999"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.editor(), open);
+
+    window.dialog->setDisplayUnits(Inch);
+    QTRY_VERIFY(!window.editor());
+    row = window.chosenItem(QStringLiteral("att_name"));
+    QVERIFY(row);
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(row)), before);
+    else
+        QVERIFY(sameValue(row->attrValue(), value));
+    QToolTip::hideText();
 }
 
 void tst_Editing::minusSign_data()
