@@ -267,6 +267,8 @@ private Q_SLOTS:
     void unitsChangeUnderEditor();
     void unitsChangeUnderRefusal_data();
     void unitsChangeUnderRefusal();
+    void restoreUnderEditor_data();
+    void restoreUnderEditor();
     void minusSign_data();
     void minusSign();
     void refusal_data();
@@ -2359,6 +2361,67 @@ void tst_Editing::unitsChangeUnderRefusal()
         QCOMPARE(blockBytes(blockOf(row)), before);
     else
         QVERIFY(sameValue(row->attrValue(), value));
+    QToolTip::hideText();
+}
+
+void tst_Editing::restoreUnderEditor_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+
+    for (bool filter : {false, true}) {
+        for (int type : {int(Float), int(Integer)}) {
+            const char *dialog = filter ? "filter" : "feature";
+            const char *kind = type == Float ? "float" : "integer";
+            QTest::addRow("%s %s, refused text held", dialog, kind)
+                << filter << type << QStringLiteral("99999") << true;
+            QTest::addRow("%s %s, text typed", dialog, kind)
+                << filter << type << QStringLiteral("42") << false;
+        }
+    }
+}
+
+// A restore while an editor is open, holding a text it refused or one not yet entered,
+// leaves the rows as the state has them: the editor's text goes to no row.
+void tst_Editing::restoreUnderEditor()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Inch;
+    Kast::addAttribute(attribute);
+    DialogWindow window(!filter);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    auto save = [&] {
+        if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+            return feature->saveState();
+        return static_cast<AttributesFilterDialog *>(window.dialog.get())->saveState();
+    };
+    const QByteArray state = save();
+    QVERIFY(window.openEditor(0));
+    QWidget *open = window.editor();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    if (refused) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.editor(), open);
+    }
+
+    if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+        QVERIFY(feature->restoreState(state));
+    else
+        QVERIFY(static_cast<AttributesFilterDialog *>(window.dialog.get())->restoreState(state));
+    QTRY_VERIFY(!window.editor());
+    QCOMPARE(save(), state);
     QToolTip::hideText();
 }
 
