@@ -315,6 +315,8 @@ private Q_SLOTS:
     void hostFilledRange();
     void restoredBooleanToggled_data();
     void restoredBooleanToggled();
+    void restoreOverHiddenRows_data();
+    void restoreOverHiddenRows();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1430,4 +1432,39 @@ void tst_DialogState::restoredBooleanToggled()
     else
         QCOMPARE(stateOf(restored),
                  storedState(true, {{"flag", Boolean, true, QByteArray(1, '\0')}}));
+}
+
+void tst_DialogState::restoreOverHiddenRows_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("filter: a text that hides every row") << false << "zzz";
+    QTest::newRow("feature: a text that hides every row") << true << "zzz";
+    QTest::newRow("filter: a text that hides the rows asked for") << false << "count";
+    QTest::newRow("feature: a text that hides the rows asked for") << true << "count";
+}
+
+// A restore over a filter text that hides the attributes the state holds brings them all
+// back, with the state's own filter text.
+void tst_DialogState::restoreOverHiddenRows()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, text);
+
+    buildCatalogue();
+    Window saved(feature);
+    QVERIFY(saved.complete());
+    for (const QString &name : {QStringLiteral("flag"), QStringLiteral("note")})
+        QVERIFY(saved.addByButton(name));
+    const Snapshot before(saved);
+
+    Window restored(feature);
+    QVERIFY(restored.complete());
+    restored.type(text);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), before.chosen);
+    QCOMPARE(Snapshot(restored).state, before.state);
 }
