@@ -317,6 +317,8 @@ private Q_SLOTS:
     void restoredBooleanToggled();
     void restoreOverHiddenRows_data();
     void restoreOverHiddenRows();
+    void restoreAfterItsOwnAdds_data();
+    void restoreAfterItsOwnAdds();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1467,4 +1469,34 @@ void tst_DialogState::restoreOverHiddenRows()
     QCOMPARE(skipped, 0);
     QCOMPARE(restored.chosenNames(), before.chosen);
     QCOMPARE(Snapshot(restored).state, before.state);
+}
+
+void tst_DialogState::restoreAfterItsOwnAdds_data()
+{
+    QTest::addColumn<bool>("feature");
+
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// A state saved after Add, restored over an empty one in the same dialog, brings back every
+// row it holds, whatever the base did to the upper rows it added.
+void tst_DialogState::restoreAfterItsOwnAdds()
+{
+    QFETCH(bool, feature);
+
+    buildCatalogue();
+    Window window(feature);
+    QVERIFY(window.complete());
+    const QByteArray empty = stateOf(window);
+    for (const QString &name : {QStringLiteral("flag"), QStringLiteral("note")})
+        QVERIFY(window.addByButton(name));
+    const Snapshot before(window);
+    int skipped = -1;
+    QVERIFY(restore(window, empty, &skipped));
+    QCOMPARE(skipped, 0);
+    QVERIFY(restore(window, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(window.chosenNames(), before.chosen);
+    QCOMPARE(stateOf(window), before.state);
 }
