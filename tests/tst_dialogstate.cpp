@@ -313,6 +313,12 @@ private Q_SLOTS:
     void outsideEdits();
     void hostFilledRange_data();
     void hostFilledRange();
+    void restoredBooleanToggled_data();
+    void restoredBooleanToggled();
+    void restoreOverHiddenRows_data();
+    void restoreOverHiddenRows();
+    void restoreAfterItsOwnAdds_data();
+    void restoreAfterItsOwnAdds();
 
 private:
     LiveBlocks m_liveBlocks;
@@ -1388,3 +1394,109 @@ void tst_DialogState::cleanupTestCase()
 
 QTEST_MAIN(tst_DialogState)
 #include "tst_dialogstate.moc"
+
+void tst_DialogState::restoredBooleanToggled_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("toggled");
+
+    QTest::newRow("true") << true << QByteArray(1, '\1') << QByteArray(1, '\0');
+    QTest::newRow("false") << true << QByteArray(1, '\0') << QByteArray(1, '\1');
+    QTest::newRow("no value") << false << QByteArray() << QByteArray(1, '\1');
+}
+
+// A Boolean value restored into a new dialog toggles by Space from what it was restored as,
+// and the state saved after reads as the toggled value; toggled twice, as the restored one.
+void tst_DialogState::restoredBooleanToggled()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, toggled);
+
+    buildCatalogue();
+    const QByteArray state = storedState(true, {{"flag", Boolean, set, payload}});
+    Window restored(true);
+    QVERIFY(restored.complete());
+    QVERIFY(restored.activate());
+    QVERIFY(restore(restored, state, nullptr));
+    QCOMPARE(stateOf(restored), state);
+    KastAttrLWI *row = restored.chosenItem(QStringLiteral("flag"));
+    QVERIFY(row);
+    const QModelIndex value = restored.chosen->model()->index(row->row(), 1);
+    restored.chosen->setFocus();
+    restored.chosen->setCurrentIndex(value);
+    QTest::keyClick(restored.chosen, Qt::Key_Space);
+    QCOMPARE(stateOf(restored), storedState(true, {{"flag", Boolean, true, toggled}}));
+    QTest::keyClick(restored.chosen, Qt::Key_Space);
+    if (set)
+        QCOMPARE(stateOf(restored), state);
+    else
+        QCOMPARE(stateOf(restored),
+                 storedState(true, {{"flag", Boolean, true, QByteArray(1, '\0')}}));
+}
+
+void tst_DialogState::restoreOverHiddenRows_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("filter: a text that hides every row") << false << "zzz";
+    QTest::newRow("feature: a text that hides every row") << true << "zzz";
+    QTest::newRow("filter: a text that hides the rows asked for") << false << "count";
+    QTest::newRow("feature: a text that hides the rows asked for") << true << "count";
+}
+
+// A restore over a filter text that hides the attributes the state holds brings them all
+// back, with the state's own filter text.
+void tst_DialogState::restoreOverHiddenRows()
+{
+    QFETCH(bool, feature);
+    QFETCH(QString, text);
+
+    buildCatalogue();
+    Window saved(feature);
+    QVERIFY(saved.complete());
+    for (const QString &name : {QStringLiteral("flag"), QStringLiteral("note")})
+        QVERIFY(saved.addByButton(name));
+    const Snapshot before(saved);
+
+    Window restored(feature);
+    QVERIFY(restored.complete());
+    restored.type(text);
+    int skipped = -1;
+    QVERIFY(restore(restored, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(restored.chosenNames(), before.chosen);
+    QCOMPARE(Snapshot(restored).state, before.state);
+}
+
+void tst_DialogState::restoreAfterItsOwnAdds_data()
+{
+    QTest::addColumn<bool>("feature");
+
+    QTest::newRow("filter") << false;
+    QTest::newRow("feature") << true;
+}
+
+// A state saved after Add, restored over an empty one in the same dialog, brings back every
+// row it holds, whatever the base did to the upper rows it added.
+void tst_DialogState::restoreAfterItsOwnAdds()
+{
+    QFETCH(bool, feature);
+
+    buildCatalogue();
+    Window window(feature);
+    QVERIFY(window.complete());
+    const QByteArray empty = stateOf(window);
+    for (const QString &name : {QStringLiteral("flag"), QStringLiteral("note")})
+        QVERIFY(window.addByButton(name));
+    const Snapshot before(window);
+    int skipped = -1;
+    QVERIFY(restore(window, empty, &skipped));
+    QCOMPARE(skipped, 0);
+    QVERIFY(restore(window, before.state, &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(window.chosenNames(), before.chosen);
+    QCOMPARE(stateOf(window), before.state);
+}

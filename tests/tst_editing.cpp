@@ -265,6 +265,10 @@ private Q_SLOTS:
     void heldBeyondRange();
     void unitsChangeUnderEditor_data();
     void unitsChangeUnderEditor();
+    void unitsChangeUnderRefusal_data();
+    void unitsChangeUnderRefusal();
+    void restoreUnderEditor_data();
+    void restoreUnderEditor();
     void minusSign_data();
     void minusSign();
     void refusal_data();
@@ -2305,6 +2309,120 @@ void tst_Editing::unitsChangeUnderEditor()
     window.dialog->setDisplayUnits(Inch);
     QTRY_VERIFY(!window.editor());
     QVERIFY(sameValue(window.chosenItem(QStringLiteral("att_name"))->attrValue(), stored));
+}
+
+void tst_Editing::unitsChangeUnderRefusal_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("feature float") << false << int(Float);
+    QTest::newRow("feature integer") << false << int(Integer);
+    QTest::newRow("filter float range") << true << int(Float);
+    QTest::newRow("filter integer range") << true << int(Integer);
+}
+
+// A change of units while the editor holds a text it refused closes the editor and keeps the
+// row's value or condition as it was: the refused text is never stored.
+void tst_Editing::unitsChangeUnderRefusal()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Inch;
+    Kast::addAttribute(attribute);
+    DialogWindow window(!filter);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    window.dialog->setDisplayUnits(Millimetre);
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    if (filter) {
+        presetCondition(blockOf(row), *KastAttrLWI::recordOf(row->kastAttribute()));
+        presetCondition(blockOf(dynamic_cast<KastAttrLWI *>(window.chosen->item(0, 0))),
+                        *KastAttrLWI::recordOf(row->kastAttribute()));
+    }
+    const QByteArray before = filter ? blockBytes(blockOf(row)) : QByteArray();
+    const QVariant value = row->attrValue();
+    QVERIFY(window.openEditor(0));
+    QWidget *open = window.editor();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99999"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.editor(), open);
+
+    window.dialog->setDisplayUnits(Inch);
+    QTRY_VERIFY(!window.editor());
+    row = window.chosenItem(QStringLiteral("att_name"));
+    QVERIFY(row);
+    if (filter)
+        QCOMPARE(blockBytes(blockOf(row)), before);
+    else
+        QVERIFY(sameValue(row->attrValue(), value));
+    QToolTip::hideText();
+}
+
+void tst_Editing::restoreUnderEditor_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+
+    for (bool filter : {false, true}) {
+        for (int type : {int(Float), int(Integer)}) {
+            const char *dialog = filter ? "filter" : "feature";
+            const char *kind = type == Float ? "float" : "integer";
+            QTest::addRow("%s %s, refused text held", dialog, kind)
+                << filter << type << QStringLiteral("99999") << true;
+            QTest::addRow("%s %s, text typed", dialog, kind)
+                << filter << type << QStringLiteral("42") << false;
+        }
+    }
+}
+
+// A restore while an editor is open, holding a text it refused or one not yet entered,
+// leaves the rows as the state has them: the editor's text goes to no row.
+void tst_Editing::restoreUnderEditor()
+{
+    QFETCH(bool, filter);
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+
+    Kast::AttributeSpec attribute = described(type);
+    attribute.floatUnits = Inch;
+    Kast::addAttribute(attribute);
+    DialogWindow window(!filter);
+    QVERIFY(window.complete());
+    QVERIFY(window.activate());
+    KastAttrLWI *row = window.addFirstRow();
+    QVERIFY(row);
+    auto save = [&] {
+        if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+            return feature->saveState();
+        return static_cast<AttributesFilterDialog *>(window.dialog.get())->saveState();
+    };
+    const QByteArray state = save();
+    QVERIFY(window.openEditor(0));
+    QWidget *open = window.editor();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    if (refused) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.editor(), open);
+    }
+
+    if (auto *feature = dynamic_cast<FeatureAttributesDialog *>(window.dialog.get()))
+        QVERIFY(feature->restoreState(state));
+    else
+        QVERIFY(static_cast<AttributesFilterDialog *>(window.dialog.get())->restoreState(state));
+    QTRY_VERIFY(!window.editor());
+    QCOMPARE(save(), state);
+    QToolTip::hideText();
 }
 
 void tst_Editing::minusSign_data()

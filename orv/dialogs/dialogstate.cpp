@@ -183,6 +183,9 @@ private:
 // every attribute of the catalogue is on offer.
 void Restore::startOver()
 {
+    // rows the base hid since the last pass (its Add may hide what it copies) are tested
+    // again, as the next filter would, before the removes leave their rows current
+    AttributeLists::filterAttributeList(m_parts);
     {
         const AttributeLists::RowBatch batch(m_parts, m_controls.top);
         m_base.clearChoice(m_controls);
